@@ -1,0 +1,27 @@
+# Warnings, sanitizers and fuzzing instrumentation shared by every target.
+add_library(kelwise_options INTERFACE)
+target_compile_options(kelwise_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+  -Wimplicit-fallthrough -Wno-missing-field-initializers)
+if(KELWISE_WERROR)
+  target_compile_options(kelwise_options INTERFACE -Werror)
+endif()
+
+if(KELWISE_SANITIZE AND KELWISE_TSAN)
+  message(FATAL_ERROR "KELWISE_SANITIZE and KELWISE_TSAN cannot be combined")
+endif()
+if(KELWISE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(KELWISE_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+if(KELWISE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "KELWISE_FUZZ needs clang (configure with CXX=clang++-14)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,39 @@
+# Helpers that give every folder the same shape: one library, one test executable.
+
+# kelwise_library(NAME SOURCES ... [PUBLIC_DEPS ...])
+function(kelwise_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE kelwise_options ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# kelwise_test(NAME SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+function(kelwise_test name)
+  if(NOT KELWISE_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} kelwise_options GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# kelwise_fuzz(NAME SOURCE ... DEPS ...): a libFuzzer target under KELWISE_FUZZ; otherwise a plain
+# program that replays the seed corpus in fuzz/corpus/NAME, registered as a test so that every
+# target keeps compiling and every input that once crashed stays fixed.
+function(kelwise_fuzz name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} kelwise_options)
+  if(KELWISE_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    if(KELWISE_TESTS)
+      add_test(NAME ${name}.replay
+               COMMAND ${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+    endif()
+  endif()
+endfunction()

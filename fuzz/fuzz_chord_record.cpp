@@ -1,0 +1,22 @@
+// Chord records from arbitrary text: reading never crashes, and a record that was read once
+// writes the same text after another read (the written form is stable).
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "chords/chord_record.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    kelwise::TDAXChord first;
+    first.FromText(text);
+    const std::string written = first.ToText();
+    kelwise::TDAXChord second;
+    second.FromText(written);
+    if (second.ToText() != written) {
+        std::abort();
+    }
+    first.DisplayName(kelwise::Notation::French, first.Sharp);
+    first.PitchBytes(first.Fret, true);
+    return 0;
+}

@@ -1,0 +1,203 @@
+#include "chords/chord_record.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kelwise {
+namespace {
+
+TDAXChord Read(std::string_view text) {
+    TDAXChord chord;
+    chord.FromText(text);
+    return chord;
+}
+
+TEST(ChordRecord, RecordsRoundTrip) {
+    const char* records[] = {
+        "Name=maj;Chord=022100;Finger=134211;Root=4;Family=1;In100=1;Fret=8;",
+        "Name=7#9;Chord=-1012-;Finger=-2134-;Root=10;Family=106;In100=1;Fret=19;Sharp=1;",
+        "Name=m7;Chord=-0202-;Finger=-1314-;Root=9;Family=7;ReadOnly=1;Offset=2;Fret=5;",
+    };
+    for (const char* record : records) {
+        EXPECT_EQ(Read(record).ToText(), record);
+    }
+    // Open strings carry no finger, so the open C reads back as a nut chord through "Nut=1".
+    const TDAXChord openC = Read("Name=maj;Nut=1;Chord=032010;Finger=032010;Root=0;");
+    EXPECT_EQ(openC.ToText(), "Name=maj;Chord=032010;Finger=-32-1-;Root=0;Family=0;Nut=1;Fret=0;");
+    EXPECT_EQ(Read(openC.ToText()).ToText(), openC.ToText());
+}
+
+TEST(ChordRecord, ShapeIsNormalisedAndTheRootFollows) {
+    const TDAXChord chord = Read("Name=x;Chord=-3321-;Root=5;");
+    EXPECT_EQ(chord.FretString(), "-2210-");
+    EXPECT_EQ(chord.Root, 4);
+    EXPECT_EQ(chord.ToText(), "Name=x;Chord=-2210-;Finger=------;Root=4;Family=0;Fret=0;");
+}
+
+TEST(ChordRecord, FingerZeroMakesANutChordThatIsNeverNormalised) {
+    const TDAXChord chord = Read("Name=maj;Chord=-3201-;Finger=032010;Root=0;Fret=7;");
+    EXPECT_TRUE(chord.Nut);
+    EXPECT_EQ(chord.Fret, 0);
+    EXPECT_EQ(chord.FretString(), "-3201-");
+    EXPECT_EQ(chord.SoundingRoot(), 0);
+}
+
+TEST(ChordRecord, RootMarksFollowTheRules) {
+    // A single played string gives its pitch class as root whatever the text says.
+    // The shape is normalised first: string 3 moves to column 0, pitch class 7.
+    const TDAXChord single = Read("Name=x;Chord=---2--;Root=9;");
+    EXPECT_EQ(single.Root, 7);
+    const TDAXChord single2 = Read("Name=x;Chord=----0-;Root=3;");
+    EXPECT_EQ(single2.Root, 11);
+    EXPECT_EQ(single2.Marks[1][0], TDAXChord::kRootNote);
+
+    // Four notes, none with the root's pitch class: the lowest becomes the root.
+    const TDAXChord none = Read("Name=x;Chord=-0000-;Root=1;");
+    EXPECT_EQ(none.Root, 9);  // string 5 open
+    EXPECT_EQ(none.RootPattern(), "-X----");
+
+    // Otherwise every note of the root's pitch class is a root mark.
+    const TDAXChord barre = Read("Name=maj;Chord=022100;Root=4;Fret=8;");
+    EXPECT_EQ(barre.RootPattern(), "X-X--X");
+    EXPECT_EQ(barre.Marks[0][0], TDAXChord::kRootNote);
+    EXPECT_EQ(barre.Marks[4][2], TDAXChord::kNote);  // string 5: B
+}
+
+TEST(ChordRecord, SharpDefaultsFromTheName) {
+    const struct {
+        const char* text;
+        bool sharp;
+    } cases[] = {
+        {"Name=7#9;Chord=-1012-;", true},        {"Name=7#9;Chord=-1012-;Sharp=0;", false},
+        {"Name=maj7#5;Chord=-1012-;", false},    {"Name=#9#5;Chord=-1012-;", false},
+        {"Name=m7;Chord=-1012-;Sharp=1;", true}, {"Name=9#5;Chord=-1012-;", true},
+    };
+    for (const auto& c : cases) {
+        const TDAXChord chord = Read(c.text);
+        EXPECT_EQ(chord.Sharp, c.sharp) << c.text;
+        // The spelling survives writing and reading back.
+        EXPECT_EQ(Read(chord.ToText()).Sharp, c.sharp) << chord.ToText();
+    }
+}
+
+TEST(ChordRecord, LooseKeysAndIgnoredKeys) {
+    EXPECT_TRUE(Read("FIn100=1;Chord=022100;").In100);
+    EXPECT_FALSE(Read("Chord=022100;FamilyHead=1;").FamilyHead);
+    // Image requests carry the shape under "C6".
+    EXPECT_EQ(Read("CHORD?C6=0221--;Root=4").FretString(), "0221--");
+}
+
+TEST(ChordRecord, MalformedInputGivesDefaultsNotFailures) {
+    const struct {
+        const char* text;
+        const char* frets;
+        int fret;
+    } cases[] = {
+        {"", "------", 0},
+        {"Chord=0221;", "------", 0},        // wrong length: empty shape
+        {"Chord=0x5-9A;", "0-----", 0},      // other characters leave strings unplayed
+        {"Chord=022100;Fret=abc;", "022100", 0},
+        {"Chord=022100;Fret=-4;", "022100", 0},
+        {"Chord=022100;Fret=999;", "022100", 24},
+        {"Chord=022100;Root=-13;", "022100", 0},
+    };
+    for (const auto& c : cases) {
+        const TDAXChord chord = Read(c.text);
+        EXPECT_EQ(chord.FretString(), c.frets) << c.text;
+        EXPECT_EQ(chord.Fret, c.fret) << c.text;
+        EXPECT_GE(chord.Root, 0);
+        EXPECT_LT(chord.Root, 12);
+    }
+    EXPECT_EQ(Read("").Width, 1);
+}
+
+TEST(ChordRecord, CommentsSurviveSemicolonsLineBreaksAndKeys) {
+    const char* comments[] = {"plain comment", "a;b", "line\r\nbreak", "50 % off", "Fret=9",
+                              "tab\there"};
+    for (const char* comment : comments) {
+        TDAXChord chord = Read("Name=m;Chord=-002--;Root=9;Fret=3;");
+        chord.SetComment(comment);
+        const TDAXChord back = Read(chord.ToText());
+        EXPECT_EQ(back.GetComment(), comment) << chord.ToText();
+        EXPECT_EQ(back.Fret, 3);
+    }
+    TDAXChord chord = Read("Name=m;Chord=-002--;Root=9;Comment=plain comment;");
+    EXPECT_EQ(chord.GetComment(), "plain comment");
+    EXPECT_NE(chord.ToText().find("Comment=plain comment;"), std::string::npos);
+}
+
+TEST(ChordRecord, ShapeQueries) {
+    const TDAXChord c = Read("Name=7#9;Chord=-1012-;Finger=-2134-;Root=10;Fret=19;");
+    EXPECT_EQ(c.ColumnOf(5), 1);
+    EXPECT_EQ(c.ColumnOf(6), -1);
+    EXPECT_EQ(c.PitchOf(5), 65);
+    EXPECT_EQ(c.PitchOf(6), 0);
+    EXPECT_EQ(c.IntervalOf(4), 4);
+    EXPECT_EQ(c.IntervalOf(2), 3);
+    EXPECT_EQ(c.BassRootString(), 5);
+    EXPECT_EQ(c.HighestRootString(), 5);
+    EXPECT_EQ(c.LowestString(), 5);
+    EXPECT_EQ(c.PlayedCount(), 4);
+    EXPECT_EQ(c.SoundingRoot(), 5);
+    EXPECT_EQ(c.Width, 3);
+    EXPECT_EQ(c.ToneCaption(3), "m7");
+    EXPECT_EQ(c.ToneCaption(6), "");
+    EXPECT_EQ(c.DisplayName(Notation::English, true), "F7#9");
+    EXPECT_EQ(c.DisplayName(Notation::Italian, true), "Fa7#9");
+    EXPECT_TRUE(c.IsComplete());
+    EXPECT_FALSE(Read("Chord=-1012-;").IsComplete());
+    EXPECT_FALSE(Read("Name=5;Chord=-02---;").IsComplete());
+}
+
+TEST(ChordRecord, PitchLists) {
+    const TDAXChord c = Read("Name=m;Chord=-002--;Root=9;Fret=3;");
+    // Strings 1..6 with placeholders for unplayed strings.
+    EXPECT_EQ(c.PitchBytes(3, true),
+              std::string({TDAXChord::kNoPitch, TDAXChord::kNoPitch, char(60), char(53), char(48),
+                           TDAXChord::kNoPitch}));
+    EXPECT_EQ(c.PitchBytes(0, false), std::string({char(57), char(50), char(45)}));
+    EXPECT_EQ(c.LowToHighPitches(3), std::string({char(48), char(53), char(60)}));
+}
+
+TEST(ChordRecord, FitsFretsCountsOffsetAndWidth) {
+    TDAXChord c = Read("Name=m;Chord=-012--;Root=9;Offset=1;");
+    ASSERT_EQ(c.Width, 3);
+    EXPECT_TRUE(c.FitsFrets(12, 0, 15));
+    EXPECT_FALSE(c.FitsFrets(13, 0, 15));
+    EXPECT_FALSE(c.FitsFrets(-2, 0, 15));
+    c.Nut = true;
+    EXPECT_TRUE(c.FitsFrets(0, 3, 5));
+    EXPECT_FALSE(c.FitsFrets(1, 0, 15));
+}
+
+TEST(ChordRecord, EdgeStringsAndSameShape) {
+    const TDAXChord a = Read("Name=maj;Chord=022100;Root=4;");
+    EXPECT_TRUE(a.EdgeStringOpen(true));
+    EXPECT_TRUE(a.EdgeStringOpen(false));
+    const TDAXChord b = Read("Name=maj;Chord=-13331;Root=0;");
+    EXPECT_FALSE(b.EdgeStringOpen(false));
+    EXPECT_TRUE(a.SameShape(Read("Name=other;Chord=022100;Root=4;Fret=3")));
+    EXPECT_FALSE(a.SameShape(b));
+}
+
+class FakeOwner : public ChordOwner {
+public:
+    bool HasHundredFamily(int family) const override { return family == 7; }
+    int IndexOf(const TDAXChord&) const override { return 42; }
+};
+
+TEST(ChordRecord, OwnerAnswersFamilyAndIndex) {
+    FakeOwner owner;
+    TDAXChord c = Read("Name=m7;Chord=-0202-;Family=7;");
+    EXPECT_FALSE(c.InHundredFamily());
+    EXPECT_EQ(c.IndexInOwner(), -1);
+    c.Owner = &owner;
+    EXPECT_TRUE(c.InHundredFamily());
+    EXPECT_EQ(c.IndexInOwner(), 42);
+    c.Family = 0;
+    EXPECT_FALSE(c.InHundredFamily());
+}
+
+}  // namespace
+}  // namespace kelwise

@@ -1,0 +1,64 @@
+#include "storage/error_log.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace kelwise {
+
+namespace {
+constexpr std::string_view kNewLine = "\r\n";
+}
+
+std::string ErrorLog::FormatRecord(int code, std::string_view text) {
+    std::string number = std::to_string(code);
+    if (code > 0) {
+        number.insert(number.begin(), ' ');
+    }
+    if (number.size() < 8) {
+        number.insert(0, 8 - number.size(), ' ');
+    }
+    return number + " : " + std::string(text);
+}
+
+void ErrorLog::LogError(int code, std::string_view text) {
+    std::lock_guard lock(mutex_);
+    if (!text_.empty()) {
+        text_ += kNewLine;
+    }
+    text_ += FormatRecord(code, text);
+}
+
+std::string ErrorLog::LogText() const {
+    std::lock_guard lock(mutex_);
+    return text_;
+}
+
+bool ErrorLog::Empty() const {
+    std::lock_guard lock(mutex_);
+    return text_.empty();
+}
+
+bool ErrorLog::WriteLog(const std::string& path) {
+    std::string content = LogText();
+    if (content.empty()) {
+        return true;
+    }
+    if (std::ifstream old(path, std::ios::binary); old) {
+        std::string previous((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+        content += std::string(kNewLine) + "------" + std::string(kNewLine) + previous;
+    }
+    if (content.size() > kMaxFileChars) {
+        content.resize(kMaxFileChars);
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.flush();
+    if (!out) {
+        LogError(-1, "Write log file");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kelwise

@@ -1,0 +1,42 @@
+#pragma once
+// The few things the core asks of the desktop, as interfaces the application implements and
+// tests fake: modifier key state, timed continuations on the UI thread, and the clocks.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace kelwise {
+
+class KeyState {
+public:
+    virtual ~KeyState() = default;
+    // True while the key is held at the moment of the call.
+    virtual bool AltDown() const = 0;
+    virtual bool CtrlDown() const = 0;
+};
+
+// Timed waits of the UI are continuations: instead of pumping messages for `ms` milliseconds the
+// caller hands over what comes after the wait. Tasks run on the UI thread, one at a time, in
+// order of their due time (posting order among equal times). A generation counter checked inside
+// the task cancels it, exactly as it would cancel a pumping wait.
+class Scheduler {
+public:
+    virtual ~Scheduler() = default;
+    virtual void After(int ms, std::function<void()> task) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Local date and time as days since 30 December 1899, with the time of day as the fraction.
+    virtual double Now() const = 0;
+    // A monotonic millisecond count for durations.
+    virtual std::int64_t TickMs() const = 0;
+};
+
+// True when the upper-cased program path contains "\D": the authoring tools' switch, kept for
+// paths that come from a developer's folder layout.
+bool IsDeveloperMode(std::string_view programPath);
+
+}  // namespace kelwise
