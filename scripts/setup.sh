@@ -90,9 +90,11 @@ case "$mode" in
     CC=clang-14 CXX=clang++-14 configure_and_build "$root/build/fuzz" \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELWISE_FUZZ=ON -DKELWISE_TESTS=OFF -DKELWISE_BENCH=OFF
     work="$root/build/fuzz/corpus/$target"
-    mkdir -p "$work"
+    artifacts="$root/build/fuzz/artifacts/$target"
+    mkdir -p "$work" "$artifacts"
+    # Crash inputs land in build/fuzz/artifacts/TARGET; copy a fixed one into fuzz/corpus/TARGET.
     "$root/build/fuzz/fuzz/$target" -max_total_time="$seconds" -max_len=4096 \
-      "$work" "$root/fuzz/corpus/$target"
+      -artifact_prefix="$artifacts/" "$work" "$root/fuzz/corpus/$target"
     ;;
   bench)
     install_missing "${packages[@]}"
