@@ -37,3 +37,19 @@ function(kelwise_fuzz name)
     endif()
   endif()
 endfunction()
+
+# kelwise_embed(TARGET SYMBOL FILE): compiles FILE's bytes into TARGET as
+# `std::string_view kelwise::embedded::SYMBOL()`, declared in "embedded/SYMBOL.h". FILE may be a
+# source file or the output of another build step; the source is regenerated when FILE changes.
+function(kelwise_embed target symbol file)
+  set(out_cpp ${PROJECT_BINARY_DIR}/generated/embedded/${symbol}.cpp)
+  set(out_h ${PROJECT_BINARY_DIR}/generated/embedded/${symbol}.h)
+  add_custom_command(
+    OUTPUT ${out_cpp} ${out_h}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/generated/embedded
+    COMMAND kelwise_embed_file ${file} ${out_cpp} ${out_h} ${symbol}
+    DEPENDS kelwise_embed_file ${file}
+    COMMENT "Embedding ${file}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out_cpp} ${out_h})
+endfunction()

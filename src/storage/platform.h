@@ -40,3 +40,25 @@ public:
 bool IsDeveloperMode(std::string_view programPath);
 
 }  // namespace kelwise
+
+namespace kelwise {
+
+// Asynchronous work reaches the UI thread as posted commands: a code and an argument, run one at
+// a time in posting order. Posting is thread-safe and never blocks.
+class CommandSink {
+public:
+    virtual ~CommandSink() = default;
+    virtual void PostCommand(int code, int argument) = 0;
+};
+
+// Messages and confirmations the user must see. The window shows them as message boxes; tests
+// script the answers.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual void ShowMessage(std::string_view text) = 0;
+    // True when the user agrees.
+    virtual bool Confirm(std::string_view text) = 0;
+};
+
+}  // namespace kelwise
