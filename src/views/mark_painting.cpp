@@ -26,10 +26,11 @@ QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()
 
 Rect FromQRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
 
-Rect RectAround(int cx, int cy, int w, int h) {
-    const int left = cx - w / 2;
-    const int top = cy - h / 2;
-    return {left, top, left + w, top + h};
+// The pixels a path drawn with a pen of `penWidth` may touch, antialiasing included.
+Rect Bounds(const QPainterPath& path, int penWidth) {
+    const QRectF f = path.boundingRect().adjusted(-penWidth, -penWidth, penWidth, penWidth);
+    return {static_cast<int>(std::floor(f.left())), static_cast<int>(std::floor(f.top())),
+            static_cast<int>(std::ceil(f.right())) + 1, static_cast<int>(std::ceil(f.bottom())) + 1};
 }
 
 Rect Shifted(Rect r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
@@ -228,8 +229,9 @@ Rect PaintNoteMark(const MarkTarget& target, const TVGuitar& guitar, const Guita
             const bool mirrored = guitar.Option(guitar_option::kMirror);
             const int x = guitar.FretLine(p.fret) + (mirrored ? 10 : -10);
             const int y = guitar.StringLine(p.string) + yShift;
-            DrawPath(qp, CrossPath(x + 0.5, y + 0.5, 16, 4), true, style.fill, style.outline, 1);
-            return RectAround(x, y, 18, 18);
+            const QPainterPath cross = CrossPath(x + 0.5, y + 0.5, 16, 4);
+            DrawPath(qp, cross, true, style.fill, style.outline, 1);
+            return Bounds(cross, 1);
         }
         case MarkLook::LabelledDisc:
         case MarkLook::IntervalDisc: {
@@ -284,9 +286,9 @@ Rect PaintPackedMark(const MarkTarget& target, const TVGuitar& guitar, const Gui
         const double cx = r.left + r.Width() / 2.0;
         const double cy = r.top + r.Height() / 2.0;
         const double across = std::min(16.0, r.Width() * 0.7);
-        DrawPath(qp, CrossPath(cx, cy, across, across / 4), true, palette::kWhite, palette::kBlack,
-                 1);
-        return r;
+        const QPainterPath cross = CrossPath(cx, cy, across, across / 4);
+        DrawPath(qp, cross, true, palette::kWhite, palette::kBlack, 1);
+        return r.United(Bounds(cross, 1));
     }
 
     bool filled = true;

@@ -1,0 +1,16 @@
+#pragma once
+// Tests that draw text or show widgets need one application object for the whole run.
+
+#include <QApplication>
+
+namespace kelwise {
+
+inline QApplication& TestApplication() {
+    static int argc = 1;
+    static char name[] = "kelwise_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+}  // namespace kelwise
