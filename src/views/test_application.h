@@ -1,5 +1,6 @@
 #pragma once
-// Tests that draw text or show widgets need one application object for the whole run.
+// Tests that draw text or show widgets need one application object for the whole run. It is
+// never destroyed: Qt's own globals may already be gone when static objects are torn down.
 
 #include <QApplication>
 
@@ -9,8 +10,8 @@ inline QApplication& TestApplication() {
     static int argc = 1;
     static char name[] = "kelwise_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 }  // namespace kelwise
