@@ -25,6 +25,8 @@ packages=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
+  qt6-base-dev
+  fonts-liberation
 )
 fuzz_packages=(
   clang-14

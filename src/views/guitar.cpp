@@ -286,11 +286,11 @@ void TVGuitar::ChangePositionValue(int index, bool packed, std::uint32_t value) 
     };
     if (old != 0 && value != 0) {
         store(0);
-        ErasePosition(p, false);
+        ErasePosition(p);
     }
     store(value);
     if (value == 0) {
-        ErasePosition(p, false);
+        ErasePosition(p);
     } else if (canvas_ != nullptr) {
         canvas_->PaintPosition(p);
     }
@@ -299,8 +299,10 @@ void TVGuitar::ChangePositionValue(int index, bool packed, std::uint32_t value) 
     }
 }
 
-void TVGuitar::ErasePosition(GuitarPosition& p, bool keepBelowTopRow) {
-    const Rect control{0, keepBelowTopRow ? 1 : 0, width_, height_};
+void TVGuitar::ErasePosition(GuitarPosition& p) {
+    // The whole painted area comes back, the top row included: a mark on a small board can
+    // reach it, and the board holds the right pixels there too.
+    const Rect control{0, 0, width_, height_};
     const Rect area = p.painted.Grown(1).Intersected(control);
     p.painted = Rect{};
     if (canvas_ == nullptr) {
@@ -369,7 +371,7 @@ void TVGuitar::ClearAllMarks() {
         }
         p.mark = 0;
         p.packed = 0;
-        ErasePosition(p, true);
+        ErasePosition(p);
     }
     if (wasHovered >= 0) {
         ShowHover(wasHovered);

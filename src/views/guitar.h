@@ -126,7 +126,7 @@ private:
     static bool ValidPosition(int string, int fret);
     int FindShown(int x, int y) const;
     void ChangePositionValue(int index, bool packed, std::uint32_t value);
-    void ErasePosition(GuitarPosition& p, bool keepBelowTopRow);
+    void ErasePosition(GuitarPosition& p);
     void RemoveHover(bool raiseEvent);
     void ShowHover(int index);
 

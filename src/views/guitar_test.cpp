@@ -279,13 +279,13 @@ TEST_F(GuitarTest, ClearMarksTouchesShownFretsOnlyAndClearAllMarksEverything) {
     EXPECT_EQ(guitar.GetMarkz(2, 20), 0u);
 }
 
-TEST_F(GuitarTest, ClearAllMarksKeepsItsRepaintBelowTheTopRow) {
+TEST_F(GuitarTest, ClearAllMarksRestoresThePaintedAreaInsideTheControl) {
     guitar.SetGMark(1, 3, mkRed);
     guitar.SetPaintedArea(TVGuitar::IndexOf(1, 3), {100, 0, 120, 20});
     canvas.restored.clear();
     guitar.ClearAllMarks();
     ASSERT_EQ(canvas.restored.size(), 1u);
-    EXPECT_EQ(canvas.restored[0], (Rect{99, 1, 121, 21}));
+    EXPECT_EQ(canvas.restored[0], (Rect{99, 0, 121, 21}));
 }
 
 TEST_F(GuitarTest, HoverFollowsTheMouseAndRaisesOnHover) {
