@@ -484,15 +484,14 @@ Rect FretboardPainter::PaintHoverMarker(const GuitarPosition& p, const Rect* cli
     const int style = guitar_.HoverStyle();
     Rect area;
     if (style == 0) {
-        QPainter qp(&screen_);
-        qp.setRenderHint(QPainter::Antialiasing);
-        if (clip != nullptr) {
-            qp.setClipRect(QRect(clip->left, clip->top, clip->Width(), clip->Height()));
-        }
         Rect r = p.dot;
         r.top += shift;
         r.bottom += shift;
         r = TVGuitar::SizeMarkArea(r, guitar_.DotSize() - 4);
+        const Rect limit = clip != nullptr ? r.Grown(1).Intersected(*clip) : r.Grown(1);
+        QPainter qp(&screen_);
+        qp.setRenderHint(QPainter::Antialiasing);
+        qp.setClipRect(QRect(limit.left, limit.top, limit.Width(), limit.Height()));
         qp.setPen(QPen(Qt::black, 1));
         qp.setBrush(QColor(255, 0, 0));
         qp.drawEllipse(QRectF(r.left + 0.5, r.top + 0.5, r.Width() - 1, r.Height() - 1));

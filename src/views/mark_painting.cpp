@@ -38,13 +38,25 @@ Rect Shifted(Rect r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right 
 // A painter on the screen picture, clipped when the target says so.
 class TargetPainter : public QPainter {
 public:
-    explicit TargetPainter(const MarkTarget& t) : QPainter(t.screen) {
+    explicit TargetPainter(const MarkTarget& t) : QPainter(t.screen), outer_(t.clip) {
         setRenderHint(QPainter::Antialiasing);
         setRenderHint(QPainter::TextAntialiasing);
-        if (t.clip != nullptr) {
-            setClipRect(ToQRect(*t.clip));
+        if (outer_ != nullptr) {
+            setClipRect(ToQRect(*outer_));
         }
     }
+    // From here on nothing is drawn outside `area`, so that erasing the area that a mark reports
+    // always takes all of it away. Returns the area.
+    Rect Limit(const Rect& area) {
+        limit_ = outer_ != nullptr ? area.Intersected(*outer_) : area;
+        setClipRect(ToQRect(limit_));
+        return area;
+    }
+    const Rect& Limited() const { return limit_; }
+
+private:
+    const Rect* outer_;
+    Rect limit_;
 };
 
 // The shape inside r, the stroke kept inside as well.
@@ -76,19 +88,27 @@ QPainterPath CrossPath(double cx, double cy, double size, double bar) {
     return QTransform::fromTranslate(cx, cy).map(cross.simplified());
 }
 
-// Draws `text` centred in r; returns the area the glyphs cover.
-Rect DrawLabel(QPainter& qp, const Rect& r, const std::string& text, const QFont& font,
-               Colour colour) {
+QString ToQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+// Where `text` centred in r will show, with a pixel for antialiasing.
+Rect LabelBox(const Rect& r, const std::string& text, const QFont& font) {
     if (text.empty()) {
         return {};
     }
-    const QString s = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    return FromQRect(QFontMetrics(font).boundingRect(ToQRect(r), Qt::AlignCenter, ToQString(text)))
+        .Grown(1);
+}
+
+void DrawLabel(QPainter& qp, const Rect& r, const std::string& text, const QFont& font,
+               Colour colour) {
+    if (text.empty()) {
+        return;
+    }
     qp.setFont(font);
     qp.setPen(ToQColor(colour));
-    const QRect box = ToQRect(r);
-    const QRect used = QFontMetrics(font).boundingRect(box, Qt::AlignCenter, s);
-    qp.drawText(box, Qt::AlignCenter, s);
-    return FromQRect(used);
+    qp.drawText(ToQRect(r), Qt::AlignCenter, ToQString(text));
 }
 
 int TextWidth(const QFont& font, std::string_view text) {
@@ -180,6 +200,7 @@ Rect PaintNoteMark(const MarkTarget& target, const TVGuitar& guitar, const Guita
                 size -= 1;
             }
             const Rect r = TVGuitar::SizeMarkArea(dot, size);
+            qp.Limit(r.Grown(1));
             DrawPath(qp, ShapePath(0, r, 1, 0), true, style.fill, style.outline, 1);
             if (style.crossed) {
                 const double half = r.Width() / 2.0 / std::sqrt(2.0);
@@ -188,10 +209,11 @@ Rect PaintNoteMark(const MarkTarget& target, const TVGuitar& guitar, const Guita
                 qp.drawLine(c + QPointF(-half, -half), c + QPointF(half, half));
                 qp.drawLine(c + QPointF(-half, half), c + QPointF(half, -half));
             }
-            return r;
+            return r.Grown(1);
         }
         case MarkLook::Symbol: {
             const Rect halo = TVGuitar::SizeMarkArea(dot, 20);
+            qp.Limit(halo.Grown(1));
             qp.setPen(Qt::NoPen);
             qp.setBrush(Qt::white);
             qp.drawEllipse(ToQRect(halo));
@@ -223,15 +245,16 @@ Rect PaintNoteMark(const MarkTarget& target, const TVGuitar& guitar, const Guita
                 default: path.addRect(f.adjusted(f.width() / 4, 0, -f.width() / 4, 0)); break;
             }
             DrawPath(qp, path, true, kFill[style.symbol], palette::kBlack, 1);
-            return halo;
+            return halo.Grown(1);
         }
         case MarkLook::CrossOut: {
             const bool mirrored = guitar.Option(guitar_option::kMirror);
             const int x = guitar.FretLine(p.fret) + (mirrored ? 10 : -10);
             const int y = guitar.StringLine(p.string) + yShift;
             const QPainterPath cross = CrossPath(x + 0.5, y + 0.5, 16, 4);
+            const Rect area = qp.Limit(Bounds(cross, 1));
             DrawPath(qp, cross, true, style.fill, style.outline, 1);
-            return Bounds(cross, 1);
+            return area;
         }
         case MarkLook::LabelledDisc:
         case MarkLook::IntervalDisc: {
@@ -245,8 +268,10 @@ Rect PaintNoteMark(const MarkTarget& target, const TVGuitar& guitar, const Guita
                 }
             }
             const Rect r = TVGuitar::SizeMarkArea(dot, size);
+            const Rect area = qp.Limit(r.Grown(1).United(LabelBox(r, style.label, labelFont)));
             DrawPath(qp, ShapePath(0, r, 1, 0), true, style.fill, style.outline, 1);
-            return r.United(DrawLabel(qp, r, style.label, labelFont, palette::kBlack));
+            DrawLabel(qp, r, style.label, labelFont, palette::kBlack);
+            return area;
         }
         case MarkLook::TextOnly: {
             // Raised above the string; open strings move towards the board's outer edge.
@@ -257,7 +282,9 @@ Rect PaintNoteMark(const MarkTarget& target, const TVGuitar& guitar, const Guita
             const int h = QFontMetrics(labelFont).height();
             const Rect r{p.cell.left + dx, stringTop + yShift - h - 1, p.cell.right + dx,
                          stringTop + yShift - 1};
-            return DrawLabel(qp, r, style.label, labelFont, look.labelText);
+            const Rect area = qp.Limit(LabelBox(r, style.label, labelFont));
+            DrawLabel(qp, r, style.label, labelFont, look.labelText);
+            return area;
         }
         case MarkLook::None: break;
     }
@@ -287,8 +314,9 @@ Rect PaintPackedMark(const MarkTarget& target, const TVGuitar& guitar, const Gui
         const double cy = r.top + r.Height() / 2.0;
         const double across = std::min(16.0, r.Width() * 0.7);
         const QPainterPath cross = CrossPath(cx, cy, across, across / 4);
+        const Rect area = qp.Limit(r.United(Bounds(cross, 1)));
         DrawPath(qp, cross, true, palette::kWhite, palette::kBlack, 1);
-        return r.United(Bounds(cross, 1));
+        return area;
     }
 
     bool filled = true;
@@ -296,6 +324,13 @@ Rect PaintPackedMark(const MarkTarget& target, const TVGuitar& guitar, const Gui
     const Colour outline = PackedOutlineColour(m.outlineColour, m.fontColour);
     const int outlineWidth = m.outlineWidth == 1 ? 2 : 1;
     const QPainterPath path = ShapePath(m.shape, r, outlineWidth, guitar.GetLook().roundedCorner);
+    std::string text;
+    QFont font;
+    if (!symbolKind) {
+        text = LabelText(m, guitar.GetLook().notation);
+        font = PackedFont(size, m.fontStyle, text);
+    }
+    const Rect area = qp.Limit(r.Grown(1).United(LabelBox(r, text, font)));
     static constexpr std::array<double, 4> kAmount = {1.0, 0.5, 0.25, 0.75};
     if (m.translucency != 0 && filled && target.board != nullptr) {
         // The shape is drawn apart and then mixed with the board under it.
@@ -308,13 +343,14 @@ Rect PaintPackedMark(const MarkTarget& target, const TVGuitar& guitar, const Gui
             DrawPath(sp, path, true, fill, outline, outlineWidth);
         }
         qp.end();
-        BlendTranslucent(target, scratch, QPoint(r.left - 2, r.top - 2), kAmount[m.translucency]);
+        MarkTarget limited = target;
+        const Rect limit = qp.Limited();
+        limited.clip = &limit;
+        BlendTranslucent(limited, scratch, QPoint(r.left - 2, r.top - 2), kAmount[m.translucency]);
         qp.begin(target.screen);
         qp.setRenderHint(QPainter::Antialiasing);
         qp.setRenderHint(QPainter::TextAntialiasing);
-        if (target.clip != nullptr) {
-            qp.setClipRect(ToQRect(*target.clip));
-        }
+        qp.setClipRect(ToQRect(limit));
     } else {
         DrawPath(qp, path, filled, fill, outline, outlineWidth);
     }
@@ -328,14 +364,14 @@ Rect PaintPackedMark(const MarkTarget& target, const TVGuitar& guitar, const Gui
             qp.drawLine(sq.topLeft(), sq.bottomRight());
             qp.drawLine(sq.bottomLeft(), sq.topRight());
         }
-        return r;
+        return area;
     }
-    const std::string text = LabelText(m, guitar.GetLook().notation);
     Colour textColour = m.fontColour == 1 ? palette::kWhite : palette::kBlack;
     if (m.translucency != 0 && filled) {
         textColour = Inverted(fill);
     }
-    return r.United(DrawLabel(qp, r, text, PackedFont(size, m.fontStyle, text), textColour));
+    DrawLabel(qp, r, text, font, textColour);
+    return area;
 }
 
 Rect PaintInvertedRing(const MarkTarget& target, int cx, int cy) {
