@@ -84,6 +84,25 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Long labels: Italian note names with sharps, and a dominant seventh's flat degree.
+    ApplyWood(guitar, painter, woods, 1);
+    guitar.SetOption(guitar_option::kMirror, false);
+    guitar.SetOption(guitar_option::kFlip, false);
+    TVGuitar::Look italian = guitar.GetLook();
+    italian.notation = Notation::Italian;
+    guitar.SetLook(italian);
+    ShowShape("022100", "134211", "X-X--X", 2, guitar, true, true, shape_label::kNotes);
+    painter.PaintAll();
+    written += painter.Screen().save(QString::fromStdString(dir + "/italian_sharps.png")) ? 1 : 0;
+    ShowShape("-02020", "--2-3-", "-X----", 0, guitar, false, true, shape_label::kDegrees);
+    painter.PaintAll();
+    written += painter.Screen().save(QString::fromStdString(dir + "/dominant_degrees.png")) ? 1 : 0;
+    ShowShape("022100", "134211", "X-X--X", 7, guitar, false, true, shape_label::kFingers);
+    painter.PaintAll();
+    written += painter.Screen().save(QString::fromStdString(dir + "/highlight_fingers.png")) ? 1 : 0;
+    italian.notation = Notation::English;
+    guitar.SetLook(italian);
+
     // Enumerated marks and the hover marker, above view, rosewood.
     ApplyWood(guitar, painter, woods, 1);
     guitar.SetOption(guitar_option::kMirror, false);
