@@ -16,7 +16,7 @@
 namespace {
 
 class Reader {
-public:
+  public:
     Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     bool More() const { return pos_ < size_; }
     int Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
@@ -37,7 +37,7 @@ public:
         return s;
     }
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t pos_ = 0;
@@ -83,15 +83,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 guitar.SetMark(note, in.Word16());
                 break;
             }
-            case 3: guitar.ClearMarks(); break;
-            case 4: guitar.ClearAllMarks(); break;
+            case 3:
+                guitar.ClearMarks();
+                break;
+            case 4:
+                guitar.ClearAllMarks();
+                break;
             case 5: {
                 const int option = in.Signed8();
                 guitar.SetOption(option, in.Byte() & 1);
                 break;
             }
-            case 6: guitar.SetFretMin(in.Signed8()); break;
-            case 7: guitar.SetFretMax(in.Signed8()); break;
+            case 6:
+                guitar.SetFretMin(in.Signed8());
+                break;
+            case 7:
+                guitar.SetFretMax(in.Signed8());
+                break;
             case 8: {
                 const int x = in.Word16(), y = in.Word16();
                 guitar.MouseMove(x, y);
@@ -113,8 +121,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ShowShape(frets, fingers, roots, base, guitar, flags & 1, flags & 2, mode);
                 break;
             }
-            case 12: painter.PaintAll(); break;
-            case 13: guitar.SetDotSize(in.Signed8()); break;
+            case 12:
+                painter.PaintAll();
+                break;
+            case 13:
+                guitar.SetDotSize(in.Signed8());
+                break;
             case 14: {
                 const int w = in.Byte() * 5, h = in.Byte();
                 guitar.SetSize(w, h);

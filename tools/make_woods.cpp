@@ -31,7 +31,9 @@ double Lattice(int x, int y, std::uint32_t seed) {
     return (Hash(x, y, seed) & 0xFFFFFF) / static_cast<double>(0xFFFFFF);
 }
 
-double Smooth(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+double Smooth(double t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
 // Value noise in 0..1.
 double Noise(double x, double y, std::uint32_t seed) {
@@ -65,7 +67,9 @@ Rgb Mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb Scale(Rgb c, double k) { return {c.r * k, c.g * k, c.b * k}; }
+Rgb Scale(Rgb c, double k) {
+    return {c.r * k, c.g * k, c.b * k};
+}
 
 struct Wood {
     const char* file;

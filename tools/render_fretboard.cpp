@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
     written += painter.Screen().save(QString::fromStdString(dir + "/dominant_degrees.png")) ? 1 : 0;
     ShowShape("022100", "134211", "X-X--X", 7, guitar, false, true, shape_label::kFingers);
     painter.PaintAll();
-    written += painter.Screen().save(QString::fromStdString(dir + "/highlight_fingers.png")) ? 1 : 0;
+    written +=
+        painter.Screen().save(QString::fromStdString(dir + "/highlight_fingers.png")) ? 1 : 0;
     italian.notation = Notation::English;
     guitar.SetLook(italian);
 
@@ -108,9 +109,21 @@ int main(int argc, char** argv) {
     guitar.SetOption(guitar_option::kMirror, false);
     guitar.SetOption(guitar_option::kFlip, false);
     guitar.ClearAllMarks();
-    const int marks[] = {mkDot, mkRed, mkCross, mkSmallWhite, mkSym1, mkSym3, mkSym5, mkSym6,
-                         mkFlatNotes + 1, mkSharpYellowNotes + 6, mk_FlatNotes + 3,
-                         mk_W_DegreeNotes + 10, mkXGrades + 5, mkN0 + 3, mkLimeN0 + 2,
+    const int marks[] = {mkDot,
+                         mkRed,
+                         mkCross,
+                         mkSmallWhite,
+                         mkSym1,
+                         mkSym3,
+                         mkSym5,
+                         mkSym6,
+                         mkFlatNotes + 1,
+                         mkSharpYellowNotes + 6,
+                         mk_FlatNotes + 3,
+                         mk_W_DegreeNotes + 10,
+                         mkXGrades + 5,
+                         mkN0 + 3,
+                         mkLimeN0 + 2,
                          mkInt_Y_Begin + 6};
     int fret = 1;
     for (int mark : marks) {

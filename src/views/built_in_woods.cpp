@@ -10,12 +10,18 @@ namespace kelwise {
 
 std::string BuiltInWoods::WoodBytes(int position) const {
     switch (position) {
-        case 0: return std::string(embedded::wood_maple());
-        case 1: return std::string(embedded::wood_rosewood());
-        case 2: return std::string(embedded::wood_mahogany());
-        case 3: return std::string(embedded::wood_ebony());
-        case 4: return std::string(embedded::wood_mahogany_dark());
-        default: return {};
+        case 0:
+            return std::string(embedded::wood_maple());
+        case 1:
+            return std::string(embedded::wood_rosewood());
+        case 2:
+            return std::string(embedded::wood_mahogany());
+        case 3:
+            return std::string(embedded::wood_ebony());
+        case 4:
+            return std::string(embedded::wood_mahogany_dark());
+        default:
+            return {};
     }
 }
 

@@ -6,7 +6,7 @@
 namespace kelwise {
 
 class BuiltInWoods : public WoodSource {
-public:
+  public:
     std::string WoodBytes(int position) const override;
 };
 

@@ -32,7 +32,8 @@ struct ShadowTables {
         for (int level = 1; level <= kLevels; ++level) {
             for (int v = 0; v < 256; ++v) {
                 const Colour grey = MakeColour(v, v, v);
-                strong[level - 1][v] = static_cast<std::uint8_t>(RedOf(DarkenPercent(grey, 5 * level)));
+                strong[level - 1][v] =
+                    static_cast<std::uint8_t>(RedOf(DarkenPercent(grey, 5 * level)));
                 light[level - 1][v] =
                     static_cast<std::uint8_t>(RedOf(DarkenPercent(grey, (5 * level + 1) / 2)));
             }
@@ -45,12 +46,20 @@ const ShadowTables& Tables() {
     return tables;
 }
 
-QRgb ToRgb(Colour c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
-Colour FromRgb(QRgb c) { return MakeColour(qRed(c), qGreen(c), qBlue(c)); }
+QRgb ToRgb(Colour c) {
+    return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+}
+Colour FromRgb(QRgb c) {
+    return MakeColour(qRed(c), qGreen(c), qBlue(c));
+}
 
-QRgb* Row(QImage& image, int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)); }
+QRgb* Row(QImage& image, int y) {
+    return reinterpret_cast<QRgb*>(image.scanLine(y));
+}
 
-QRgb DarkenRgb(QRgb c, int percent) { return ToRgb(DarkenPercent(FromRgb(c), percent)); }
+QRgb DarkenRgb(QRgb c, int percent) {
+    return ToRgb(DarkenPercent(FromRgb(c), percent));
+}
 
 void FillRow(QImage& image, int y, QRgb c) {
     QRgb* row = Row(image, y);
@@ -196,9 +205,9 @@ void FretboardPainter::PaintInlays() {
     const TVGuitar::Look& look = guitar_.GetLook();
     QPainter qp(&board_);
     qp.setRenderHint(QPainter::Antialiasing);
-    qp.setPen(QPen(QColor(RedOf(look.inlayOutline), GreenOf(look.inlayOutline),
-                          BlueOf(look.inlayOutline)),
-                   1));
+    qp.setPen(QPen(
+        QColor(RedOf(look.inlayOutline), GreenOf(look.inlayOutline), BlueOf(look.inlayOutline)),
+        1));
     qp.setBrush(QColor(RedOf(look.inlayFill), GreenOf(look.inlayFill), BlueOf(look.inlayFill)));
     const int h = board_.height();
     const int s = std::abs(guitar_.StringLine(2) - guitar_.StringLine(1));
@@ -320,8 +329,8 @@ void FretboardPainter::PaintFrets() {
                 }
                 QRgb* row = Row(board_, y);
                 const int percent = 4 * (t + c - y);
-                for (int x = std::max(wire.left(), 0); x <= std::min(wire.right(), board_.width() - 1);
-                     ++x) {
+                for (int x = std::max(wire.left(), 0);
+                     x <= std::min(wire.right(), board_.width() - 1); ++x) {
                     row[x] = DarkenRgb(row[x], percent);
                 }
             }

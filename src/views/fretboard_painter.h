@@ -22,7 +22,7 @@ class QPainter;
 namespace kelwise {
 
 class FretboardPainter : public FretboardCanvas {
-public:
+  public:
     // Attaches itself to `guitar` as its canvas until destroyed.
     FretboardPainter(TVGuitar& guitar, ErrorLog& log);
     ~FretboardPainter() override;
@@ -67,7 +67,7 @@ public:
     // Thickness in pixels of string 1..6 in the current look.
     int StringThickness(int string) const;
 
-private:
+  private:
     void BuildStrip();
     void BuildBoard();
     void PaintWood();

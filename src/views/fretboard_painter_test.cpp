@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <QPainter>
 
 #include "embedded/fretboard_nut.h"
 #include "music/mark_descriptor.h"
@@ -19,11 +22,17 @@ namespace {
 
 using ::testing::HasSubstr;
 
-QRgb Rgb(Colour c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
+QRgb Rgb(Colour c) {
+    return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+}
 
 // Pixels as 0xRRGGBB so that failures print readably.
-unsigned Px(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
-unsigned Px(Colour c) { return Rgb(c) & 0xFFFFFFu; }
+unsigned Px(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFFu;
+}
+unsigned Px(Colour c) {
+    return Rgb(c) & 0xFFFFFFu;
+}
 
 // Empty when the pictures are equal, else the box of the pixels that differ.
 std::string Difference(const QImage& a, const QImage& b) {
@@ -46,7 +55,7 @@ std::string Difference(const QImage& a, const QImage& b) {
 }
 
 class PainterTest : public ::testing::Test {
-protected:
+  protected:
     PainterTest() : guitar((TestApplication(), log), clock), painter(guitar, log) {
         guitar.SetSize(1071, 181);
         guitar.SetFretMax(15);
@@ -77,7 +86,7 @@ protected:
 TEST_F(PainterTest, PlainBoardWithInlaysFretsNutAndStrings) {
     const QImage& b = painter.Board();
     ASSERT_EQ(b.size(), QSize(1071, 181));
-    EXPECT_EQ(Px(b, InlayX(2), 29), Px(palette::kBlack));  // bare board between strings 1 and 2
+    EXPECT_EQ(Px(b, InlayX(2), 29), Px(palette::kBlack));   // bare board between strings 1 and 2
     EXPECT_EQ(Px(b, InlayX(3), 90), Px(palette::kSilver));  // inlay at fret 3
     EXPECT_EQ(Px(b, InlayX(4), 90), Px(palette::kBlack));
     // Two inlays at fret 12, a string spacing above and below the middle.
@@ -88,9 +97,9 @@ TEST_F(PainterTest, PlainBoardWithInlaysFretsNutAndStrings) {
     EXPECT_EQ(Px(b, guitar.FretLine(5) - 1, 29), Px(palette::kSilver));
     EXPECT_EQ(Px(b, guitar.FretLine(5) - 4, 29), Px(palette::kWhite));
     // The nut picture from its sixth column, one row down.
-    const QImage nut = QImage::fromData(
-        reinterpret_cast<const uchar*>(embedded::fretboard_nut().data()),
-        static_cast<int>(embedded::fretboard_nut().size()));
+    const QImage nut =
+        QImage::fromData(reinterpret_cast<const uchar*>(embedded::fretboard_nut().data()),
+                         static_cast<int>(embedded::fretboard_nut().size()));
     ASSERT_EQ(nut.size(), QSize(12, 320));
     EXPECT_EQ(Px(b, 32, 30), nut.pixel(6, 29) & 0xFFFFFFu);
     // Plain strings in the string colour, wound strings striped.
@@ -166,7 +175,7 @@ TEST_F(PainterTest, ChangingMarksShowsWhatAFullPaintShows) {
     guitar.SetMarkz(4, 3, NoteLabelStyle(61, false, true).Pack());  // replaced
     guitar.SetGMark(6, 5, mkRed);
     guitar.SetMarkz(6, 5, FingerLabelStyle(1, false).Pack());  // over an enumerated mark
-    guitar.SetMarkz(6, 5, 0);  // the enumerated one shows again
+    guitar.SetMarkz(6, 5, 0);                                  // the enumerated one shows again
     guitar.SetGMark(2, 9, mkFlatNotes + 3);
     guitar.SetGMark(5, 0, mkCrossOut);
     guitar.SetGMark(3, 12, mkSym5);
@@ -184,6 +193,23 @@ TEST_F(PainterTest, EnumeratedMarksPaintTheirShapes) {
     EXPECT_EQ(Px(painter.Screen(), 22, guitar.StringLine(6)), Px(palette::kWhite));
 }
 
+TEST_F(PainterTest, PaintDotHandlerDrawsTheLabelledMarks) {
+    std::vector<int> asked;
+    painter.OnPaintDot = [&](QPainter& qp, int mark, int x, int y, Rect& used) {
+        asked.push_back(mark);
+        qp.fillRect(QRect(x - 2, y - 2, 4, 4), Qt::green);
+        used = {x - 2, y - 2, x + 2, y + 2};
+    };
+    guitar.SetGMark(2, 3, mkFlatNotes + 4);
+    guitar.SetGMark(2, 4, mkRed);  // plain dots stay the painter's
+    const GuitarPosition& p = At(2, 3);
+    EXPECT_EQ(asked, std::vector<int>{mkFlatNotes + 4});
+    EXPECT_EQ(Px(painter.Screen(), p.centreX, p.centreY), 0x00FF00u);
+    guitar.SetGMark(2, 3, 0);
+    EXPECT_EQ(Px(painter.Screen(), p.centreX, p.centreY),
+              Px(painter.Board(), p.centreX, p.centreY));
+}
+
 TEST_F(PainterTest, HoverMarkersAndTheirRemoval) {
     guitar.SetHover(true);
     guitar.SetHoverStyle(9);
@@ -198,7 +224,8 @@ TEST_F(PainterTest, HoverMarkersAndTheirRemoval) {
     guitar.MouseMove(p.centreX, p.centreY);
     EXPECT_EQ(Px(painter.Screen(), p.centreX + 10, p.centreY),
               Px(painter.Board(), p.centreX + 10, p.centreY) ^ 0xFFFFFFu);
-    EXPECT_EQ(Px(painter.Screen(), p.centreX + 9, p.centreY), Px(painter.Board(), p.centreX + 9, p.centreY));
+    EXPECT_EQ(Px(painter.Screen(), p.centreX + 9, p.centreY),
+              Px(painter.Board(), p.centreX + 9, p.centreY));
     guitar.MouseLeave();
     EXPECT_EQ(Difference(painter.Screen(), painter.Board()), "");
 

@@ -10,7 +10,9 @@ FretboardWidget::FretboardWidget(TVGuitar& guitar, ErrorLog& log, QWidget* paren
     : QWidget(parent), guitar_(guitar), painter_(guitar, log) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    painter_.OnDamage = [this](const Rect& r) { update(QRect(r.left, r.top, r.Width(), r.Height())); };
+    painter_.OnDamage = [this](const Rect& r) {
+        update(QRect(r.left, r.top, r.Width(), r.Height()));
+    };
     painter_.OnInvalidate = [this] { update(); };
 }
 
@@ -42,10 +44,17 @@ void FretboardWidget::paintEvent(QPaintEvent* event) {
 void FretboardWidget::mousePressEvent(QMouseEvent* event) {
     std::uint32_t button = 0;
     switch (event->button()) {
-        case Qt::LeftButton: button = click::kLeft; break;
-        case Qt::RightButton: button = click::kRight; break;
-        case Qt::MiddleButton: button = click::kMiddle; break;
-        default: break;
+        case Qt::LeftButton:
+            button = click::kLeft;
+            break;
+        case Qt::RightButton:
+            button = click::kRight;
+            break;
+        case Qt::MiddleButton:
+            button = click::kMiddle;
+            break;
+        default:
+            break;
     }
     const QPoint pos = event->position().toPoint();
     guitar_.MouseDown(pos.x(), pos.y(), button, event->modifiers() & Qt::ShiftModifier,

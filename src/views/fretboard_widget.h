@@ -13,7 +13,7 @@
 namespace kelwise {
 
 class FretboardWidget : public QWidget {
-public:
+  public:
     FretboardWidget(TVGuitar& guitar, ErrorLog& log, QWidget* parent = nullptr);
     ~FretboardWidget() override;
 
@@ -25,14 +25,14 @@ public:
     // Called with the region of every paint event, after painting it.
     std::function<void(const QRegion&)> OnPainted;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
-private:
+  private:
     TVGuitar& guitar_;
     FretboardPainter painter_;
 };

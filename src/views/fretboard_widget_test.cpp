@@ -23,7 +23,7 @@ long Area(const QRegion& region) {
 }
 
 class WidgetTest : public ::testing::Test {
-protected:
+  protected:
     WidgetTest() : guitar((TestApplication(), log), clock), widget(guitar, log) {
         guitar.SetFretMax(15);
         widget.resize(1071, 181);

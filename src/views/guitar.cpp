@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "music/pitch.h"
-#include "views/note_mark.h"
 #include "storage/numbers.h"
+#include "views/note_mark.h"
 
 namespace kelwise {
 
@@ -39,7 +39,9 @@ void TVGuitar::SetDefaults() {
     SetPracticeRange(0, 24, 1, 6);
 }
 
-int TVGuitar::ShownFretMax() const { return std::max(fretMax_, fretMin_ + 1); }
+int TVGuitar::ShownFretMax() const {
+    return std::max(fretMax_, fretMin_ + 1);
+}
 
 void TVGuitar::BuildBounds() {
     const int w = width_;
@@ -453,7 +455,9 @@ void TVGuitar::RefreshHover() {
     }
 }
 
-void TVGuitar::MouseLeave() { RemoveHover(true); }
+void TVGuitar::MouseLeave() {
+    RemoveHover(true);
+}
 
 void TVGuitar::HideHoverAfter(int ms) {
     if (hovered_ >= 0 && clock_.TickMs() - lastActivity_ > ms) {
@@ -461,8 +465,7 @@ void TVGuitar::HideHoverAfter(int ms) {
     }
 }
 
-void TVGuitar::MouseDown(int x, int y, std::uint32_t button, bool shift, bool ctrl,
-                         bool enabled) {
+void TVGuitar::MouseDown(int x, int y, std::uint32_t button, bool shift, bool ctrl, bool enabled) {
     lastActivity_ = clock_.TickMs();
     const HitResult hit = HitTest(x, y);
     if (hit.note == 0) {

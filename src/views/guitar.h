@@ -27,7 +27,7 @@ inline constexpr int kCount = 7;
 }  // namespace guitar_option
 
 class TVGuitar : public TVInstrument {
-public:
+  public:
     static constexpr int kLeftMargin = 32;
     static constexpr int kRightMargin = 20;
     static constexpr int kMarkSizeCap = 32;
@@ -122,7 +122,7 @@ public:
     // Called on every mouse move before the hover logic.
     std::function<void(int x, int y)> OnMouseMove;
 
-private:
+  private:
     static bool ValidPosition(int string, int fret);
     int FindShown(int x, int y) const;
     void ChangePositionValue(int index, bool packed, std::uint32_t value);

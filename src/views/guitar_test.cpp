@@ -18,7 +18,7 @@ using ::testing::HasSubstr;
 
 // Records what the model asks of its painter.
 class RecordingCanvas : public FretboardCanvas {
-public:
+  public:
     void Invalidate() override { calls.push_back("invalidate"); }
     void Restore(const Rect& area) override {
         calls.push_back("restore");
@@ -37,7 +37,7 @@ public:
 };
 
 class GuitarTest : public ::testing::Test {
-protected:
+  protected:
     GuitarTest() : guitar(log, clock) {
         guitar.SetSize(1071, 181);
         guitar.SetFretMax(15);
@@ -152,9 +152,9 @@ TEST_F(GuitarTest, ClickFlagsAddButtonKeysAndNoteTests) {
     EXPECT_EQ(clickAt(3, 5, click::kLeft, false, false, true), click::kLeft);
     EXPECT_EQ(clicks[0].first, 60);
     EXPECT_EQ(clickAt(1, 0, click::kRight, false, false, true), 0x8u | click::kRight);
-    EXPECT_EQ(clickAt(1, 2, click::kMiddle, true, true, false),
-              click::kBlackKeyOrOpen | click::kMiddle | click::kShift | click::kCtrl |
-                  click::kDisabled);
+    EXPECT_EQ(
+        clickAt(1, 2, click::kMiddle, true, true, false),
+        click::kBlackKeyOrOpen | click::kMiddle | click::kShift | click::kCtrl | click::kDisabled);
     guitar.SetNoteInSet(60, false);
     EXPECT_EQ(clickAt(3, 5, click::kLeft, false, false, true),
               click::kLeft | click::kOutsidePractice);

@@ -33,7 +33,9 @@ void TVInstrument::SetMark(int note, int mark) {
     }
 }
 
-bool TVInstrument::NoteInSet(int note) const { return (noteSet_ >> PitchClass(note)) & 1u; }
+bool TVInstrument::NoteInSet(int note) const {
+    return (noteSet_ >> PitchClass(note)) & 1u;
+}
 
 void TVInstrument::SetNoteInSet(int note, bool on) {
     const auto bit = static_cast<std::uint16_t>(1u << PitchClass(note));
@@ -52,31 +54,60 @@ void TVInstrument::ClearPositionTable() {
 int TVInstrument::GetProperty(int index) const {
     switch (index) {
         // The range reads back widened to natural notes.
-        case 0: return IsBlackKeyPitch(lowestNote_) ? lowestNote_ - 1 : lowestNote_;
-        case 1: return IsBlackKeyPitch(highestNote_) ? highestNote_ + 1 : highestNote_;
-        case 2: return activeLow_;
-        case 3: return activeHigh_;
-        case 4: return fretMin_;
-        case 5: return fretMax_;
-        case 6: return strMin_;
-        case 7: return strMax_;
-        case 8: return dotSize_;
-        default: return 0;
+        case 0:
+            return IsBlackKeyPitch(lowestNote_) ? lowestNote_ - 1 : lowestNote_;
+        case 1:
+            return IsBlackKeyPitch(highestNote_) ? highestNote_ + 1 : highestNote_;
+        case 2:
+            return activeLow_;
+        case 3:
+            return activeHigh_;
+        case 4:
+            return fretMin_;
+        case 5:
+            return fretMax_;
+        case 6:
+            return strMin_;
+        case 7:
+            return strMax_;
+        case 8:
+            return dotSize_;
+        default:
+            return 0;
     }
 }
 
 void TVInstrument::SetProperty(int index, int value) {
     switch (index) {
-        case 0: lowestNote_ = Clamp(12, value, 108); break;
-        case 1: highestNote_ = Clamp(12, value, 108); break;
-        case 2: activeLow_ = value; break;
-        case 3: activeHigh_ = value; break;
-        case 4: fretMin_ = Clamp(0, value, 15); break;
-        case 5: fretMax_ = Clamp(0, value, 24); break;
-        case 6: strMin_ = Clamp(1, value, 6); break;
-        case 7: strMax_ = Clamp(1, value, 6); break;
-        case 8: dotSize_ = Clamp(2, value, 50); break;
-        default: return;
+        case 0:
+            lowestNote_ = Clamp(12, value, 108);
+            break;
+        case 1:
+            highestNote_ = Clamp(12, value, 108);
+            break;
+        case 2:
+            activeLow_ = value;
+            break;
+        case 3:
+            activeHigh_ = value;
+            break;
+        case 4:
+            fretMin_ = Clamp(0, value, 15);
+            break;
+        case 5:
+            fretMax_ = Clamp(0, value, 24);
+            break;
+        case 6:
+            strMin_ = Clamp(1, value, 6);
+            break;
+        case 7:
+            strMax_ = Clamp(1, value, 6);
+            break;
+        case 8:
+            dotSize_ = Clamp(2, value, 50);
+            break;
+        default:
+            return;
     }
     activeLow_ = Clamp(lowestNote_, activeLow_, highestNote_);
     activeHigh_ = Clamp(lowestNote_, activeHigh_, highestNote_);

@@ -19,7 +19,7 @@ namespace kelwise {
 
 // One (string, fret) of the instrument. Index = fret + 25 × (string − 1).
 struct GuitarPosition {
-    int note = 0;  // MIDI note; 0 means there is no position
+    int note = 0;              // MIDI note; 0 means there is no position
     std::uint16_t mark = 0;    // TNoteMark
     std::uint32_t packed = 0;  // packed mark descriptor
     std::uint32_t flags = 0;   // 8 open string; string << 12; fret << 16; index << 24
@@ -43,8 +43,8 @@ constexpr bool IsBlackKeyPitch(int pitch) {
 // Click flags passed to OnClick, besides the position bits of GuitarPosition::flags.
 namespace click {
 inline constexpr std::uint32_t kDisabled = 0x1, kOutsidePractice = 0x2, kOutsideRange = 0x4,
-                               kBlackKeyOrOpen = 0x8, kLeft = 0x10, kMiddle = 0x20,
-                               kRight = 0x40, kShift = 0x100, kCtrl = 0x400;
+                               kBlackKeyOrOpen = 0x8, kLeft = 0x10, kMiddle = 0x20, kRight = 0x40,
+                               kShift = 0x100, kCtrl = 0x400;
 }
 
 struct HitResult {
@@ -54,7 +54,7 @@ struct HitResult {
 
 // What the model asks of whatever shows it. All calls come from the UI thread.
 class FretboardCanvas {
-public:
+  public:
     virtual ~FretboardCanvas() = default;
     // Everything must be built and shown again (geometry, options or colours changed).
     virtual void Invalidate() = 0;
@@ -70,7 +70,7 @@ public:
 inline constexpr int kFretboardErrorCode = 49;
 
 class TVInstrument {
-public:
+  public:
     static constexpr int kPositionCount = 251;
     static constexpr int kFretsPerRow = 25;
 
@@ -104,7 +104,7 @@ public:
     FretboardCanvas* Canvas() const { return canvas_; }
     bool GrayInactive = false;
 
-protected:
+  protected:
     void Log(const char* tag) const { log_.LogError(kFretboardErrorCode, tag); }
     static bool ValidIndex(int index) { return index >= 0 && index < kPositionCount; }
 

@@ -20,24 +20,33 @@ namespace {
 
 constexpr int kLabelPixelSize = 11;  // 8 point on a 96 dpi screen
 
-QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+QColor ToQColor(Colour c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
 
-QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+QRect ToQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
 
-Rect FromQRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+Rect FromQRect(const QRect& r) {
+    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
 
 // The pixels a path drawn with a pen of `penWidth` may touch, antialiasing included.
 Rect Bounds(const QPainterPath& path, int penWidth) {
     const QRectF f = path.boundingRect().adjusted(-penWidth, -penWidth, penWidth, penWidth);
     return {static_cast<int>(std::floor(f.left())), static_cast<int>(std::floor(f.top())),
-            static_cast<int>(std::ceil(f.right())) + 1, static_cast<int>(std::ceil(f.bottom())) + 1};
+            static_cast<int>(std::ceil(f.right())) + 1,
+            static_cast<int>(std::ceil(f.bottom())) + 1};
 }
 
-Rect Shifted(Rect r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+Rect Shifted(Rect r, int dx, int dy) {
+    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
 
 // A painter on the screen picture, clipped when the target says so.
 class TargetPainter : public QPainter {
-public:
+  public:
     explicit TargetPainter(const MarkTarget& t) : QPainter(t.screen), outer_(t.clip) {
         setRenderHint(QPainter::Antialiasing);
         setRenderHint(QPainter::TextAntialiasing);
@@ -54,7 +63,7 @@ public:
     }
     const Rect& Limited() const { return limit_; }
 
-private:
+  private:
     const Rect* outer_;
     Rect limit_;
 };
@@ -66,9 +75,15 @@ QPainterPath ShapePath(int shape, const Rect& r, int outlineWidth, int corner) {
                    r.Height() - outlineWidth);
     QPainterPath path;
     switch (shape) {
-        case 1: path.addRect(f); break;
-        case 2: path.addRoundedRect(f, corner / 2.0, corner / 2.0); break;
-        default: path.addEllipse(f); break;
+        case 1:
+            path.addRect(f);
+            break;
+        case 2:
+            path.addRoundedRect(f, corner / 2.0, corner / 2.0);
+            break;
+        default:
+            path.addEllipse(f);
+            break;
     }
     return path;
 }
@@ -145,7 +160,9 @@ void BlendTranslucent(const MarkTarget& t, const QImage& scratch, QPoint origin,
     }
 }
 
-Colour Inverted(Colour c) { return c ^ 0x00FFFFFFu; }
+Colour Inverted(Colour c) {
+    return c ^ 0x00FFFFFFu;
+}
 
 // Pixel size of packed labels: about half the mark, smaller when the text would not fit.
 QFont PackedFont(int markSize, int fontStyle, std::string_view text) {
@@ -181,16 +198,14 @@ Rect PaintNoteMark(const MarkTarget& target, const TVGuitar& guitar, const Guita
     }
     const Rect dot = Shifted(p.dot, 0, yShift);
     const bool labelled = style.look == MarkLook::LabelledDisc ||
-                          style.look == MarkLook::TextOnly ||
-                          style.look == MarkLook::IntervalDisc;
+                          style.look == MarkLook::TextOnly || style.look == MarkLook::IntervalDisc;
     TargetPainter qp(target);
     if (labelled && hook) {
         Rect used;
         hook(qp, mark, p.centreX, p.centreY + yShift, used);
         return used;
     }
-    const QFont labelFont =
-        LabelFont(kLabelPixelSize, look.notation != Notation::Italian, false);
+    const QFont labelFont = LabelFont(kLabelPixelSize, look.notation != Notation::Italian, false);
     switch (style.look) {
         case MarkLook::PlainDot: {
             int size = guitar.DotSize();
@@ -224,25 +239,30 @@ Rect PaintNoteMark(const MarkTarget& target, const TVGuitar& guitar, const Guita
                 palette::kRed,   palette::kLime,  palette::kAqua,   palette::kBlue};
             QPainterPath path;
             switch (style.symbol) {
-                case 1: path.addEllipse(f); break;
+                case 1:
+                    path.addEllipse(f);
+                    break;
                 case 2:
-                case 4: path.addRect(f); break;
+                case 4:
+                    path.addRect(f);
+                    break;
                 case 3:
                     path.addPolygon(QPolygonF({QPointF(f.center().x(), f.top()), f.bottomRight(),
                                                f.bottomLeft(), QPointF(f.center().x(), f.top())}));
                     break;
                 case 5:
-                    path.addPolygon(QPolygonF({QPointF(f.center().x(), f.top()),
-                                               QPointF(f.right(), f.center().y()),
-                                               QPointF(f.center().x(), f.bottom()),
-                                               QPointF(f.left(), f.center().y()),
-                                               QPointF(f.center().x(), f.top())}));
+                    path.addPolygon(QPolygonF(
+                        {QPointF(f.center().x(), f.top()), QPointF(f.right(), f.center().y()),
+                         QPointF(f.center().x(), f.bottom()), QPointF(f.left(), f.center().y()),
+                         QPointF(f.center().x(), f.top())}));
                     break;
                 case 6:
                     path.addPolygon(QPolygonF({f.topLeft(), f.topRight(),
                                                QPointF(f.center().x(), f.bottom()), f.topLeft()}));
                     break;
-                default: path.addRect(f.adjusted(f.width() / 4, 0, -f.width() / 4, 0)); break;
+                default:
+                    path.addRect(f.adjusted(f.width() / 4, 0, -f.width() / 4, 0));
+                    break;
             }
             DrawPath(qp, path, true, kFill[style.symbol], palette::kBlack, 1);
             return halo.Grown(1);
@@ -286,7 +306,8 @@ Rect PaintNoteMark(const MarkTarget& target, const TVGuitar& guitar, const Guita
             DrawLabel(qp, r, style.label, labelFont, look.labelText);
             return area;
         }
-        case MarkLook::None: break;
+        case MarkLook::None:
+            break;
     }
     return {};
 }
@@ -375,7 +396,8 @@ Rect PaintPackedMark(const MarkTarget& target, const TVGuitar& guitar, const Gui
 }
 
 Rect PaintInvertedRing(const MarkTarget& target, int cx, int cy) {
-    static constexpr std::array<std::array<int, 2>, 4> kOffsets = {{{10, 0}, {10, 2}, {9, 4}, {8, 6}}};
+    static constexpr std::array<std::array<int, 2>, 4> kOffsets = {
+        {{10, 0}, {10, 2}, {9, 4}, {8, 6}}};
     if (target.screen == nullptr) {
         return {};
     }

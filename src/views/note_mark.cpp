@@ -17,10 +17,10 @@ constexpr std::array<std::string_view, kNoteMarkCount> kNames = {
 
 // Fills of the plain dots mkClear..mkPurple.
 constexpr std::array<Colour, mkSymbols> kPlainFill = {
-    palette::kWhite,  palette::kSilver, palette::kWhite, palette::kWhite,  palette::kWhite,
-    palette::kRed,    palette::kWhite,  palette::kWhite, palette::kSilver, palette::kGray,
-    palette::kBlack,  palette::kRed,    palette::kOrange, palette::kYellow, palette::kLime,
-    palette::kGreen,  palette::kAqua,   palette::kBlue,  palette::kFuchsia};
+    palette::kWhite, palette::kSilver, palette::kWhite,  palette::kWhite,  palette::kWhite,
+    palette::kRed,   palette::kWhite,  palette::kWhite,  palette::kSilver, palette::kGray,
+    palette::kBlack, palette::kRed,    palette::kOrange, palette::kYellow, palette::kLime,
+    palette::kGreen, palette::kAqua,   palette::kBlue,   palette::kFuchsia};
 
 // Members after the Begin value of each interval family (End draws an empty disc).
 constexpr std::array<const char*, 30> kIntervalLabel = {
@@ -59,9 +59,9 @@ NoteMarkStyle NoteStyle(int mark, Notation notation) {
 
 NoteMarkStyle GradeStyle(int mark) {
     static constexpr std::array<Colour, 12> kFill = {
-        palette::kWhite, palette::kRed,  palette::kYellow, palette::kYellow,
-        palette::kWhite, palette::kRed,  palette::kLime,   palette::kGreen,
-        palette::kMaroon, palette::kSilver, palette::kAqua, palette::kBlue};
+        palette::kWhite,  palette::kRed,    palette::kYellow, palette::kYellow,
+        palette::kWhite,  palette::kRed,    palette::kLime,   palette::kGreen,
+        palette::kMaroon, palette::kSilver, palette::kAqua,   palette::kBlue};
     const int family = (mark - mkGrades) / kGradeFamilySize;
     const int member = (mark - mkGrades) % kGradeFamilySize;
     Colour outline = palette::kWhite;
@@ -86,9 +86,8 @@ NoteMarkStyle FingerStyle(int mark) {
 }
 
 NoteMarkStyle IntervalStyle(int mark) {
-    static constexpr std::array<Colour, 5> kFill = {palette::kWhite, palette::kWhite,
-                                                    palette::kYellow, palette::kRed,
-                                                    palette::kLime};
+    static constexpr std::array<Colour, 5> kFill = {
+        palette::kWhite, palette::kWhite, palette::kYellow, palette::kRed, palette::kLime};
     const int family = (mark - mkInt_Begin) / kIntervalFamilySize;
     const int member = (mark - mkInt_Begin) % kIntervalFamilySize;
     NoteMarkStyle s;
@@ -138,21 +137,20 @@ NoteMarkStyle StyleOfNoteMark(int mark, Notation notation) {
     }
     if (mark < mk_W_DegreeNotes) {
         const int pc = (mark - mk_W_IntvNotes) % kFamilySize;
-        return Disc(palette::kWhite, palette::kWhite, std::string(NoteNameIn(kIntervalRow, pc, false)),
-                    "M7");
+        return Disc(palette::kWhite, palette::kWhite,
+                    std::string(NoteNameIn(kIntervalRow, pc, false)), "M7");
     }
     if (mark < mkGradeEmpty) {
         static constexpr std::array<Colour, 3> kFill = {palette::kWhite, palette::kYellow,
                                                         palette::kLime};
         const int family = (mark - mk_W_DegreeNotes) / kFamilySize;
         const int pc = (mark - mk_W_DegreeNotes) % kFamilySize;
-        return Disc(kFill[family], palette::kWhite,
-                    std::string(NoteNameIn(kDegreeRow, pc, false)), "bVII");
+        return Disc(kFill[family], palette::kWhite, std::string(NoteNameIn(kDegreeRow, pc, false)),
+                    "bVII");
     }
     if (mark < mkGrades) {
-        static constexpr std::array<Colour, 5> kFill = {palette::kWhite, palette::kWhite,
-                                                        palette::kYellow, palette::kRed,
-                                                        palette::kLime};
+        static constexpr std::array<Colour, 5> kFill = {
+            palette::kWhite, palette::kWhite, palette::kYellow, palette::kRed, palette::kLime};
         return Disc(kFill[mark - mkGradeEmpty], palette::kWhite, mark == mkGradeEmpty ? "" : "B",
                     "VII");
     }

@@ -40,9 +40,9 @@ struct NoteMarkStyle {
     std::string label;
     // The disc grows until it holds the widest of these samples (LabelledDisc only).
     std::string widest;
-    int symbol = 0;       // 1..7 for Symbol
-    bool small = false;   // PlainDot at 3/5 of the dot size
-    bool crossed = false; // PlainDot one pixel smaller with a diagonal cross
+    int symbol = 0;        // 1..7 for Symbol
+    bool small = false;    // PlainDot at 3/5 of the dot size
+    bool crossed = false;  // PlainDot one pixel smaller with a diagonal cross
 };
 
 // How `mark` looks with note names in `notation`. Values outside 0..mkLast look like mkClear.

@@ -6,9 +6,9 @@ namespace kelwise {
 
 Colour PackedFillColour(int code, bool* filled) {
     static constexpr std::array<Colour, 12> kFill = {
-        palette::kBlack,  palette::kWhite, palette::kBlack,  palette::kWhite,
+        palette::kBlack,  palette::kWhite,  palette::kBlack, palette::kWhite,
         palette::kGray,   palette::kSilver, palette::kRed,   palette::kOrange,
-        palette::kYellow, palette::kLime,  palette::kGreen,  palette::kBlue};
+        palette::kYellow, palette::kLime,   palette::kGreen, palette::kBlue};
     if (filled != nullptr) {
         *filled = code != 1;
     }

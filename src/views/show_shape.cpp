@@ -16,7 +16,9 @@ char CharOf(std::string_view text, int string) {
     return i < text.size() ? text[i] : '-';
 }
 
-int DigitOf(char c) { return (c >= '0' && c <= '9') ? c - '0' : -1; }
+int DigitOf(char c) {
+    return (c >= '0' && c <= '9') ? c - '0' : -1;
+}
 
 }  // namespace
 
@@ -56,10 +58,17 @@ void ShowShape(std::string_view frets, std::string_view fingers, std::string_vie
                 style.kind = label::kSymbol;
                 style.value = symbol::kShape;
                 break;
-            case kFingers: style = FingerLabelStyle(DigitOf(CharOf(fingers, s)), rootString); break;
-            case kDegrees: style = DegreeLabelStyle(interval, rootString); break;
-            case kNotes: style = NoteLabelStyle(pitch, sharp, rootString); break;
-            default: break;  // placed, not drawn
+            case kFingers:
+                style = FingerLabelStyle(DigitOf(CharOf(fingers, s)), rootString);
+                break;
+            case kDegrees:
+                style = DegreeLabelStyle(interval, rootString);
+                break;
+            case kNotes:
+                style = NoteLabelStyle(pitch, sharp, rootString);
+                break;
+            default:
+                break;  // placed, not drawn
         }
         if (fret == 0 && mode <= kFingers) {
             style = OpenStringStyle();

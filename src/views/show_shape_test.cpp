@@ -10,7 +10,7 @@ namespace kelwise {
 namespace {
 
 class ShowShapeTest : public ::testing::Test {
-protected:
+  protected:
     ShowShapeTest() : guitar(log, clock) {
         guitar.SetSize(1071, 181);
         guitar.SetFretMax(15);
@@ -124,7 +124,11 @@ TEST_F(ShowShapeTest, BadInputIsIgnored) {
     EXPECT_EQ(MarkedCount(), 0);  // frets beyond the board
     ShowShape("022100", "1", "X", -3, guitar, false, false, shape_label::kDegrees);
     EXPECT_EQ(guitar.GetMarkz(6, 0), 0u);
-    ShowShape(std::string_view("0\0" "2\xff" "22", 6), "\x01\x02", "X\0X", 2, guitar, true, true, 99);
+    ShowShape(std::string_view("0\0"
+                               "2\xff"
+                               "22",
+                               6),
+              "\x01\x02", "X\0X", 2, guitar, true, true, 99);
     EXPECT_NE(guitar.GetMarkz(6, 2), 0u);  // the digits that are there are played
     EXPECT_EQ(guitar.GetMarkz(5, 2), 0u);
 }

@@ -15,7 +15,7 @@ inline constexpr int kWoodCount = 5;
 std::string_view WoodEntryName(int position);
 
 class WoodSource {
-public:
+  public:
     virtual ~WoodSource() = default;
     // The picture's bytes, empty when there is none at that position.
     virtual std::string WoodBytes(int position) const = 0;
