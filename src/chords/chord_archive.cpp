@@ -17,8 +17,10 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
+// Same name, fret string and root. The mark grids may still differ: a chord read with a root
+// that none of its notes has marks only its lowest note as a root.
 bool SameChord(const TDAXChord& a, const TDAXChord& b) {
-    return a.Name == b.Name && a.Root == b.Root && a.Marks == b.Marks;
+    return a.Name == b.Name && a.Root == b.Root && a.FretString() == b.FretString();
 }
 
 // Calls `line` for every line of `text`; CR LF, LF and a lone CR all end a line.

@@ -96,6 +96,7 @@ TEST(ChordArchive, UserTextIsReadLineByLineAndDuplicatesLeaveTheStoredText) {
         "Chord=022100;Finger=134211;Root=4;\r\n"  // no name: not a chord
         "name=foo;Chord=--0232;Root=2;\n"         // any letter case, a bare LF
         + builtInCopy + "\r\n" +
+        "Name=maj;Chord=022100;Fret=2;\r\n" +  // no root: the lowest note's, so a built-in copy
         "Name=m7;Chord=-0202-;Finger=-1314-;Root=9;Comment=second;Fret=7;\r\n";
     ErrorLog log;
     TDAXChords archive(&log);
