@@ -25,22 +25,9 @@ std::string TDAXChords::ListEntry(int index, bool skills, const std::string& att
         skillPicture += ".bmp transp border=0 align=bottom>";
     }
     const std::string name = context.diagramName ? context.diagramName(chord) : std::string();
-    std::string entry;
-    entry.reserve(opener.size() + name.size() + skillPicture.size() + 100);
-    entry += opener;
-    entry += "<a href=\"MSG:20,";
-    entry += i;
-    entry += "\">";
-    entry += skillPicture;
-    entry += "<img src=\"";
-    entry += name;
-    entry += '"';
-    entry += attributes;
-    entry += " alt=\"";
-    entry += i;
-    entry += "\" border=0 align=top></a>";
-    entry += closer;
-    return entry;
+    return std::string(opener) + "<a href=\"MSG:20," + i + "\">" + skillPicture + "<img src=\"" +
+           name + '"' + attributes + " alt=\"" + i + "\" border=0 align=top></a>" +
+           std::string(closer);
 }
 
 std::string TDAXChords::ListPage(bool skills, bool groupMode,

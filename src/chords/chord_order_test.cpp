@@ -3,23 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "chords/chord_record.h"
+#include "chords/chord_test_support.h"
 
 namespace kelwise {
 namespace {
-
-TDAXChord Read(std::string_view text) {
-    TDAXChord chord;
-    chord.FromText(text);
-    return chord;
-}
 
 TEST(ChordOrder, TypeRankIsThePlaceInTheOrderAndUnlistedNamesComeLast) {
     const struct {
         const char* name;
         int rank;
     } cases[] = {
-        {"maj", 0}, {"maj7", 1}, {"7", 15}, {"m", 33}, {"b5", 57}, {"", 58},
-        {"7b9b5", 100}, {"MAJ", 100}, {"maj ", 100},
+        {"maj", 0}, {"maj7", 1},    {"7", 15},    {"m", 33},     {"b5", 57},
+        {"", 58},   {"7b9b5", 100}, {"MAJ", 100}, {"maj ", 100},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TypeRank(c.name), c.rank) << '"' << c.name << '"';
@@ -41,24 +36,24 @@ TEST(ChordOrder, ArchiveOrderCriteriaInTurn) {
         {"Name=m;Chord=--0101;Root=2;", "Name=m;Chord=--0201;Root=2;", "fret string bytes"},
     };
     for (const auto& c : cases) {
-        const TDAXChord a = Read(c.first);
-        const TDAXChord b = Read(c.second);
+        const TDAXChord a = ChordFromText(c.first);
+        const TDAXChord b = ChordFromText(c.second);
         EXPECT_LT(ArchiveOrder(a, b), 0) << c.why;
         EXPECT_GT(ArchiveOrder(b, a), 0) << c.why;
     }
     // One shape with one lowest root string is one place, whatever else differs.
-    EXPECT_EQ(ArchiveOrder(Read("Name=m;Chord=022000;Root=4;Family=3;In100=1;"),
-                           Read("Name=m;Chord=022000;Root=4;Fret=5;")),
+    EXPECT_EQ(ArchiveOrder(ChordFromText("Name=m;Chord=022000;Root=4;Family=3;In100=1;"),
+                           ChordFromText("Name=m;Chord=022000;Root=4;Fret=5;")),
               0);
 }
 
 TEST(ChordOrder, FamilyOrderPutsFamilyAndHundredMembershipBeforeShape) {
-    const TDAXChord family2 = Read("Name=m;Chord=022000;Root=4;Family=2;");
-    const TDAXChord family3 = Read("Name=m;Chord=-02210;Root=9;Family=3;");
-    const TDAXChord family3In100 = Read("Name=m;Chord=022000;Root=4;Family=3;In100=1;");
+    const TDAXChord family2 = ChordFromText("Name=m;Chord=022000;Root=4;Family=2;");
+    const TDAXChord family3 = ChordFromText("Name=m;Chord=-02210;Root=9;Family=3;");
+    const TDAXChord family3In100 = ChordFromText("Name=m;Chord=022000;Root=4;Family=3;In100=1;");
     EXPECT_LT(FamilyOrder(family2, family3), 0);
     EXPECT_LT(FamilyOrder(family3In100, family3), 0);
-    EXPECT_LT(FamilyOrder(Read("Name=maj;Chord=-02220;Root=9;Family=9;"), family2), 0);
+    EXPECT_LT(FamilyOrder(ChordFromText("Name=maj;Chord=-02220;Root=9;Family=9;"), family2), 0);
 }
 
 }  // namespace
