@@ -7,8 +7,6 @@
 
 namespace kelwise {
 
-namespace {}  // namespace
-
 std::string TDAXChords::ListEntry(int index, bool skills, const std::string& attributes,
                                   const ListPageContext& context, std::string_view opener,
                                   std::string_view closer) const {
