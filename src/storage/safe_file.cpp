@@ -106,9 +106,11 @@ SaveOutcome SaveFileAtomically(const path& target, std::string_view bytes,
         const path pending = WithSuffix(options.backup, ".new");
         if (!files.Remove(pending) || !files.LinkOrCopy(target, pending) ||
             !files.Rename(pending, options.backup)) {
-            files.Remove(pending);
             outcome = SaveOutcome::kSavedWithoutBackup;
         }
+        // Renaming a name onto another name of the same file (a backup already linked to the
+        // target by an interrupted save) succeeds without removing the old name.
+        files.Remove(pending);
     }
 
     if (!files.Rename(temporary, target)) {

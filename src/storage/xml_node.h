@@ -86,6 +86,7 @@ struct TXMLBinaryInfo {
 class TXMLNode {
   public:
     TXMLNode() = default;
+    explicit TXMLNode(std::string name) : Name(std::move(name)) {}
     virtual ~TXMLNode();
     TXMLNode(const TXMLNode&) = delete;
     TXMLNode& operator=(const TXMLNode&) = delete;
