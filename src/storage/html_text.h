@@ -1,0 +1,13 @@
+#pragma once
+// Texts from outside (device names, record keys) placed inside generated HTML attribute values.
+
+#include <string>
+#include <string_view>
+
+namespace kelwise {
+
+// "&", double quote, "<" and ">" as entities, so that the text cannot end the attribute or start
+// markup of its own; the viewer shows and delivers the original text.
+std::string HtmlAttributeText(std::string_view text);
+
+}  // namespace kelwise
