@@ -48,6 +48,7 @@ class ByteWriter {
     // Fills the placeholder with the number of bytes written since it.
     void EndLength(std::size_t placeholder);
     std::size_t Size() const { return out_.size(); }
+    std::string& Buffer() { return out_; }
 
   private:
     std::string& out_;

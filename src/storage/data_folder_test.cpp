@@ -5,6 +5,7 @@
 
 #include "storage/day_numbers.h"
 #include "storage/error_log.h"
+#include "storage/system_clock.h"
 
 namespace kelwise {
 namespace {
@@ -71,6 +72,15 @@ TEST(DayNumbers, CivilDatesAndStamps) {
         EXPECT_EQ(back.minute, c.time.minute) << c.days;
     }
     EXPECT_EQ(DateStamp(46369.0 + (8 * 60 + 15) / 1440.0), "20261213-0815");
+}
+
+TEST(DayNumbers, SystemClockGivesTodaysDayNumber) {
+    const SystemClock clock;
+    const double now = clock.Now();
+    EXPECT_GT(now, DayNumber({2024, 1, 1, 0, 0, 0, 0}));
+    EXPECT_LT(now, DayNumber({2100, 1, 1, 0, 0, 0, 0}));
+    const auto first = clock.TickMs();
+    EXPECT_LE(first, clock.TickMs());
 }
 
 }  // namespace

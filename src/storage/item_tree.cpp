@@ -318,11 +318,8 @@ void TItem::WriteBinaryProperties(ImageWriter& out) const {
 
 void TItem::WriteItems(ByteWriter& out) const {
     out.WriteI32(static_cast<std::int32_t>(items_.size()));
-    std::string record;
     for (const auto& item : items_) {
-        record.clear();
-        item->SaveToStream(record);
-        out.WriteBytes(record);
+        item->SaveToStream(out.Buffer());
     }
 }
 

@@ -273,12 +273,19 @@ void TXMLNode::ApplyAttribute(const std::string& key, const std::string& value, 
         }
         return;
     }
+    // The attachment is set on the node being read without clearing it: the writer puts the
+    // other attributes first, and they must survive reading the document back.
     if (key == "BINARY_SIZE") {
         std::int64_t size = 0;
         if (ParseDigits(value, size)) {
-            std::string type = AttachmentType();
-            SetAttachmentRange(in.Source(), size, TXMLBinaryInfo::kPositionPending);
-            Attachment->TypeText = std::move(type);
+            auto info = std::make_unique<TXMLBinaryInfo>();
+            info->Kind = TXMLBinaryInfo::kRange;
+            info->Stream = in.Source();
+            info->Size = size;
+            info->Position = TXMLBinaryInfo::kPositionPending;
+            info->TypeText = AttachmentType();
+            ReleaseAttachment();
+            Attachment = std::move(info);
             if (auto* file = dynamic_cast<TTagFileStream*>(in.Source().get())) {
                 ++file->AttachmentCount;
             }
@@ -290,7 +297,10 @@ void TXMLNode::ApplyAttribute(const std::string& key, const std::string& value, 
             value.substr(value.rfind('.') == std::string::npos ? 0 : value.rfind('.') + 1);
         type.erase(std::remove(type.begin(), type.end(), '.'), type.end());
         if (!Attachment) {
-            SetAttachmentRange(in.Source(), 0, TXMLBinaryInfo::kSizePending);
+            Attachment = std::make_unique<TXMLBinaryInfo>();
+            Attachment->Kind = TXMLBinaryInfo::kRange;
+            Attachment->Stream = in.Source();
+            Attachment->Position = TXMLBinaryInfo::kSizePending;
         }
         Attachment->TypeText = std::move(type);
         return;

@@ -139,19 +139,23 @@ TEST(XmlReader, EmptyTextOnlyRemovesChildren) {
 
 TEST(XmlAttachment, BytesFollowTheStartTagAndRoundTrip) {
     const std::string text =
-        "<r><pic x=\"lost\" BINARY_TYPE=\"photo.jpg\" BINARY_SIZE=\"5\">a<>\0b</pic></r>"s;
+        "<r><pic x=\"kept\" BINARY_TYPE=\"photo.jpg\" BINARY_SIZE=\"5\">a<>\0b</pic></r>"s;
     TXMLNode root;
     root.LoadFromString(text);
     ASSERT_EQ(root.LastXmlError(), "");
     TXMLNode* pic = root.Child(0);
     ASSERT_TRUE(pic->HasAttachment());
     EXPECT_EQ(pic->AttachmentType(), "jpg");
-    EXPECT_TRUE(pic->Attributes.empty());  // attaching clears what came before
     std::string bytes;
     ASSERT_TRUE(pic->ReadAttachment(bytes));
     EXPECT_EQ(bytes, "a<>\0b"s);
-    EXPECT_EQ(root.SaveToString(),
-              "<r><pic BINARY_SIZE=\"5\" BINARY_TYPE=\"jpg\">a<>\0b</pic></r>"s);
+    // Attributes are written before the attachment's and survive reading it back.
+    const std::string written = root.SaveToString();
+    EXPECT_EQ(written,
+              "<r><pic x=\"kept\" BINARY_SIZE=\"5\" BINARY_TYPE=\"jpg\">a<>\0b</pic></r>"s);
+    TXMLNode back;
+    back.LoadFromString(written);
+    EXPECT_EQ(back.SaveToString(), written);
 
     root.LoadFromString("<r><pic BINARY_SIZE=\"2\">ab<x></x></pic></r>");
     EXPECT_EQ(root.LastXmlError(), "Binary data not followed by closing tag");
