@@ -1,9 +1,7 @@
 // Loading and saving a user file of 5 profiles holding 5,000 (and 25,000) skill records, in
 // memory and through the disk, and looking records up in a large profile.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -13,6 +11,7 @@
 #include "storage/error_log.h"
 #include "storage/manual_scheduler.h"
 #include "storage/safe_file.h"
+#include "storage/scratch_folder.h"
 
 namespace {
 
@@ -83,29 +82,21 @@ BENCHMARK(BM_SaveUserFile)->Arg(5000)->Arg(25000)->Unit(benchmark::kMillisecond)
 
 // Through the disk: the atomic save (temporary file, flush to disk, backup link, rename) and the
 // load of the saved file.
-std::filesystem::path BenchFolder() {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("kelwise_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 void BM_SaveUserFileToDisk(benchmark::State& state) {
     ErrorLog log;
     TDAXUser root;
     root.LoadFromStream(UserFile(static_cast<int>(state.range(0))), log);
-    const auto folder = BenchFolder();
+    const ScratchFolder folder("kelwise_bench");
     for (auto _ : state) {
         if (!root.SaveToFile(folder / "KEL_User.dat", log)) {
             state.SkipWithError("save failed");
         }
     }
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SaveUserFileToDisk)->Arg(5000)->Arg(25000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadUserFileFromDisk(benchmark::State& state) {
-    const auto folder = BenchFolder();
+    const ScratchFolder folder("kelwise_bench");
     const auto file = folder / "KEL_User.dat";
     SaveFileAtomically(file, UserFile(static_cast<int>(state.range(0))));
     for (auto _ : state) {
@@ -115,7 +106,6 @@ void BM_LoadUserFileFromDisk(benchmark::State& state) {
             state.SkipWithError("load failed");
         }
     }
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadUserFileFromDisk)->Arg(5000)->Arg(25000)->Unit(benchmark::kMillisecond);
 

@@ -64,17 +64,7 @@ const std::vector<std::string>& TDAXUser::ShortList() const {
         if (FindVar(setting::kShortList.name, kStringVar, NameMatch::kExact) < 0) {
             lines.emplace_back("NIL");
         } else {
-            const std::string text = Get(*this, setting::kShortList);
-            lines = Split(text, '\n');
-            for (std::string& line : lines) {
-                if (!line.empty() && line.back() == '\r') {
-                    line.pop_back();
-                }
-            }
-            // The text ends with a line break, which does not start another line.
-            if (!lines.empty() && lines.back().empty()) {
-                lines.pop_back();
-            }
+            lines = SplitLines(Get(*this, setting::kShortList));
         }
         shortListCache_ = std::move(lines);
     }

@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <deque>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "storage/error_log.h"
 #include "storage/manual_scheduler.h"
 #include "storage/safe_file.h"
+#include "storage/scratch_folder.h"
 
 namespace kelwise {
 namespace {
@@ -54,14 +54,7 @@ std::string Read(const fs::path& path) {
 
 class UserProfilesTest : public testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("kelwise_profiles_" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        file_ = folder_ / "KEL_User.dat";
-        clock_.SetNow(DayNumber({2026, 12, 13, 8, 15, 0, 0}));
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { clock_.SetNow(DayNumber({2026, 12, 13, 8, 15, 0, 0})); }
 
     UserProfiles Make() { return UserProfiles(file_, log_, dialogs_, clock_); }
 
@@ -74,8 +67,9 @@ class UserProfilesTest : public testing::Test {
         return names;
     }
 
-    fs::path folder_;
-    fs::path file_;
+    ScratchFolder scratch_{"kelwise_profiles"};
+    const fs::path& folder_ = scratch_.Path();
+    const fs::path file_ = folder_ / "KEL_User.dat";
     ErrorLog log_;
     ScriptedDialogs dialogs_;
     ManualScheduler clock_;

@@ -1,10 +1,10 @@
 #include "storage/data_folder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "storage/day_numbers.h"
 #include "storage/error_log.h"
+#include "storage/scratch_folder.h"
 #include "storage/system_clock.h"
 
 namespace kelwise {
@@ -39,13 +39,12 @@ TEST(DataFolder, CommandLineForms) {
 }
 
 TEST(DataFolder, CreatedOnFirstUse) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("kelwise_data_" + std::to_string(::getpid())) / "nested";
+    const ScratchFolder scratch("kelwise_data");
+    const auto folder = scratch / "nested" / "kelwise";
     ErrorLog log;
     EXPECT_TRUE(EnsureDataFolder(folder, log));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_TRUE(EnsureDataFolder(folder, log));
-    std::filesystem::remove_all(folder.parent_path());
     EXPECT_FALSE(EnsureDataFolder("/proc/kelwise-cannot-be-here", log));
     EXPECT_FALSE(log.Empty());
 }

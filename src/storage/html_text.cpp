@@ -2,7 +2,9 @@
 
 namespace kelwise {
 
-std::string HtmlAttributeText(std::string_view text) {
+namespace {
+
+std::string Encoded(std::string_view text, bool quotes) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
@@ -10,20 +12,30 @@ std::string HtmlAttributeText(std::string_view text) {
             case '&':
                 out += "&amp;";
                 break;
-            case '"':
-                out += "&quot;";
-                break;
             case '<':
                 out += "&lt;";
                 break;
             case '>':
                 out += "&gt;";
                 break;
+            case '"':
+                out += quotes ? "&quot;" : "\"";
+                break;
             default:
                 out += c;
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string HtmlText(std::string_view text) {
+    return Encoded(text, false);
+}
+
+std::string HtmlAttributeText(std::string_view text) {
+    return Encoded(text, true);
 }
 
 }  // namespace kelwise

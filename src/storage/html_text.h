@@ -6,6 +6,9 @@
 
 namespace kelwise {
 
+// "&", "<" and ">" as entities: text content of HTML and XML.
+std::string HtmlText(std::string_view text);
+
 // "&", double quote, "<" and ">" as entities, so that the text cannot end the attribute or start
 // markup of its own; the viewer shows and delivers the original text.
 std::string HtmlAttributeText(std::string_view text);

@@ -8,23 +8,6 @@
 
 namespace kelwise {
 
-namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
-}  // namespace
-
 InitStore::InitStore(std::filesystem::path fileName, Dialogs* dialogs, FileOps* files)
     : fileName_(std::move(fileName)), dialogs_(dialogs), files_(files) {}
 
@@ -43,8 +26,8 @@ std::string InitStore::UnescapeValue(std::string_view text) {
         if (i + 2 >= text.size()) {
             break;
         }
-        const int high = HexDigit(text[i + 1]);
-        const int low = HexDigit(text[i + 2]);
+        const int high = HexDigitValue(text[i + 1]);
+        const int low = HexDigitValue(text[i + 2]);
         if (high < 0 || low < 0) {
             return "";
         }
@@ -61,16 +44,7 @@ void InitStore::Open() {
     lines_.clear();
     std::string bytes;
     if (ReadWholeFile(fileName_, bytes)) {
-        lines_ = Split(bytes, '\n');
-        for (std::string& line : lines_) {
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-        }
-        // The text ends with a line break, which does not start another line.
-        if (!lines_.empty() && lines_.back().empty()) {
-            lines_.pop_back();
-        }
+        lines_ = SplitLines(bytes);
     }
     open_ = true;
     dirty_ = false;

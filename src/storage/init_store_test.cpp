@@ -1,36 +1,28 @@
 #include "storage/init_store.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "storage/platform.h"
 #include "storage/safe_file.h"
+#include "storage/scratch_folder.h"
 
 namespace kelwise {
 namespace {
 
 class InitStoreTest : public testing::Test {
   protected:
-    void SetUp() override {
-        folder_ =
-            std::filesystem::temp_directory_path() / ("kelwise_init_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        file_ = folder_ / "kelwise.init";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    ScratchFolder scratch_{"kelwise_init"};
+    const std::filesystem::path& folder_ = scratch_.Path();
+    const std::filesystem::path file_ = folder_ / "kelwise.init";
 
     std::string FileText() const {
         std::string text;
         ReadWholeFile(file_, text);
         return text;
     }
-
-    std::filesystem::path folder_;
-    std::filesystem::path file_;
 };
 
 TEST_F(InitStoreTest, ValuesAreEscapedWithinTheirLineAndKeysIgnoreCaseAndBlanks) {

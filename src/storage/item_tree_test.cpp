@@ -8,10 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
-
 #include "storage/error_log.h"
 #include "storage/platform.h"
+#include "storage/scratch_folder.h"
 
 namespace kelwise {
 namespace {
@@ -22,112 +21,40 @@ using namespace std::string_view_literals;
 // a TDataItem root with Tag 300, two children (a TItem with Tag -2 and a TFileItem holding
 // "a.txt" = "hi") and six variables of every stored kind. Each literal is one field; lengths of
 // the blocks were counted by hand.
+// clang-format off
 const std::string kTreeFixture = std::string(
-    "\x10\x02\xBA\xBA"  // magic
-    "\x09\x00\x00\x00"
-    "TDataItem"  // class name
-    "TPF0"       //
-    "\x09"
-    "TDataItem"  // image class name
-    "\x00"       // component name (empty)
-    "\x03"
-    "Tag"
-    "\x03"
-    "\x2C\x01"  // Tag = 300 as a 16-bit integer
-    "\x0A"
-    "ItemCount0"
-    "\x0A"
-    "\xAA\x00\x00\x00"  // binary, 170 bytes:
-    "\x02\x00\x00\x00"  //   two children
+    "\x10\x02\xBA\xBA"                      // magic
+    "\x09\x00\x00\x00" "TDataItem"          // class name
+    "TPF0"                                  //
+    "\x09" "TDataItem"                      // image class name
+    "\x00"                                  // component name (empty)
+    "\x03" "Tag" "\x03" "\x2C\x01"          // Tag = 300 as a 16-bit integer
+    "\x0A" "ItemCount0" "\x0A" "\xAA\x00\x00\x00"  // binary, 170 bytes:
+    "\x02\x00\x00\x00"                      //   two children
     // child 1: 52 bytes
-    "\x10\x02\xBA\xBA"
-    "\x05\x00\x00\x00"
-    "TItem"
-    "TPF0"
-    "\x05"
-    "TItem"
-    "\x00"
-    "\x03"
-    "Tag"
-    "\x02"
-    "\xFE"  //   Tag = -2 as an 8-bit integer
-    "\x0A"
-    "ItemCount0"
-    "\x0A"
-    "\x04\x00\x00\x00"
-    "\x00\x00\x00\x00"
-    "\x00"
-    "\x00"
+    "\x10\x02\xBA\xBA" "\x05\x00\x00\x00" "TItem" "TPF0" "\x05" "TItem" "\x00"
+    "\x03" "Tag" "\x02" "\xFE"              //   Tag = -2 as an 8-bit integer
+    "\x0A" "ItemCount0" "\x0A" "\x04\x00\x00\x00" "\x00\x00\x00\x00"
+    "\x00" "\x00"
     // child 2: 114 bytes
-    "\x10\x02\xBA\xBA"
-    "\x09\x00\x00\x00"
-    "TFileItem"
-    "TPF0"
-    "\x09"
-    "TFileItem"
-    "\x00"
-    "\x08"
-    "Filename"
-    "\x06"
-    "\x05"
-    "a.txt"  //   published Filename as a short string
-    "\x0A"
-    "ItemCount0"
-    "\x0A"
-    "\x04\x00\x00\x00"
-    "\x00\x00\x00\x00"
-    "\x05"
-    "DataX"
-    "\x0A"
-    "\x04\x00\x00\x00"
-    "\x00\x00\x00\x00"
-    "\x08"
-    "FileData"
-    "\x0A"
-    "\x0F\x00\x00\x00"
-    "\x05\x00\x00\x00"
-    "a.txt"
-    "\x02\x00\x00\x00"
-    "hi"
-    "\x00"
-    "\x00"
+    "\x10\x02\xBA\xBA" "\x09\x00\x00\x00" "TFileItem" "TPF0" "\x09" "TFileItem" "\x00"
+    "\x08" "Filename" "\x06" "\x05" "a.txt" //   published Filename as a short string
+    "\x0A" "ItemCount0" "\x0A" "\x04\x00\x00\x00" "\x00\x00\x00\x00"
+    "\x05" "DataX" "\x0A" "\x04\x00\x00\x00" "\x00\x00\x00\x00"
+    "\x08" "FileData" "\x0A" "\x0F\x00\x00\x00"
+    "\x05\x00\x00\x00" "a.txt" "\x02\x00\x00\x00" "hi"
+    "\x00" "\x00"
     // root variables
-    "\x05"
-    "DataX"
-    "\x0A"
-    "\x66\x00\x00\x00"  // binary, 102 bytes:
-    "\x06\x00\x00\x00"  //   six variables
-    "\x01"
-    "\x00\x00\x00\x00"
-    "\x03\x00\x00\x00"
-    "I#3"
-    "\x18\x00\x00\x00"
-    "\x02"
-    "\x00\x00\x00\x00"
-    "\x03\x00\x00\x00"
-    "B#1"
-    "\x01\x00\x00\x00"
-    "\x03"
-    "\x05\x00\x00\x00"
-    "\x03\x00\x00\x00"
-    "S#1"
-    "ADMIN"
-    "\x03"
-    "\x00\x00\x00\x00"
-    "\x03\x00\x00\x00"
-    "S#2"
-    "\x03"
-    "\x03\x00\x00\x00"
-    "\x0A\x00\x00\x00"
-    "REAL#$RD#X"
-    "2.5"
-    "\x04"
-    "\x03\x00\x00\x00"
-    "\x03\x00\x00\x00"
-    "BLK"
-    "\x01\x02\x03"
-    "\x00"
-    "\x00"sv);
+    "\x05" "DataX" "\x0A" "\x66\x00\x00\x00"  // binary, 102 bytes:
+    "\x06\x00\x00\x00"                      //   six variables
+    "\x01" "\x00\x00\x00\x00" "\x03\x00\x00\x00" "I#3" "\x18\x00\x00\x00"
+    "\x02" "\x00\x00\x00\x00" "\x03\x00\x00\x00" "B#1" "\x01\x00\x00\x00"
+    "\x03" "\x05\x00\x00\x00" "\x03\x00\x00\x00" "S#1" "ADMIN"
+    "\x03" "\x00\x00\x00\x00" "\x03\x00\x00\x00" "S#2"
+    "\x03" "\x03\x00\x00\x00" "\x0A\x00\x00\x00" "REAL#$RD#X" "2.5"
+    "\x04" "\x03\x00\x00\x00" "\x03\x00\x00\x00" "BLK" "\x01\x02\x03"
+    "\x00" "\x00"sv);
+// clang-format on
 
 // Offsets in the fixture, counted from the layout above.
 constexpr std::size_t kChild2Start = 4 + 13 + 4 + 10 + 1 + 7 + 16 + 4 + 52;
@@ -178,26 +105,13 @@ TEST(ItemTreeFixture, SavingTheLoadedTreeGivesTheSameBytes) {
 }
 
 TEST(ItemTreeLayout, EmptyDataItem) {
+    // clang-format off
     const std::string expected = std::string(
-        "\x10\x02\xBA\xBA"
-        "\x09\x00\x00\x00"
-        "TDataItem"
-        "TPF0"
-        "\x09"
-        "TDataItem"
-        "\x00"
-        "\x0A"
-        "ItemCount0"
-        "\x0A"
-        "\x04\x00\x00\x00"
-        "\x00\x00\x00\x00"
-        "\x05"
-        "DataX"
-        "\x0A"
-        "\x04\x00\x00\x00"
-        "\x00\x00\x00\x00"
-        "\x00"
-        "\x00"sv);
+        "\x10\x02\xBA\xBA" "\x09\x00\x00\x00" "TDataItem" "TPF0" "\x09" "TDataItem" "\x00"
+        "\x0A" "ItemCount0" "\x0A" "\x04\x00\x00\x00" "\x00\x00\x00\x00"
+        "\x05" "DataX" "\x0A" "\x04\x00\x00\x00" "\x00\x00\x00\x00"
+        "\x00" "\x00"sv);
+    // clang-format on
     EXPECT_EQ(TDataItem().SaveToStream(), expected);
 }
 
@@ -228,11 +142,9 @@ TEST(ItemTreeLayout, IntegerKindAndStringKindFollowTheValue) {
     TFileItem file;
     file.Filename = std::string(300, 'f');
     const std::string bytes = file.SaveToStream();
-    EXPECT_NE(bytes.find("\x08"
-                         "Filename"
-                         "\x0C"
-                         "\x2C\x01\x00\x00"sv),
-              std::string::npos);
+    // clang-format off
+    EXPECT_NE(bytes.find("\x08" "Filename" "\x0C" "\x2C\x01\x00\x00"sv), std::string::npos);
+    // clang-format on
     ErrorLog log;
     TFileItem back;
     ASSERT_EQ(back.LoadFromStream(bytes, log), LoadStatus::kLoaded);
@@ -348,15 +260,10 @@ TEST(ItemTreeLoad, NestingBeyondAnyRealTreeIsRefused) {
 TEST(ItemTreeLoad, UnknownPropertiesAreSteppedOver) {
     // A property this version does not have ("Hint", a short string) before ItemCount0.
     std::string bytes = TItem().SaveToStream();
-    const std::size_t at = bytes.find(
-        "\x0A"
-        "ItemCount0"sv);
-    bytes.insert(at,
-                 "\x04"
-                 "Hint"
-                 "\x06"
-                 "\x02"
-                 "hi"sv);
+    // clang-format off
+    const std::size_t at = bytes.find("\x0A" "ItemCount0"sv);
+    bytes.insert(at, "\x04" "Hint" "\x06" "\x02" "hi"sv);
+    // clang-format on
     ErrorLog log;
     TItem back;
     EXPECT_EQ(back.LoadFromStream(bytes, log), LoadStatus::kLoaded);
@@ -462,15 +369,8 @@ TEST(ItemTree, CreateFromStreamMakesTheRecordsClass) {
 
 class ItemFileTest : public testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("kelwise_item_file_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path folder_;
+    ScratchFolder scratch_{"kelwise_item_file"};
+    const std::filesystem::path& folder_ = scratch_.Path();
 };
 
 TEST_F(ItemFileTest, SaveKeepsThePreviousFileAsBackupAndLoadRemembersTheName) {

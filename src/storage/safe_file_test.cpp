@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "storage/error_log.h"
 #include "storage/item_tree.h"
+#include "storage/scratch_folder.h"
 
 namespace kelwise {
 namespace {
@@ -87,14 +87,10 @@ void Write(const fs::path& path, std::string_view bytes) {
 
 class SafeFileTest : public testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("kelwise_safe_file_" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        target_ = folder_ / "KEL_User.dat";
-        backup_ = folder_ / "KEL_User.dat.bak";
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    ScratchFolder scratch_{"kelwise_safe_file"};
+    const fs::path& folder_ = scratch_.Path();
+    const fs::path target_ = folder_ / "KEL_User.dat";
+    const fs::path backup_ = folder_ / "KEL_User.dat.bak";
 
     void Reset() {
         for (const auto& entry : fs::directory_iterator(folder_)) {
@@ -111,9 +107,6 @@ class SafeFileTest : public testing::Test {
         }
     }
 
-    fs::path folder_;
-    fs::path target_;
-    fs::path backup_;
     const std::string old_ = std::string(5000, 'o');
     const std::string new_ = std::string(7000, 'n');
     const std::string olderBackup_ = "older backup";

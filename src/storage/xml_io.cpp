@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "storage/html_text.h"
 #include "storage/safe_file.h"
 #include "storage/text_util.h"
 #include "storage/xml_node.h"
@@ -109,24 +110,7 @@ void SetError(XmlReadState& state, XmlInput& in, std::string_view text) {
 }  // namespace
 
 std::string EncodeXmlText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
+    return HtmlText(text);
 }
 
 std::string DecodeXmlText(std::string_view text) {

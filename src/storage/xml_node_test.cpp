@@ -2,12 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "storage/safe_file.h"
+#include "storage/scratch_folder.h"
 
 namespace kelwise {
 namespace {
@@ -227,15 +227,8 @@ TEST(XmlTree, TheRootChoosesTheClassOfEveryNode) {
 
 class XmlFileTest : public testing::Test {
   protected:
-    void SetUp() override {
-        folder_ =
-            std::filesystem::temp_directory_path() / ("kelwise_xml_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path folder_;
+    ScratchFolder scratch_{"kelwise_xml"};
+    const std::filesystem::path& folder_ = scratch_.Path();
 };
 
 TEST_F(XmlFileTest, SaveWithBackupKeepsThePreviousDocument) {
