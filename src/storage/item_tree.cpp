@@ -580,7 +580,9 @@ bool TDataItem::ReadVarData(std::string_view data) {
         return false;
     }
     vars_.clear();
-    // The count is not trusted: every variable must find its bytes in the data.
+    // The count is not trusted: every variable must find its bytes in the data, and room is made
+    // only for as many as the data can hold (each takes at least 9 bytes).
+    vars_.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), in.Remaining() / 9));
     for (std::int32_t i = 0; i < count; ++i) {
         TVarData var;
         if (!in.ReadU8(var.VarType) || !in.ReadI32(var.Size) || !ReadLengthPrefixed(in, var.Name)) {
