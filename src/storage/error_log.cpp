@@ -1,8 +1,6 @@
 #include "storage/error_log.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include "storage/safe_file.h"
 
 namespace kelwise {
 
@@ -44,17 +42,14 @@ bool ErrorLog::WriteLog(const std::string& path) {
     if (content.empty()) {
         return true;
     }
-    if (std::ifstream old(path, std::ios::binary); old) {
-        std::string previous((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+    if (std::string previous; ReadWholeFile(path, previous)) {
         content += std::string(kNewLine) + "------" + std::string(kNewLine) + previous;
     }
     if (content.size() > kMaxFileChars) {
         content.resize(kMaxFileChars);
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.flush();
-    if (!out) {
+    // Replaced in one step, so that a failed write never leaves the old log cut short.
+    if (SaveFileAtomically(path, content) == SaveOutcome::kFailed) {
         LogError(-1, "Write log file");
         return false;
     }

@@ -1,21 +1,10 @@
 #include "storage/escaping.h"
 
+#include "storage/text_util.h"
+
 namespace kelwise {
 
 namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 void AppendEscape(std::string& out, unsigned char c) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -50,8 +39,8 @@ std::string UnescapeText(std::string_view text) {
         if (c == '%') {
             // Needs two more characters, both hex digits; otherwise only the "%" is dropped.
             if (i + 2 < text.size()) {
-                const int high = HexValue(text[i + 1]);
-                const int low = HexValue(text[i + 2]);
+                const int high = HexDigitValue(text[i + 1]);
+                const int low = HexDigitValue(text[i + 2]);
                 if (high >= 0 && low >= 0) {
                     out += static_cast<char>(high * 16 + low);
                     i += 2;

@@ -18,5 +18,10 @@ std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size
 std::string_view Trim(std::string_view text);
 // Splits at every occurrence of `separator`; an empty text gives one empty part.
 std::vector<std::string> Split(std::string_view text, char separator);
+// The lines of a text: line feeds end lines, a carriage return before one is dropped, and the
+// line break that ends the text starts no further line.
+std::vector<std::string> SplitLines(std::string_view text);
+// 0..15 for a hexadecimal digit of either case, -1 otherwise.
+int HexDigitValue(char c);
 
 }  // namespace kelwise

@@ -1,0 +1,130 @@
+#include "practice/user_profiles.h"
+
+#include <system_error>
+
+#include "practice/user_settings.h"
+#include "storage/day_numbers.h"
+#include "storage/error_log.h"
+#include "storage/platform.h"
+#include "storage/safe_file.h"
+#include "storage/text_util.h"
+
+namespace kelwise {
+
+namespace {
+
+constexpr std::string_view kRootName = "ADMIN";
+
+bool HasBytes(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    return !error && size > 0;
+}
+
+}  // namespace
+
+UserProfiles::UserProfiles(std::filesystem::path userFile, ErrorLog& log, Dialogs& dialogs,
+                           const Clock& clock, FileOps* files)
+    : userFile_(std::move(userFile)),
+      log_(log),
+      dialogs_(dialogs),
+      clock_(clock),
+      files_(files),
+      root_(std::make_unique<TDAXUser>()),
+      current_(root_.get()) {
+    Set(*root_, setting::kProfileName, kRootName);
+}
+
+UserProfiles::~UserProfiles() = default;
+
+void UserProfiles::LoadUsers() {
+    root_ = std::make_unique<TDAXUser>();
+    current_ = root_.get();
+    loadStatus_ = root_->LoadFromFile(userFile_, log_, &dialogs_);
+    keepAside_ = (loadStatus_ == LoadStatus::kNotAnItem || loadStatus_ == LoadStatus::kDamaged) &&
+                 HasBytes(userFile_);
+    Set(*root_, setting::kProfileName, kRootName);
+    root_->NormaliseTuning();
+    SelectUser(Get(*root_, setting::kSelectedProfile));
+}
+
+bool UserProfiles::SaveUsers() {
+    Set(*root_, setting::kSelectedProfile, CurrentIndex());
+    std::error_code error;
+    if (keepAside_ && std::filesystem::exists(userFile_, error)) {
+        const std::string suffix = ".damaged-" + DateStamp(clock_.Now());
+        const std::filesystem::path aside = KeepFileAside(userFile_, suffix, files_);
+        if (aside.empty()) {
+            // The unreadable file may still hold progress that a later version can recover.
+            log_.LogError(0, "SaveToFile");
+            return false;
+        }
+        log_.LogError(0, "Unreadable user file kept as " + aside.filename().string());
+    }
+    keepAside_ = false;
+    return root_->SaveToFile(userFile_, log_, files_);
+}
+
+bool UserProfiles::SelectUser(int k) {
+    TDAXUser* chosen = nullptr;
+    if (k >= 1 && k <= root_->ItemCount()) {
+        chosen = dynamic_cast<TDAXUser*>(root_->Item(k - 1));
+    }
+    current_ = chosen != nullptr ? chosen : root_.get();
+    current_->NormaliseTuning();
+    return chosen != nullptr || k == 0;
+}
+
+bool UserProfiles::CreateUser(std::string_view name) {
+    const std::string trimmed(Trim(name));
+    if (trimmed.empty()) {
+        return false;
+    }
+    for (const std::string& existing : ListUsers(true)) {
+        if (EqualsNoCase(existing, trimmed)) {
+            dialogs_.ShowMessage("\"" + trimmed + "\" already exists.");
+            return false;
+        }
+    }
+    auto user = std::make_unique<TDAXUser>();
+    Set(*user, setting::kProfileName, trimmed);
+    root_->AddItem(std::move(user));
+    SelectUser(root_->ItemCount());
+    return true;
+}
+
+bool UserProfiles::DeleteUser(int k) {
+    TItem* item = root_->Item(k);
+    if (item == nullptr) {
+        return false;
+    }
+    const auto* profile = dynamic_cast<const TDataItem*>(item);
+    const std::string name = profile != nullptr ? Get(*profile, setting::kProfileName) : "";
+    if (!dialogs_.Confirm("Delete user profile \"" + name + "\"?")) {
+        return false;
+    }
+    const bool wasCurrent = item == current_;
+    root_->DeleteItem(k);
+    if (wasCurrent) {
+        SelectUser(0);
+    }
+    return true;
+}
+
+std::vector<std::string> UserProfiles::ListUsers(bool withRoot) const {
+    std::vector<std::string> names;
+    if (withRoot) {
+        names.emplace_back(kRootName);
+    }
+    for (int i = 0; i < root_->ItemCount(); ++i) {
+        const auto* profile = dynamic_cast<const TDataItem*>(root_->Item(i));
+        names.push_back(profile != nullptr ? Get(*profile, setting::kProfileName) : "");
+    }
+    return names;
+}
+
+int UserProfiles::CurrentIndex() const {
+    return current_ == root_.get() ? 0 : current_->IndexInParent() + 1;
+}
+
+}  // namespace kelwise

@@ -1,0 +1,15 @@
+#include "practice/user_settings.h"
+
+namespace kelwise {
+
+std::string PatternVariable(int slot) {
+    return "Ptn#" + std::to_string(slot);
+}
+std::string DoubleTimeVariable(int slot) {
+    return "DT" + std::to_string(slot);
+}
+std::string DrillVariable(int n) {
+    return "Drill#" + std::to_string(n);
+}
+
+}  // namespace kelwise

@@ -1,0 +1,46 @@
+#pragma once
+// The data folder holds the user file, the init store and the error log. It is the folder given
+// with --data-dir, else $KELWISE_DATA_DIR, else $XDG_DATA_HOME/kelwise, else
+// ~/.local/share/kelwise, and is created on first use.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelwise {
+
+class ErrorLog;
+
+inline constexpr const char* kUserFileName = "KEL_User.dat";
+inline constexpr const char* kInitFileName = "kelwise.init";
+inline constexpr const char* kErrorLogFileName = "kelwise.elg";
+
+// What decides the data folder; empty texts count as not set.
+struct DataFolderInputs {
+    std::string argument;        // the value of --data-dir
+    std::string kelwiseDataDir;  // $KELWISE_DATA_DIR
+    std::string xdgDataHome;     // $XDG_DATA_HOME
+    std::string home;            // $HOME, or the account's home folder
+};
+
+std::filesystem::path ResolveDataFolder(const DataFolderInputs& inputs);
+
+// The inputs from the process environment, with `argument` from the command line.
+DataFolderInputs DataFolderInputsFromEnvironment(std::string argument);
+
+// The value of "--data-dir DIR" or "--data-dir=DIR" among command-line arguments.
+std::optional<std::string> DataDirArgument(const std::vector<std::string>& args);
+
+// Creates the folder when missing; logs "DataFolder" and returns false when it cannot.
+bool EnsureDataFolder(const std::filesystem::path& folder, ErrorLog& log);
+
+struct DataFiles {
+    std::filesystem::path folder;
+
+    std::filesystem::path UserFile() const { return folder / kUserFileName; }
+    std::filesystem::path InitFile() const { return folder / kInitFileName; }
+    std::filesystem::path ErrorLogFile() const { return folder / kErrorLogFileName; }
+};
+
+}  // namespace kelwise

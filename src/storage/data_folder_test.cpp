@@ -1,0 +1,86 @@
+#include "storage/data_folder.h"
+
+#include <gtest/gtest.h>
+
+#include "storage/day_numbers.h"
+#include "storage/error_log.h"
+#include "storage/scratch_folder.h"
+#include "storage/system_clock.h"
+
+namespace kelwise {
+namespace {
+
+TEST(DataFolder, ArgumentThenEnvironmentThenXdgThenHome) {
+    struct Case {
+        DataFolderInputs inputs;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {{"/arg", "/env", "/xdg", "/home/u"}, "/arg"},
+        {{"", "/env", "/xdg", "/home/u"}, "/env"},
+        {{"", "", "/xdg", "/home/u"}, "/xdg/kelwise"},
+        {{"", "", "relative", "/home/u"}, "/home/u/.local/share/kelwise"},
+        {{"", "", "", "/home/u"}, "/home/u/.local/share/kelwise"},
+        {{"", "", "", ""}, "./.local/share/kelwise"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ResolveDataFolder(c.inputs), std::filesystem::path(c.folder)) << c.folder;
+    }
+    EXPECT_EQ(DataFiles{"/d"}.UserFile(), "/d/KEL_User.dat");
+    EXPECT_EQ(DataFiles{"/d"}.InitFile(), "/d/kelwise.init");
+    EXPECT_EQ(DataFiles{"/d"}.ErrorLogFile(), "/d/kelwise.elg");
+}
+
+TEST(DataFolder, CommandLineForms) {
+    EXPECT_EQ(DataDirArgument({"--data-dir", "/x"}), "/x");
+    EXPECT_EQ(DataDirArgument({"NOSPLASH", "--data-dir=/y"}), "/y");
+    EXPECT_EQ(DataDirArgument({"--data-dir"}), std::nullopt);
+    EXPECT_EQ(DataDirArgument({"--data-directory=/z"}), std::nullopt);
+}
+
+TEST(DataFolder, CreatedOnFirstUse) {
+    const ScratchFolder scratch("kelwise_data");
+    const auto folder = scratch / "nested" / "kelwise";
+    ErrorLog log;
+    EXPECT_TRUE(EnsureDataFolder(folder, log));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(EnsureDataFolder(folder, log));
+    EXPECT_FALSE(EnsureDataFolder("/proc/kelwise-cannot-be-here", log));
+    EXPECT_FALSE(log.Empty());
+}
+
+TEST(DayNumbers, CivilDatesAndStamps) {
+    struct Case {
+        CivilTime time;
+        double days;
+    };
+    const Case cases[] = {
+        {{1899, 12, 30, 0, 0, 0, 0}, 0.0},
+        {{1900, 3, 1, 0, 0, 0, 0}, 61.0},
+        {{1970, 1, 1, 12, 0, 0, 0}, 25569.5},
+        {{2026, 12, 13, 8, 15, 0, 0}, 46369.0 + (8 * 60 + 15) / 1440.0},
+        {{1899, 12, 29, 18, 0, 0, 0}, -0.25},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(DayNumber(c.time), c.days) << c.days;
+        const CivilTime back = CivilTimeOf(c.days);
+        EXPECT_EQ(back.year, c.time.year) << c.days;
+        EXPECT_EQ(back.month, c.time.month) << c.days;
+        EXPECT_EQ(back.day, c.time.day) << c.days;
+        EXPECT_EQ(back.hour, c.time.hour) << c.days;
+        EXPECT_EQ(back.minute, c.time.minute) << c.days;
+    }
+    EXPECT_EQ(DateStamp(46369.0 + (8 * 60 + 15) / 1440.0), "20261213-0815");
+}
+
+TEST(DayNumbers, SystemClockGivesTodaysDayNumber) {
+    const SystemClock clock;
+    const double now = clock.Now();
+    EXPECT_GT(now, DayNumber({2024, 1, 1, 0, 0, 0, 0}));
+    EXPECT_LT(now, DayNumber({2100, 1, 1, 0, 0, 0, 0}));
+    const auto first = clock.TickMs();
+    EXPECT_LE(first, clock.TickMs());
+}
+
+}  // namespace
+}  // namespace kelwise
