@@ -2,6 +2,7 @@
 
 #include "app/archive_listing.h"
 #include "app/chord_report.h"
+#include "app/profile_reading.h"
 #include "app/version.h"
 #include "storage/text_util.h"
 
@@ -29,6 +30,8 @@ std::string UsageText() {
            "  --list-chords [TYPE]\n"
            "                   print the chord archive, one record a line in reading order,\n"
            "                   or only the chords of TYPE (\"maj7\", \"m7b5\" ...)\n"
+           "  --data-dir DIR   keep the user data in DIR (default: $KELWISE_DATA_DIR, else\n"
+           "                   $XDG_DATA_HOME/kelwise, else ~/.local/share/kelwise)\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n";
 }
@@ -40,9 +43,23 @@ int Fail(std::ostream& err, const std::string& message) {
     return 2;
 }
 
+// The arguments without the options that only set up the run (--data-dir DIR).
+std::vector<std::string> CommandArguments(const std::vector<std::string>& all) {
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i] == "--data-dir") {
+            ++i;
+        } else if (!all[i].starts_with("--data-dir=")) {
+            rest.push_back(all[i]);
+        }
+    }
+    return rest;
+}
+
 }  // namespace
 
-int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCommandLine(const std::vector<std::string>& allArgs, std::ostream& out, std::ostream& err) {
+    const std::vector<std::string> args = CommandArguments(allArgs);
     if (args.empty()) {
         out << UsageText();
         return 0;
@@ -65,7 +82,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (option == "--list-chords") {
         const std::string type = args.size() > 1 ? args[1] : "";
-        const std::string listing = ArchiveListing(type, std::nullopt);
+        const std::optional<std::string> userChords =
+            CurrentProfileUserChords(DataFolderFor(allArgs));
+        const std::string listing = ArchiveListing(
+            type, userChords ? std::optional<std::string_view>(*userChords) : std::nullopt);
         if (listing.empty()) {
             err << "kelwise: no chords of type '" << type << "'\n";
             return 1;

@@ -5,6 +5,13 @@
 #include <algorithm>
 #include <sstream>
 
+#include "practice/user_profiles.h"
+#include "practice/user_settings.h"
+#include "storage/data_folder.h"
+#include "storage/error_log.h"
+#include "storage/manual_scheduler.h"
+#include "storage/scratch_folder.h"
+
 namespace kelwise {
 namespace {
 
@@ -46,6 +53,35 @@ TEST(CommandLine, ListChordsPrintsTheArchiveOrFailsForAnUnknownType) {
     EXPECT_EQ(unknown.code, 1);
     EXPECT_EQ(unknown.out, "");
     EXPECT_NE(unknown.err.find("no chords of type 'maj77'"), std::string::npos);
+}
+
+class SilentDialogs : public Dialogs {
+  public:
+    void ShowMessage(std::string_view) override {}
+    bool Confirm(std::string_view) override { return true; }
+};
+
+TEST(CommandLine, ListChordsAddsTheCurrentProfilesOwnChords) {
+    ScratchFolder folder("kelwise-list-chords");
+    ErrorLog log;
+    SilentDialogs dialogs;
+    ManualScheduler clock;
+    {
+        UserProfiles profiles(DataFiles{folder.Path()}.UserFile(), log, dialogs, clock);
+        profiles.LoadUsers();
+        ASSERT_TRUE(profiles.CreateUser("Ana"));
+        Set(profiles.CurrentUser(), setting::kUserChords,
+            "Name=maj;Chord=-0123-;Finger=-1234-;Root=9;Family=0;Fret=3;");
+        ASSERT_TRUE(profiles.SaveUsers());
+    }
+    const std::string own = "Chord=-0123-;";
+    const Outcome without = RunWith({"--list-chords", "maj"});
+    EXPECT_EQ(without.out.find(own), std::string::npos);
+    const Outcome with = RunWith({"--data-dir", folder.Path().string(), "--list-chords", "maj"});
+    EXPECT_EQ(with.code, 0);
+    EXPECT_NE(with.out.find(own), std::string::npos) << with.out;
+    // Reading the profile writes nothing.
+    EXPECT_FALSE(std::filesystem::exists(DataFiles{folder.Path()}.ErrorLogFile()));
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#include "app/profile_reading.h"
+
+#include <iostream>
+
+#include "practice/user_profiles.h"
+#include "practice/user_settings.h"
+#include "storage/data_folder.h"
+#include "storage/error_log.h"
+#include "storage/platform.h"
+#include "storage/system_clock.h"
+
+namespace kelwise {
+
+namespace {
+
+// A command-line run has no window: messages go to the error stream, questions get "no".
+class ConsoleDialogs : public Dialogs {
+  public:
+    void ShowMessage(std::string_view text) override { std::cerr << "kelwise: " << text << "\n"; }
+    bool Confirm(std::string_view) override { return false; }
+};
+
+}  // namespace
+
+std::filesystem::path DataFolderFor(const std::vector<std::string>& args) {
+    return ResolveDataFolder(DataFolderInputsFromEnvironment(DataDirArgument(args).value_or("")));
+}
+
+std::optional<std::string> CurrentProfileUserChords(const std::filesystem::path& dataFolder) {
+    const DataFiles files{dataFolder};
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(files.UserFile(), ec)) {
+        return std::nullopt;
+    }
+    ErrorLog log;
+    ConsoleDialogs dialogs;
+    SystemClock clock;
+    UserProfiles profiles(files.UserFile(), log, dialogs, clock);
+    profiles.LoadUsers();
+    return Get(profiles.CurrentUser(), setting::kUserChords);
+}
+
+}  // namespace kelwise

@@ -1,0 +1,18 @@
+#pragma once
+// Read-only access to the current profile for command-line options that print what the program
+// would load, without starting the window and without writing anything.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelwise {
+
+// The data folder that the options select (--data-dir, $KELWISE_DATA_DIR, XDG default).
+std::filesystem::path DataFolderFor(const std::vector<std::string>& args);
+
+// The current profile's own chord records, when the folder holds a readable user file.
+std::optional<std::string> CurrentProfileUserChords(const std::filesystem::path& dataFolder);
+
+}  // namespace kelwise
