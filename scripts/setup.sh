@@ -25,6 +25,7 @@ packages=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
+  libbz2-dev
 )
 fuzz_packages=(
   clang-14
