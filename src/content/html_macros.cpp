@@ -75,9 +75,17 @@ bool PasteBlock(std::string& text, const Block& block) {
             return false;
         }
     }
-    for (const auto& [position, tagSize] : pastes) {
-        text.replace(position, tagSize, block.content);
+    // Built in one pass: replacing in place would move the rest of the text for every paste.
+    std::string result;
+    result.reserve(size);
+    std::size_t done = 0;
+    for (auto it = pastes.rbegin(); it != pastes.rend(); ++it) {
+        result.append(text, done, it->first - done);
+        result += block.content;
+        done = it->first + it->second;
     }
+    result.append(text, done);
+    text = std::move(result);
     return true;
 }
 

@@ -222,10 +222,18 @@ void StripComments(std::string& text) {
 
 void StripTags(std::string& text) {
     StripComments(text);
-    const std::string copy = text;
-    ForEachTag(copy, [&text](std::string_view tag, std::size_t position) {
-        text.erase(position, tag.size());
+    std::vector<std::pair<std::size_t, std::size_t>> tags;  // position, size; last first
+    ForEachTag(text, [&tags](std::string_view tag, std::size_t position) {
+        tags.emplace_back(position, tag.size());
     });
+    std::string result;
+    std::size_t done = 0;
+    for (auto it = tags.rbegin(); it != tags.rend(); ++it) {
+        result.append(text, done, it->first - done);
+        done = it->first + it->second;
+    }
+    result.append(text, done);
+    text = std::move(result);
 }
 
 }  // namespace kelwise
