@@ -26,6 +26,8 @@ packages=(
   libgmock-dev
   libbenchmark-dev
   libbz2-dev
+  qt6-base-dev
+  fonts-liberation
 )
 fuzz_packages=(
   clang-14
