@@ -62,20 +62,25 @@ void THtmlPages::ShowCurrent(bool record) {
     TLoadPageArgs args;
     args.sPage = pages_[static_cast<std::size_t>(current_)];
     if (OnInclude) {
-        std::size_t from = 0;
-        for (std::size_t at = args.sPage.find("<!--#"); at != std::string::npos;
-             at = args.sPage.find("<!--#", from)) {
-            const std::size_t end = args.sPage.substr(at, 100).find("-->");
-            if (end == std::string::npos) {
+        // Built in one pass, scanning on after each insertion: an insertion holding a directive
+        // is not expanded again.
+        const std::string page = args.sPage;
+        std::string result;
+        std::size_t done = 0;
+        for (std::size_t at = page.find("<!--#"); at != std::string::npos;
+             at = page.find("<!--#", done)) {
+            const std::size_t end = std::string_view(page).substr(at, 100).find("-->");
+            if (end == std::string_view::npos) {
                 break;
             }
             std::string insertion;
-            OnInclude(*this, std::string_view(args.sPage).substr(at, end + 3), insertion);
-            args.sPage.replace(at, end + 3, insertion);
-            // Scanning on after the insertion: an insertion holding a directive is not
-            // expanded again.
-            from = at + insertion.size();
+            OnInclude(*this, std::string_view(page).substr(at, end + 3), insertion);
+            result.append(page, done, at - done);
+            result += insertion;
+            done = at + end + 3;
         }
+        result.append(page, done);
+        args.sPage = std::move(result);
     }
     args.sNavBar = MarkedNavBar();
     if (record) {
