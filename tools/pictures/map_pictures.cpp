@@ -6,29 +6,28 @@ using namespace palette;
 
 namespace {
 
-void Label(QPainter& p, int x, int y, const QString& title, const QString& detail) {
-    p.setFont(Arial(12, true));
-    p.setPen(kInk);
-    p.drawText(x, y + 4, title);
-    if (!detail.isEmpty()) {
-        p.setFont(Arial(11));
-        p.setPen(kSoftInk);
-        p.drawText(x, y + 18, detail);
-    }
-}
-
-void Leader(QPainter& p, QPointF from, QPointF to) {
+// A numbered callout: a small dark disc with a white digit, joined to the part it names.
+void Callout(QPainter& p, QPointF from, QPointF disc, int number) {
     p.setPen(QPen(kSoftInk, 1));
     p.setBrush(kSoftInk);
-    p.drawLine(from, to);
-    p.drawEllipse(from, 2, 2);
+    p.drawLine(from, disc);
+    p.drawEllipse(from, 1.8, 1.8);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kInk);
+    p.drawEllipse(disc, 8, 8);
+    p.setFont(Arial(11, true));
+    p.setPen(Qt::white);
+    p.drawText(QRectF(disc.x() - 8, disc.y() - 8, 16, 16), Qt::AlignCenter,
+               QString::number(number));
 }
 
+// One cell, three times its size, with its parts numbered for the help text: 1 first chord,
+// 2 the pair, 3 second chord, 4 the chord numbers. Narrow enough for the map's own panel.
 QImage AnnotatedCell() {
-    constexpr int kScale = 4, kLeft = 10, kTop = 10;
+    constexpr int kScale = 3, kLeft = 26, kTop = 6;
     // Finger training and reading at 3 and 2, ear-training at 4: the background is yellow.
     const QImage cell = MapCell(0, "334223343");
-    QImage image = NewPicture(430, 196, Qt::white);
+    QImage image = NewPicture(180, 118, Qt::white);
     QPainter p(&image);
     p.drawImage(QRect(kLeft, kTop, 35 * kScale, 35 * kScale), cell);
     p.setPen(QPen(kRule, 1));
@@ -37,14 +36,10 @@ QImage AnnotatedCell() {
     const auto at = [&](double x, double y) {
         return QPointF(kLeft + x * kScale, kTop + y * kScale);
     };
-    Leader(p, at(23, 4), QPointF(176, 26));
-    Label(p, 182, 26, "first chord of the pair", "finger training, reading, ear-training");
-    Leader(p, at(32, 17.5), QPointF(176, 80));
-    Label(p, 182, 80, "the pair as a group", "the same three drills, both chords");
-    Leader(p, at(23, 31), QPointF(176, 134));
-    Label(p, 182, 134, "second chord of the pair", "finger training, reading, ear-training");
-    Leader(p, at(9.5, 29.5), QPointF(kLeft + 9.5 * kScale, 166));
-    Label(p, 20, 174, "chord numbers", "background: the weakest finger-training or reading level");
+    Callout(p, at(23, 4), QPointF(166, at(0, 4).y()), 1);
+    Callout(p, at(32, 17.5), QPointF(166, at(0, 17.5).y()), 2);
+    Callout(p, at(23, 31), QPointF(166, at(0, 31).y()), 3);
+    Callout(p, at(7, 25), QPointF(11, at(0, 25).y()), 4);
     return image;
 }
 
@@ -56,24 +51,19 @@ struct Level {
 QImage ColourKey() {
     const Level levels[] = {
         {'0', "not rated / due"}, {'1', "hard"}, {'2', "medium"}, {'3', "easy"}, {'4', "mastered"}};
-    const QFont font = Arial(12);
-    int width = 0;
-    for (const Level& l : levels) {
-        width += 14 + 5 + TextWidth(font, l.label) + 16;
-    }
-    QImage image = NewPicture(width - 14, 18, Qt::white);
+    constexpr int kRow = 18;
+    QImage image = NewPicture(120, 5 * kRow, Qt::white);
     QPainter p(&image);
-    int x = 0;
-    for (const Level& l : levels) {
+    for (int i = 0; i < 5; ++i) {
+        const int y = i * kRow;
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(Qt::black);
-        p.setBrush(LevelColour(l.level));
-        p.drawRect(x, 2, 13, 13);
+        p.setBrush(LevelColour(levels[i].level));
+        p.drawRect(1, y + 2, 13, 13);
         Smooth(p);
-        p.setFont(font);
+        p.setFont(Arial(12));
         p.setPen(kInk);
-        p.drawText(QRect(x + 19, 0, 200, 18), Qt::AlignLeft | Qt::AlignVCenter, l.label);
-        x += 14 + 5 + TextWidth(font, l.label) + 16;
+        p.drawText(QRect(21, y, 100, kRow), Qt::AlignLeft | Qt::AlignVCenter, levels[i].label);
     }
     return image;
 }

@@ -121,8 +121,9 @@ QImage TrashCan() {
     body.setColorAt(1, QColor(0xB8, 0xC0, 0xCA));
     p.setBrush(body);
     p.drawPolygon(can);
-    for (const double x : {6.0, 8.0, 10.0}) {
-        p.drawLine(QPointF(x, 7.5), QPointF(x, 13.2));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (const int x : {6, 8, 10}) {
+        p.fillRect(x, 7, 1, 6, metal);
     }
     return image;
 }
