@@ -10,19 +10,12 @@
 #include "chords/chord_record.h"
 #include "content/content_check.h"
 #include "content/html_tags.h"
+#include "content/testing_fakes.h"
 #include "storage/params.h"
-#include "storage/platform.h"
 #include "storage/text_util.h"
 
 namespace kelwise {
 namespace {
-
-class RecordingDialogs : public Dialogs {
-  public:
-    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-    bool Confirm(std::string_view) override { return true; }
-    std::vector<std::string> messages;
-};
 
 std::string RecordProblem(std::string_view record) {
     TDAXChord chord;

@@ -4,30 +4,10 @@
 
 #include <algorithm>
 
-#include "storage/platform.h"
+#include "content/testing_fakes.h"
 
 namespace kelwise {
 namespace {
-
-class RecordingDialogs : public Dialogs {
-  public:
-    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-    bool Confirm(std::string_view) override { return true; }
-    std::vector<std::string> messages;
-};
-
-class FakeViewer : public PageViewer {
-  public:
-    void LoadHtml(std::string_view html) override {
-        text = html;
-        ++loads;
-    }
-    void ScrollToSourcePosition(std::size_t position) override { scrolledTo = position; }
-    int Width() const override { return 600; }
-    std::string text;
-    int loads = 0;
-    std::size_t scrolledTo = std::string::npos;
-};
 
 struct Engine {
     explicit Engine(std::string_view source, bool finishedOnly = false) {
