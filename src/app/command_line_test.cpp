@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace kelwise {
@@ -33,6 +34,18 @@ TEST(CommandLine, ChordPrintsTheReport) {
     const Outcome run = RunWith({"--chord", "Name=maj;Chord=022100;Root=4;Fret=8;"});
     EXPECT_EQ(run.code, 0);
     EXPECT_NE(run.out.find("English Cmaj;"), std::string::npos);
+}
+
+TEST(CommandLine, ListChordsPrintsTheArchiveOrFailsForAnUnknownType) {
+    const Outcome all = RunWith({"--list-chords"});
+    EXPECT_EQ(all.code, 0);
+    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 451);
+    const Outcome dim7 = RunWith({"--list-chords", "dim7"});
+    EXPECT_EQ(std::count(dim7.out.begin(), dim7.out.end(), '\n'), 16);
+    const Outcome unknown = RunWith({"--list-chords", "maj77"});
+    EXPECT_EQ(unknown.code, 1);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_NE(unknown.err.find("no chords of type 'maj77'"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// Puts a chord shape on the fretboard as packed marks.
+
+#include <string_view>
+
+namespace kelwise {
+
+class TVGuitar;
+
+// Label modes of ShowShape.
+namespace shape_label {
+inline constexpr int kPlain = 0, kFingers = 1, kHidden = 2, kDegrees = 3, kNotes = 4;
+}
+
+// `frets`, `fingers` and `rootPattern` are six characters in fret-string order (string 6 first):
+// frets "0".."9" are columns above `baseFret` and "-" an unplayed string; fingers "1".."4";
+// the root pattern "X" where the string sounds the root. Clears the board first. With
+// `highlight`, the other positions of each chord tone get a ring. Characters missing from a
+// short text count as "-"; an unknown mode labels like mode 0.
+void ShowShape(std::string_view frets, std::string_view fingers, std::string_view rootPattern,
+               int baseFret, TVGuitar& guitar, bool sharp, bool highlight, int mode);
+
+}  // namespace kelwise
