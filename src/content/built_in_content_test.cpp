@@ -7,59 +7,81 @@
 
 #include <cstdint>
 
-#include "chords/chord_record.h"
+#include <algorithm>
+
+#include "chords/chord_archive.h"
 #include "content/content_check.h"
 #include "content/html_tags.h"
 #include "content/testing_fakes.h"
+#include "storage/numbers.h"
 #include "storage/params.h"
 #include "storage/text_util.h"
 
 namespace kelwise {
 namespace {
 
-std::string RecordProblem(std::string_view record) {
-    TDAXChord chord;
-    chord.FromText(record);
-    if (!chord.IsComplete() || chord.FretString().size() != 6) {
-        return std::string(1, '"').append(record).append("\" is not a complete chord");
-    }
-    return {};
-}
+// Judges what links say about archive chords, against the chord archive as a new user has it:
+// drill links must carry records of archive chords, audition links archive indexes, and chord
+// lists archive type names.
+class ArchiveLinks {
+  public:
+    ArchiveLinks() { archive_.LoadBuiltIns(); }
 
-// Judges what links say about archive chords. Drill links must carry complete chord records;
-// audition links an archive index and chord lists a type name. This is the one place that
-// learns about the built-in chord archive: with it, indexes and types are looked up there and
-// drill records compared with its chords.
-std::string ArchiveLinkProblem(std::string_view link) {
-    if (StartsWithNoCase(link, "CHORDDRILLX@") || StartsWithNoCase(link, "CHORDDRILL@")) {
-        const bool list = StartsWithNoCase(link, "CHORDDRILLX@");
-        const std::string_view rest = link.substr(link.find('@') + 1);
-        if (rest.empty() || rest[0] < '1' || rest[0] > '7') {
-            return "no drill kind 1..7 after \"@\"";
-        }
-        if (!list) {
-            return RecordProblem(rest.substr(1));
-        }
-        int records = 0;
-        for (const std::string& piece : Split(rest.substr(1), ',')) {
-            if (!Trim(piece).empty()) {
-                ++records;
-                if (std::string problem = RecordProblem(Trim(piece)); !problem.empty()) {
-                    return problem;
+    std::string Problem(std::string_view link) const {
+        if (StartsWithNoCase(link, "CHORDDRILLX@") || StartsWithNoCase(link, "CHORDDRILL@")) {
+            const bool list = StartsWithNoCase(link, "CHORDDRILLX@");
+            const std::string_view rest = link.substr(link.find('@') + 1);
+            if (rest.empty() || rest[0] < '1' || rest[0] > '7') {
+                return "no drill kind 1..7 after \"@\"";
+            }
+            if (!list) {
+                return RecordProblem(rest.substr(1));
+            }
+            int records = 0;
+            for (const std::string& piece : Split(rest.substr(1), ',')) {
+                if (!Trim(piece).empty()) {
+                    ++records;
+                    if (std::string problem = RecordProblem(Trim(piece)); !problem.empty()) {
+                        return problem;
+                    }
                 }
             }
+            return records > 0 ? std::string() : "a list drill without chords";
         }
-        return records > 0 ? std::string() : "a list drill without chords";
+        if (StartsWithNoCase(link, "MSG:")) {
+            const std::optional<int> index = ParseInt(link.substr(link.find(',') + 1));
+            return index && *index >= 0 && *index < archive_.Count() ? std::string()
+                                                                     : "no archive chord there";
+        }
+        if (StartsWithNoCase(link, "ListChords=")) {
+            const std::vector<std::string> types = archive_.TypeNames();
+            const std::string type(link.substr(11));
+            return std::find(types.begin(), types.end(), type) != types.end()
+                       ? std::string()
+                       : "no chord of type \"" + type + "\" in the archive";
+        }
+        return "not an archive link";
     }
-    if (StartsWithNoCase(link, "MSG:")) {
-        const std::optional<int> index = ParseInt(link.substr(link.find(',') + 1));
-        return index && *index >= 0 ? std::string() : "no archive index";
+
+  private:
+    std::string RecordProblem(std::string_view record) const {
+        TDAXChord chord;
+        chord.FromText(record);
+        if (!chord.IsComplete()) {
+            return std::string(1, '"').append(record).append("\" is not a complete chord");
+        }
+        for (int i = 0; i < archive_.Count(); ++i) {
+            const TDAXChord& known = *archive_.Get(i);
+            if (known.Name == chord.Name && known.FretString() == chord.FretString() &&
+                Modulo(known.Root, 12) == Modulo(chord.Root, 12)) {
+                return {};
+            }
+        }
+        return std::string(1, '"').append(record).append("\" is not an archive chord");
     }
-    if (StartsWithNoCase(link, "ListChords=")) {
-        return link.size() > 11 ? std::string() : "no chord type";
-    }
-    return "not an archive link";
-}
+
+    TDAXChords archive_;
+};
 
 struct BuiltIn {
     BuiltIn() {
@@ -109,7 +131,8 @@ TEST(BuiltInContent, CourseAndHelpPassTheContentChecks) {
     BuiltIn b;
     ContentCheckOptions options;
     options.pictureKnown = [&b](std::string_view name) { return b.PictureKnown(name); };
-    options.archiveLink = ArchiveLinkProblem;
+    const ArchiveLinks archive;
+    options.archiveLink = [&archive](std::string_view link) { return archive.Problem(link); };
     EXPECT_EQ(Joined(CheckPages(b.course, b.courseMessages.messages, options)), "");
     options.hiddenPages = true;
     EXPECT_EQ(Joined(CheckPages(b.help, b.helpMessages.messages, options)), "");
@@ -197,10 +220,11 @@ TEST(ContentCheck, FindsEveryKindOfFault) {
         "<img src=\"CHORD?C6=022100\"> <img src=\"STAR.BMP\"> <img src=\"NONE.BMP\">\n"
         "<a href=\"ChordDrill@2Name=maj;Chord=022100;Finger=134211;Root=4;\">ok</a>\n"
         "<a href=\"ChordDrill@2Name=maj;Chord=02----;\">too few strings</a>\n"
+        "<a href=\"ChordDrill@3Name=maj;Chord=022200;Root=4;\">no such chord</a>\n"
         "<a href=\"CHORDDRILLX@1Name=m;Chord=022000;Root=4;, Name=7;Chord=020100;Root=4;\">ok</a>\n"
         "<a href=\"MSG:88,12\">ok</a> <a href=\"MSG:20,x\">bad index</a> <a href=\"MIXER\">ok</a>\n"
         "<a href=\"FINDER:PLAY\">unknown</a> <a href=\"#top\">ok</a> <BLOCK missing>\n"
-        "<CALC year> <CALC yaer> <CALC ListChords=maj7>\n"
+        "<CALC year> <CALC yaer> <CALC ListChords=maj7> <CALC ListChords=maj8>\n"
         "<COPY x>[</COPY><PASTE x><PASTE y>\n"
         "<OK>\n"
         "<PAGE title=\"B\">\n<a href=\"NEXT\">after the last</a> <OK>\n"
@@ -208,14 +232,18 @@ TEST(ContentCheck, FindsEveryKindOfFault) {
     pages.ParseSource(true);
     ContentCheckOptions options;
     options.pictureKnown = [](std::string_view name) { return EqualsNoCase(name, "star.bmp"); };
-    options.archiveLink = ArchiveLinkProblem;
+    const ArchiveLinks archive;
+    options.archiveLink = [&archive](std::string_view link) { return archive.Problem(link); };
     options.hiddenPages = true;
     EXPECT_EQ(Joined(CheckPages(pages, dialogs.messages, options)),
               "source: Block <BLOCK MISSING> not found\n"
               "page 0 \"A\": unknown computed value <CALC yaer>\n"
+              "page 0 \"A\": ListChords=maj8: no chord of type \"maj8\" in the archive\n"
               "page 0 \"A\": nothing to paste for <PASTE y>\n"
               "page 0 \"A\": unknown link \"FINDER:PLAY\"\n"
-              "page 0 \"A\": MSG:20,x: no archive index\n"
+              "page 0 \"A\": MSG:20,x: no archive chord there\n"
+              "page 0 \"A\": ChordDrill@3Name=maj;Chord=022200;Root=4;: \"Name=maj;Chord=022200;"
+              "Root=4;\" is not an archive chord\n"
               "page 0 \"A\": ChordDrill@2Name=maj;Chord=02----;: \"Name=maj;Chord=02----;\" is not "
               "a complete chord\n"
               "page 0 \"A\": no picture \"NONE.BMP\"\n"
