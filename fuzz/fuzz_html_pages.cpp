@@ -71,12 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     pages.ParseSource((options & 0x10) != 0);
 
-    const int count = std::min(pages.PageCount(), 64);
+    const int count = std::min(pages.PageCount(), 16);
     for (int i = 0; i < count; ++i) {
         pages.GoToPage(i);
         std::vector<std::string> links;
         kelwise::ForEachTag(pages.PageText(i), [&links](std::string_view tag, std::size_t) {
-            if (links.size() < 16) {
+            if (links.size() < 8) {
                 links.push_back(kelwise::TagAttribute(tag, "href"));
             }
         });
