@@ -92,7 +92,7 @@ bool PasteBlock(std::string& text, const Block& block) {
 }  // namespace
 
 bool ExpandCopyPaste(std::string& text) {
-    while (true) {
+    for (int round = 0; round < kMaxCopyPasteRounds; ++round) {
         Block block;
         if (!TakeBlock(text, block)) {
             return true;
@@ -101,10 +101,11 @@ bool ExpandCopyPaste(std::string& text) {
             return false;
         }
     }
+    return false;
 }
 
 bool ExpandCalc(std::string& text, const CalcCallback& callback) {
-    for (int round = 0; round < kMaxMacroRounds; ++round) {
+    for (int round = 0; round < kMaxCalcRounds; ++round) {
         std::string_view opening = "<CALC ";
         std::size_t at = FindNoCase(text, opening);
         if (at == std::string::npos) {

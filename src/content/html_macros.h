@@ -8,10 +8,10 @@
 //   <PASTE intro>                  replaced by the remembered block
 //   <CALC year>                    replaced by what the callback answers for ["year"]
 //
-// Each COPY/CUT round removes one closing tag and pastes never bring new ones, so the rounds end;
-// but pastes that hold further pastes can multiply the text, and computed values may hold further
-// CALC tags. So the expansions stop, reporting false, when the text would grow past
-// kMaxMacroText, and CALC expansion also after kMaxMacroRounds rounds.
+// A paste that holds further pastes can multiply the text, a paste next to a fragment of a tag can
+// re-create a block, and a computed value may hold further CALC tags. So the expansions stop,
+// reporting false, when the text would grow past kMaxMacroText or after a bounded number of
+// rounds (one round takes one COPY/CUT block, or replaces the CALC tags present).
 
 #include <functional>
 #include <string>
@@ -19,12 +19,13 @@
 
 namespace kelwise {
 
-inline constexpr int kMaxMacroRounds = 64;
+inline constexpr int kMaxCalcRounds = 64;
+inline constexpr int kMaxCopyPasteRounds = 1000;
 inline constexpr std::size_t kMaxMacroText = 2u << 20;
 
 // Takes one COPY, COPY_DEL or CUT block per round (the last one in the text) and pastes it, until
-// a round finds none. An opening tag with no closing tag after it is left alone. True unless the
-// size guard stopped it.
+// a round finds none. An opening tag with no closing tag after it is left alone. True unless a
+// guard stopped it.
 bool ExpandCopyPaste(std::string& text);
 
 // `tokens` are the tag's tokens after the tag name; `replacement` starts empty.
