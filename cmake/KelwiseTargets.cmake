@@ -53,3 +53,42 @@ function(kelwise_embed target symbol file)
     VERBATIM)
   target_sources(${target} PRIVATE ${out_cpp} ${out_h})
 endfunction()
+
+# kelwise_collection(TARGET SYMBOL [FILES [NAME=]FILE ...] [PAGES FILE ...]): packs files into a
+# file collection blob at build time and compiles it into TARGET as
+# `kelwise::embedded::SYMBOL()` (read it with TFileColl::ReadBlob). Entries keep the order given
+# and are named NAME, or the file's name, in upper case. With PAGES, the page source files are
+# joined in order into the entry "HTML", compiled in as `kelwise::embedded::SYMBOL_HtmlSource()`
+# (read it with THtmlPages::ReadHtmlSource). Example:
+#   kelwise_collection(kelwise_views FbdColl FILES "10 MAPLE=${dir}/maple.jpg" ...)
+function(kelwise_collection target symbol)
+  cmake_parse_arguments(ARG "" "" "FILES;PAGES" ${ARGN})
+  set(dir ${PROJECT_BINARY_DIR}/collections)
+  set(paths)
+  foreach(item IN LISTS ARG_FILES)
+    string(FIND "${item}" "=" equals)
+    if(equals GREATER -1)
+      math(EXPR start "${equals} + 1")
+      string(SUBSTRING "${item}" ${start} -1 item)
+    endif()
+    list(APPEND paths "${item}")
+  endforeach()
+  add_custom_command(
+    OUTPUT ${dir}/${symbol}.blob
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND kelwise_pack collection ${dir}/${symbol}.blob ${ARG_FILES}
+    DEPENDS kelwise_pack ${paths}
+    COMMENT "Packing collection ${symbol}"
+    VERBATIM)
+  kelwise_embed(${target} ${symbol} ${dir}/${symbol}.blob)
+  if(ARG_PAGES)
+    add_custom_command(
+      OUTPUT ${dir}/${symbol}_HtmlSource.entry
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+      COMMAND kelwise_pack pages ${dir}/${symbol}_HtmlSource.entry ${ARG_PAGES}
+      DEPENDS kelwise_pack ${ARG_PAGES}
+      COMMENT "Packing the pages of ${symbol}"
+      VERBATIM)
+    kelwise_embed(${target} ${symbol}_HtmlSource ${dir}/${symbol}_HtmlSource.entry)
+  endif()
+endfunction()

@@ -25,6 +25,7 @@ packages=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
+  libbz2-dev
   qt6-base-dev
   fonts-liberation
 )

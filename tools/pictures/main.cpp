@@ -1,0 +1,74 @@
+// Build-time tool: draws the program's built-in pictures.
+//
+//   draw_pictures OUTDIR NAME...
+//
+// writes every picture as a bitmap file named after its collection entry into OUTDIR, and fails
+// unless the names given are exactly the pictures it draws (so the build's list stays true).
+// With the environment variable KELWISE_PICTURE_PREVIEW set to a folder, PNG copies are written
+// there for looking at.
+#include <QDir>
+#include <QGuiApplication>
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+#include "bmp_file.h"
+#include "drawing.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: draw_pictures OUTDIR NAME...\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+
+    Pictures pictures;
+    DrawDigitPictures(pictures);
+    DrawSymbolPictures(pictures);
+    DrawMapPictures(pictures);
+    DrawStrokePictures(pictures);
+    DrawStrumPictures(pictures);
+    DrawSplashPicture(pictures);
+    DrawCoursePictures(pictures);
+
+    std::set<std::string> drawn;
+    for (const Picture& picture : pictures) {
+        drawn.insert(picture.name);
+    }
+    const std::set<std::string> expected(argv + 2, argv + argc);
+    if (drawn != expected || drawn.size() != pictures.size()) {
+        for (const std::string& name : drawn) {
+            if (!expected.count(name)) {
+                std::fprintf(stderr, "draw_pictures: %s is drawn but not listed\n", name.c_str());
+            }
+        }
+        for (const std::string& name : expected) {
+            if (!drawn.count(name)) {
+                std::fprintf(stderr, "draw_pictures: %s is listed but not drawn\n", name.c_str());
+            }
+        }
+        return 1;
+    }
+
+    const std::string outDir = argv[1];
+    const QString preview = qEnvironmentVariable("KELWISE_PICTURE_PREVIEW");
+    if (!preview.isEmpty()) {
+        QDir().mkpath(preview);
+    }
+    for (const Picture& picture : pictures) {
+        std::ofstream file(outDir + "/" + picture.name, std::ios::binary | std::ios::trunc);
+        const std::string bytes = BmpFile(picture.image);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!file.flush()) {
+            std::fprintf(stderr, "draw_pictures: cannot write %s\n", picture.name.c_str());
+            return 1;
+        }
+        if (!preview.isEmpty()) {
+            picture.image.save(preview + "/" + QString::fromStdString(picture.name) + ".png");
+        }
+    }
+    return 0;
+}
