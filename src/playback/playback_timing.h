@@ -1,0 +1,63 @@
+#pragma once
+// Time for the playback logic: a nanosecond clock and two ways to wait for a point on it.
+//
+// The playback thread's logic only ever asks for the time and waits through this interface, so
+// the same logic runs in real time (RealTimeTiming, the monotonic clock) and offline
+// (VirtualTiming, a clock that jumps to every deadline and runs scheduled actions on the way).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+namespace kelwise {
+
+inline constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+inline constexpr std::int64_t kNsPerMs = 1'000'000;
+
+class TimeSource {
+public:
+    virtual ~TimeSource() = default;
+    virtual std::int64_t NowNs() const = 0;
+};
+
+class PlaybackTiming : public TimeSource {
+public:
+    // Returns at `deadline` or a little later; cheap on the processor, not precise.
+    virtual void SleepUntil(std::int64_t deadline) = 0;
+    // Returns as close after `deadline` as the machine allows.
+    virtual void WaitUntil(std::int64_t deadline) = 0;
+};
+
+// CLOCK_MONOTONIC. WaitUntil sleeps on an absolute deadline until shortly before it and spins
+// for the rest. Safe to share between threads (it keeps no state).
+class RealTimeTiming final : public PlaybackTiming {
+public:
+    // How long before a deadline the sleep ends and the spin begins.
+    static constexpr std::int64_t kSpinNs = 200'000;
+
+    std::int64_t NowNs() const override;
+    void SleepUntil(std::int64_t deadline) override;
+    void WaitUntil(std::int64_t deadline) override;
+};
+
+// A clock on virtual time, for offline playback and tests. Single-threaded.
+class VirtualTiming final : public PlaybackTiming {
+public:
+    std::int64_t NowNs() const override { return now_; }
+    void SleepUntil(std::int64_t deadline) override { AdvanceTo(deadline); }
+    void WaitUntil(std::int64_t deadline) override { AdvanceTo(deadline); }
+
+    // Runs `action` when the clock passes `time` (in time order; at equal times in the order
+    // given).
+    void At(std::int64_t time, std::function<void()> action);
+    // At `time` the clock jumps `duration` ahead, as if the thread had been held up.
+    void Stall(std::int64_t time, std::int64_t duration);
+
+private:
+    void AdvanceTo(std::int64_t deadline);
+
+    std::int64_t now_ = 0;
+    std::multimap<std::int64_t, std::function<void()>> actions_;
+};
+
+}  // namespace kelwise
