@@ -7,6 +7,8 @@
 namespace kelwise {
 namespace {
 
+constexpr double kSynthGain = 0.5;
+
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
@@ -38,6 +40,9 @@ std::unique_ptr<FluidEngine> CreateFluidEngine(int sampleRate) {
         return nullptr;
     }
     fluid_settings_setnum(engine->settings, "synth.sample-rate", sampleRate);
+    // FluidSynth's default gain leaves a full groove peaking near -21 dBFS; this brings it to
+    // about -13 dBFS with room to spare.
+    fluid_settings_setnum(engine->settings, "synth.gain", kSynthGain);
     engine->synth = new_fluid_synth(engine->settings);
     if (!engine->synth) {
         return nullptr;
