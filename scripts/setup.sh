@@ -25,6 +25,10 @@ packages=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
+  libfluidsynth-dev
+  librtmidi-dev
+  libasound2-dev
+  timgm6mb-soundfont
 )
 fuzz_packages=(
   clang-14
@@ -103,6 +107,10 @@ case "$mode" in
       [ -x "$b" ] || continue
       "$b" ${1:+--benchmark_filter="$1"}
     done
+    # One minute of playback in real time; its last line is the timing summary.
+    if [ -z "${1:-}" ] || [[ playback_timing == *"$1"* ]]; then
+      "$release_dir/bench/playback_timing"
+    fi
     ;;
   *)
     sed -n '2,12p' "$0"

@@ -87,7 +87,10 @@ void TMidiThread::Run() {
     if (stopping_) {
         Post(kCmdRunEnded, 100);
     }
-    timing_.SleepUntil(timing_.NowNs() + kFinalPauseNs);
+    // A run that ended by itself keeps its schedule to the last message; a stopped one pauses
+    // from now.
+    const std::int64_t pauseFrom = stopping_ ? lastDue_ : timing_.NowNs();
+    timing_.WaitUntil(pauseFrom + kFinalPauseNs);
     if (midiOut_) {
         SilenceAllNotes(*midiOut_);
     }
@@ -148,6 +151,7 @@ bool TMidiThread::CountIn() {
 }
 
 void TMidiThread::PlaySubBeat() {
+    lastDue_ = next_ + strumSpan_;
     {
         auto s = clock_.Lock();
         const bool firstOfStep = s->bar == 0 && s->beat == 0 && s->subStep == 0;

@@ -90,6 +90,7 @@ private:
     std::int64_t next_ = 0;
     std::int64_t stepTicks_ = 0;
     std::int64_t strumSpan_ = 0;
+    std::int64_t lastDue_ = 0;  // when the last played sub-beat's sounds were due
     bool ending_ = false;
     bool stopping_ = false;
     bool errorPosted_ = false;

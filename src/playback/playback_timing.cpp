@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -40,12 +41,21 @@ void RealTimeTiming::SleepUntil(std::int64_t deadline) {
 }
 
 void RealTimeTiming::WaitUntil(std::int64_t deadline) {
-    if (deadline - NowNs() > kSpinNs) {
-        SleepUntil(deadline - kSpinNs);
+    const std::int64_t wake = deadline - spinNs_;
+    if (wake > NowNs()) {
+        SleepUntil(wake);
+        LearnLateness(NowNs() - wake);
     }
     while (NowNs() < deadline) {
         CpuRelax();
     }
+}
+
+// The estimate jumps up with a late wake-up and decays by 1/64 per wait (about a second at
+// 200 beats per minute).
+void RealTimeTiming::LearnLateness(std::int64_t lateness) {
+    lateness_ = std::max(lateness, lateness_ - lateness_ / 64);
+    spinNs_ = std::clamp(lateness_ + kSpinReserveNs, kMinSpinNs, kMaxSpinNs);
 }
 
 void VirtualTiming::At(std::int64_t time, std::function<void()> action) {

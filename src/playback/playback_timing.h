@@ -29,15 +29,26 @@ public:
 };
 
 // CLOCK_MONOTONIC. WaitUntil sleeps on an absolute deadline until shortly before it and spins
-// for the rest. Safe to share between threads (it keeps no state).
+// for the rest. How long it spins follows how late the system has recently woken the thread:
+// on an idle machine a fraction of a millisecond, on a busy one more, within bounds. NowNs may
+// be called from any thread; the waits from one thread at a time.
 class RealTimeTiming final : public PlaybackTiming {
 public:
-    // How long before a deadline the sleep ends and the spin begins.
-    static constexpr std::int64_t kSpinNs = 200'000;
+    static constexpr std::int64_t kMinSpinNs = 150'000;
+    static constexpr std::int64_t kMaxSpinNs = 1'500'000;
+    // Margin added to the recent wake-up lateness.
+    static constexpr std::int64_t kSpinReserveNs = 100'000;
 
     std::int64_t NowNs() const override;
     void SleepUntil(std::int64_t deadline) override;
     void WaitUntil(std::int64_t deadline) override;
+    std::int64_t SpinNs() const { return spinNs_; }
+
+private:
+    void LearnLateness(std::int64_t lateness);
+
+    std::int64_t lateness_ = 0;  // recent wake-up lateness, decaying
+    std::int64_t spinNs_ = kMinSpinNs;
 };
 
 // A clock on virtual time, for offline playback and tests. Single-threaded.
