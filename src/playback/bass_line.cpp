@@ -19,18 +19,26 @@ BassLineGenerator::Pool MakePassingPool() {
 
 // The walk's step for a draw 0..99.
 int MoveFor(int r) {
-    if (r <= 1) return -3;
-    if (r <= 25) return -2;
-    if (r <= 50) return -1;
-    if (r <= 52) return 0;
-    if (r <= 80) return 1;
-    if (r <= 97) return 2;
+    if (r <= 1)
+        return -3;
+    if (r <= 25)
+        return -2;
+    if (r <= 50)
+        return -1;
+    if (r <= 52)
+        return 0;
+    if (r <= 80)
+        return 1;
+    if (r <= 97)
+        return 2;
     return 3;
 }
 
 }  // namespace
 
-BassLineGenerator::BassLineGenerator(RandomSource& random) : random_(random) { walk_[0] = 3; }
+BassLineGenerator::BassLineGenerator(RandomSource& random) : random_(random) {
+    walk_[0] = 3;
+}
 
 const BassLineGenerator::Pool& BassLineGenerator::PassingPool() {
     static const Pool pool = MakePassingPool();
@@ -105,7 +113,8 @@ void BassLineGenerator::BuildLine(const NoteString& stepNotes) {
 
     bassLine_.Clear();
     for (int k = 1; k <= kWalkLength; ++k) {
-        bassLine_.Append(chordPool_[static_cast<std::size_t>(walk_[static_cast<std::size_t>(k)] - 1)]);
+        bassLine_.Append(
+            chordPool_[static_cast<std::size_t>(walk_[static_cast<std::size_t>(k)] - 1)]);
     }
 
     // Scale passing notes between rising neighbours.

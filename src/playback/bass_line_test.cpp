@@ -79,8 +79,10 @@ TEST(BassLine, PassingNotesLieBetweenTheirNeighbours) {
     // The walk follows the seeded draws; every passing note is inserted.
     SeededRandom walk(5);
     ScriptedRandom random([&](int n) {
-        if (n == 64) return 0;  // always a scale passing note where one fits
-        if (n == 10) return 0;  // always a chromatic one
+        if (n == 64)
+            return 0;  // always a scale passing note where one fits
+        if (n == 10)
+            return 0;  // always a chromatic one
         return walk.Random(n);
     });
     BassLineGenerator bass(random);

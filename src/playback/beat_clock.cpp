@@ -5,7 +5,9 @@
 namespace kelwise {
 namespace {
 
-bool ValidChannel(int channel) { return channel >= 0 && channel < BeatClock::kChannels; }
+bool ValidChannel(int channel) {
+    return channel >= 0 && channel < BeatClock::kChannels;
+}
 
 constexpr std::array<int, 6> kTestChord1 = {45, 52, 57, 64, 69, 76};
 constexpr std::array<int, 6> kTestChord2 = {46, 53, 58, 65, 70, 77};

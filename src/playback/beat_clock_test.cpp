@@ -11,10 +11,10 @@
 namespace kelwise {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using testing::Command;
 using testing::CommandRecorder;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 std::string Notes(std::initializer_list<int> notes) {
     std::string text;
@@ -72,8 +72,7 @@ TEST_F(BeatClockTest, BarsPerStepAndShortBarsChangeTheStepLength) {
     EXPECT_EQ(StepIndex(), 0);
     clock.Tick();
     EXPECT_EQ(StepIndex(), 1);
-    EXPECT_THAT(commands.ArgumentsOf(kCmdBeatPosition),
-                ElementsAre(300, 301, 302, 300, 301, 302));
+    EXPECT_THAT(commands.ArgumentsOf(kCmdBeatPosition), ElementsAre(300, 301, 302, 300, 301, 302));
 }
 
 TEST_F(BeatClockTest, SequenceEndStopsOnStepZeroAfterPostingTheEnd) {
@@ -151,8 +150,9 @@ TEST(BeatClockCycle, QuestionAnswerOrders) {
         {true, true, {1, 0, 1, 0, 1, 0, 1, 2}},
     };
     for (const Case& c : cases) {
-        EXPECT_THAT(CycleWalk(c.doubleQuestion, c.doubleAnswer, static_cast<int>(c.expected.size())),
-                    ElementsAreArray(c.expected))
+        EXPECT_THAT(
+            CycleWalk(c.doubleQuestion, c.doubleAnswer, static_cast<int>(c.expected.size())),
+            ElementsAreArray(c.expected))
             << "doubleQuestion=" << c.doubleQuestion << " doubleAnswer=" << c.doubleAnswer;
     }
 }

@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::string_view kEol = "\r\n";
 
-int ClampLevel(int value) { return std::clamp(value, 0, 127); }
+int ClampLevel(int value) {
+    return std::clamp(value, 0, 127);
+}
 
 std::string RowKey(int row) {
     switch (row) {
@@ -44,11 +46,16 @@ void AppendValues(std::string& text, const GrooveModel& groove, int rows,
 enum class Section { kNone, kInfo, kInstruments, kVolume, kPan, kEvents };
 
 std::optional<Section> SectionOf(std::string_view line) {
-    if (line == "[Info]") return Section::kInfo;
-    if (line == "[Instruments]") return Section::kInstruments;
-    if (line == "[Volume]") return Section::kVolume;
-    if (line == "[Pan]") return Section::kPan;
-    if (line == "[Events]") return Section::kEvents;
+    if (line == "[Info]")
+        return Section::kInfo;
+    if (line == "[Instruments]")
+        return Section::kInstruments;
+    if (line == "[Volume]")
+        return Section::kVolume;
+    if (line == "[Pan]")
+        return Section::kPan;
+    if (line == "[Events]")
+        return Section::kEvents;
     return std::nullopt;
 }
 
@@ -232,7 +239,9 @@ private:
 
 }  // namespace
 
-GrooveModel::GrooveModel(int rows) { SetChannelCount(rows); }
+GrooveModel::GrooveModel(int rows) {
+    SetChannelCount(rows);
+}
 
 void GrooveModel::SetBeats(int n) {
     if (n >= 2 && n <= kMaxBeats) {

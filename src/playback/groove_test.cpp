@@ -23,11 +23,11 @@ std::string Text(std::initializer_list<std::string_view> lines) {
 TEST(GrooveText, FreshGridWritesEverySectionAndNoEvents) {
     const GrooveModel groove;
     EXPECT_EQ(WriteGrooveText(groove),
-              Text({"[Info]", "Version=3", "Name=", "[Instruments]", "Chord1=0", "Chord2=0",
-                    "Bass1=0", "Drum1=0", "Drum2=0", "Drum3=0", "Drum4=0", "Drum5=0", "Drum6=0",
-                    "[Volume]", "Chord1=64", "Chord2=64", "Bass1=64", "Drum1=64", "Drum2=64",
-                    "Drum3=64", "Drum4=64", "Drum5=64", "Drum6=64", "[Pan]", "Chord1=64",
-                    "Chord2=64", "Bass1=64", "[Events]"}));
+              Text({"[Info]",    "Version=3", "Name=",     "[Instruments]", "Chord1=0", "Chord2=0",
+                    "Bass1=0",   "Drum1=0",   "Drum2=0",   "Drum3=0",       "Drum4=0",  "Drum5=0",
+                    "Drum6=0",   "[Volume]",  "Chord1=64", "Chord2=64",     "Bass1=64", "Drum1=64",
+                    "Drum2=64",  "Drum3=64",  "Drum4=64",  "Drum5=64",      "Drum6=64", "[Pan]",
+                    "Chord1=64", "Chord2=64", "Bass1=64",  "[Events]"}));
 }
 
 TEST(GrooveText, EventsAreWrittenRowBeatSubBeatAscendingForAllSixteenRows) {
@@ -109,8 +109,8 @@ TEST(GrooveText, NamedKeysAddressRowsAndVersionTwoCentresDrumPans) {
 
 TEST(GrooveText, UnknownVersionSkipsTheValueSections) {
     GrooveModel groove;
-    EXPECT_TRUE(ReadGrooveText(groove, Text({"[Info]", "Version=4", "[Volume]", "Chord1=1",
-                                             "[Events]", "0.0.0=2"})));
+    EXPECT_TRUE(ReadGrooveText(
+        groove, Text({"[Info]", "Version=4", "[Volume]", "Chord1=1", "[Events]", "0.0.0=2"})));
     EXPECT_EQ(groove.Volume(0), 64);
     EXPECT_EQ(groove.CellAt(0, 0, 0), 2);
 }
@@ -119,9 +119,9 @@ TEST(GrooveText, UnknownVersionSkipsTheValueSections) {
 // that must not be read.
 TEST(GrooveText, MalformedLineEndsReadingAndKeepsWhatCameBefore) {
     const std::string_view badLines[] = {
-        "1.0.0=x",          "1.0=1",      "a.0.0=1",   "16.0.0=1",     "0.8.0=1",
-        "0.0.4=1",          "-1.0.0=1",   "0.0.0=256", "0.0.0=-1",     "99999999999.0.0=1",
-        "0.0.0",            "1.0.0.0=1",  "",          "0.0.0= 1",
+        "1.0.0=x", "1.0=1",     "a.0.0=1",   "16.0.0=1", "0.8.0=1",
+        "0.0.4=1", "-1.0.0=1",  "0.0.0=256", "0.0.0=-1", "99999999999.0.0=1",
+        "0.0.0",   "1.0.0.0=1", "",          "0.0.0= 1",
     };
     for (std::string_view bad : badLines) {
         GrooveModel groove;
@@ -136,8 +136,8 @@ TEST(GrooveText, MalformedLineEndsReadingAndKeepsWhatCameBefore) {
 }
 
 TEST(GrooveText, MalformedValueLinesEndReading) {
-    const std::string_view badLines[] = {"Chord1=loud", "Chord0=5", "Drum7=5", "Drum=5",
-                                         "Chord1=", "Chord99999999999=1"};
+    const std::string_view badLines[] = {"Chord1=loud", "Chord0=5", "Drum7=5",
+                                         "Drum=5",      "Chord1=",  "Chord99999999999=1"};
     for (std::string_view bad : badLines) {
         GrooveModel groove;
         const std::string text = Text({"[Info]", "Version=3", "[Volume]", "Bass1=70", bad,
@@ -151,9 +151,9 @@ TEST(GrooveText, MalformedValueLinesEndReading) {
 
 TEST(GrooveText, AbsurdValuesStayInRange) {
     GrooveModel groove;
-    EXPECT_TRUE(ReadGrooveText(groove, Text({"[Info]", "Version=3", "[Instruments]", "Chord1=7",
-                                             "Chord2=111", "Drum1=47", "[Volume]", "Chord1=500",
-                                             "Bass1=-3", "[Pan]", "Chord2=128"})));
+    EXPECT_TRUE(ReadGrooveText(
+        groove, Text({"[Info]", "Version=3", "[Instruments]", "Chord1=7", "Chord2=111", "Drum1=47",
+                      "[Volume]", "Chord1=500", "Bass1=-3", "[Pan]", "Chord2=128"})));
     EXPECT_EQ(groove.SoundChoice(0), 0);    // seven guitar sounds: 0..6
     EXPECT_EQ(groove.SoundChoice(1), 111);  // the last melodic program
     EXPECT_EQ(groove.SoundChoice(3), 0);    // 47 drum names: 0..46

@@ -243,5 +243,29 @@ TEST(SystemMidi, BuiltInSynthesizerIsDeviceZeroAndFirst) {
     EXPECT_FALSE(reason.empty());
 }
 
+// Whatever the machine offers, preparing the default output never fails loudly: it opens, or it
+// leaves one line in the error log and nothing on the terminal, and tries again next time.
+TEST(SystemMidi, DefaultOutputOpensOrStaysQuietlySilent) {
+    SystemMidiDriver driver;
+    TMidiDevices devices;
+    devices.Refresh(driver);
+    ErrorLog log;
+    MidiOutput out(driver, devices, log);
+    ::testing::internal::CaptureStderr();
+    out.PrepareMidiOut(0, 24);
+    out.PrepareMidiOut(0, 24);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "");
+    if (out.IsMidiOutOpen()) {
+        EXPECT_TRUE(log.Empty());
+        out.ResetMidiOut();
+    } else {
+        const std::string text = log.LogText();
+        EXPECT_NE(text.find("OpenMidiOut 0: "), std::string::npos);
+        EXPECT_EQ(text.find("OpenMidiOut"), text.rfind("OpenMidiOut"));
+        EXPECT_EQ(out.SendNoteOn(60, 14, 90), -1);
+    }
+}
+
 }  // namespace
 }  // namespace kelwise

@@ -38,10 +38,18 @@ constexpr std::uint32_t ControlChangeWord(int channel, int controller, int value
 }
 
 // Reading a word back.
-constexpr int StatusKind(std::uint32_t word) { return static_cast<int>(word & 0xF0); }
-constexpr int WordChannel(std::uint32_t word) { return static_cast<int>(word & 0x0F); }
-constexpr int Data1(std::uint32_t word) { return static_cast<int>((word >> 8) & 0x7F); }
-constexpr int Data2(std::uint32_t word) { return static_cast<int>((word >> 16) & 0x7F); }
+constexpr int StatusKind(std::uint32_t word) {
+    return static_cast<int>(word & 0xF0);
+}
+constexpr int WordChannel(std::uint32_t word) {
+    return static_cast<int>(word & 0x0F);
+}
+constexpr int Data1(std::uint32_t word) {
+    return static_cast<int>((word >> 8) & 0x7F);
+}
+constexpr int Data2(std::uint32_t word) {
+    return static_cast<int>((word >> 16) & 0x7F);
+}
 // A Note On with velocity 0 counts as a Note Off, as devices treat it.
 constexpr bool IsNoteOn(std::uint32_t word) {
     return StatusKind(word) == kNoteOnStatus && Data2(word) > 0;

@@ -139,7 +139,8 @@ bool TMidiThread::CountIn() {
         }
         if (i % subSteps == 1) {
             timing_.WaitUntil(passStart + strumSpan_);
-            ReportNoteOnResult(Send(NoteOnWord(kPercussionChannel, kCountInNote, kCountInVelocity)));
+            ReportNoteOnResult(
+                Send(NoteOnWord(kPercussionChannel, kCountInNote, kCountInVelocity)));
             ++clicks_;
             Post(kCmdCountInClick, clicks_);
         }
@@ -165,8 +166,8 @@ void TMidiThread::PlaySubBeat() {
         // A failed program or pan change on this channel is tried again next sub-beat.
         if (s->patchDirty[kStrumChannel]) {
             s->patchDirty[kStrumChannel] = false;
-            if (Send(ProgramChangeWord(kStrumChannel, kChordProgramBase + s->patch[kStrumChannel])) !=
-                kMidiOk) {
+            if (Send(ProgramChangeWord(kStrumChannel,
+                                       kChordProgramBase + s->patch[kStrumChannel])) != kMidiOk) {
                 s->patchDirty[kStrumChannel] = true;
             }
         }
@@ -236,7 +237,8 @@ void TMidiThread::PlaySubBeat() {
             }
             if (s->panDirty[kHeldChordChannel]) {
                 s->panDirty[kHeldChordChannel] = false;
-                Send(ControlChangeWord(kHeldChordChannel, kPanController, s->pan[kHeldChordChannel]));
+                Send(ControlChangeWord(kHeldChordChannel, kPanController,
+                                       s->pan[kHeldChordChannel]));
             }
             if (cell.strike && !ending_) {
                 const NoteString notes = s->currentNotes;

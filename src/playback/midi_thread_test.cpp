@@ -17,10 +17,10 @@
 namespace kelwise {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using testing::Command;
 using testing::CommandRecorder;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using testing::ScriptedRandom;
 
 constexpr std::int64_t kMs = kNsPerMs;
@@ -97,8 +97,9 @@ protected:
         clock.LoadCurrentNotes();
     }
     void Cell(int row, int beat, int sub, std::uint8_t value) {
-        clock.Lock()->cells[static_cast<std::size_t>(row)]
-                           [static_cast<std::size_t>(beat * 4 + sub)] = value;
+        clock.Lock()
+            ->cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(beat * 4 + sub)] =
+            value;
     }
     void EverySubBeat(int row) {
         for (int beat = 0; beat < 4; ++beat) {
@@ -153,8 +154,7 @@ TEST_F(MidiThreadTest, DownStrokeRisesAndUpStrokeFallsEndingATenthIntoTheSubBeat
     const Messages downStroke(strums.begin(), strums.begin() + 6);
     EXPECT_THAT(NotesOf(downStroke), ElementsAre(45, 52, 57, 64, 69, 76));
     for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(downStroke[static_cast<std::size_t>(k)].time,
-                  down + kStrumSpan - (5 - k) * gap);
+        EXPECT_EQ(downStroke[static_cast<std::size_t>(k)].time, down + kStrumSpan - (5 - k) * gap);
     }
     const std::int64_t up = 9 * kSubBeat;
     const Messages upStroke(strums.begin() + 6, strums.end());
@@ -228,9 +228,9 @@ TEST_F(MidiThreadTest, NextChordReleasesOnlyTheNotesItDoesNotShare) {
     for (int gone : {52, 57, 64, 76}) {
         EXPECT_EQ(released.count(gone), 1u) << gone;
     }
-    EXPECT_THAT(NotesOf(Select(Between(messages, secondStep, secondStep + kStrumSpan),
-                               NoteOnsOn(0))),
-                ElementsAre(45, 53, 58, 65, 69, 77));
+    EXPECT_THAT(
+        NotesOf(Select(Between(messages, secondStep, secondStep + kStrumSpan), NoteOnsOn(0))),
+        ElementsAre(45, 53, 58, 65, 69, 77));
 }
 
 TEST_F(MidiThreadTest, ReleaseCellSilencesTheChordAndStrikesNothing) {

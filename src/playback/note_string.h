@@ -37,8 +37,7 @@ public:
         if (size_ == N || index > size_) {
             return false;
         }
-        std::copy_backward(notes_.data() + index, notes_.data() + size_,
-                           notes_.data() + size_ + 1);
+        std::copy_backward(notes_.data() + index, notes_.data() + size_, notes_.data() + size_ + 1);
         notes_[index] = static_cast<char>(note);
         ++size_;
         return true;
@@ -52,7 +51,9 @@ public:
     std::string_view View() const { return {notes_.data(), size_}; }
     std::string Str() const { return std::string(View()); }
 
-    friend bool operator==(const FixedNotes& a, const FixedNotes& b) { return a.View() == b.View(); }
+    friend bool operator==(const FixedNotes& a, const FixedNotes& b) {
+        return a.View() == b.View();
+    }
 
 private:
     static constexpr std::size_t npos = std::string_view::npos;

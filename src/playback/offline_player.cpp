@@ -21,8 +21,8 @@ void OfflinePlayer::FailSendsFrom(std::int64_t time, int result) {
 
 std::vector<TimedMessage> OfflinePlayer::Play(int countInBeats) {
     output_.Clear();
-    TMidiThread thread({clock_, &output_, target_, timing_, bass_, random_, transposition_,
-                        countInBeats});
+    TMidiThread thread(
+        {clock_, &output_, target_, timing_, bass_, random_, transposition_, countInBeats});
     current_ = &thread;
     thread.Run();
     current_ = nullptr;

@@ -25,7 +25,9 @@ public:
 
     // Runs `action` when the virtual clock passes `time`, between two of the playback logic's
     // waits, as a change from the UI would land between two polls.
-    void At(std::int64_t time, std::function<void()> action) { timing_.At(time, std::move(action)); }
+    void At(std::int64_t time, std::function<void()> action) {
+        timing_.At(time, std::move(action));
+    }
     // At `time` the playback thread is held up for `duration`.
     void Stall(std::int64_t time, std::int64_t duration) { timing_.Stall(time, duration); }
     // The thread is asked to end at `time`, as StopPlayback would.

@@ -15,7 +15,9 @@ void TPatternManager::AttachPatternControls(PatternSelector* selector, TempoSlid
     tempoSlider_ = tempoSlider;
 }
 
-int TPatternManager::SelectedItem() const { return selector_ ? selector_->ItemIndex() : -1; }
+int TPatternManager::SelectedItem() const {
+    return selector_ ? selector_->ItemIndex() : -1;
+}
 
 std::string TPatternManager::SlotGrooveText(int slot) {
     std::string text = store_.ReadSlot(slot);
@@ -49,7 +51,8 @@ void TPatternManager::SelectPattern(int index) {
     StartGroove(groove, clock_);
 
     if (midi_) {
-        for (int row : {GrooveModel::kChordRow, GrooveModel::kHeldChordRow, GrooveModel::kBassRow}) {
+        for (int row :
+             {GrooveModel::kChordRow, GrooveModel::kHeldChordRow, GrooveModel::kBassRow}) {
             midi_->SendProgramChange(row, GrooveModel::ProgramOrNote(row, groove.SoundChoice(row)));
         }
     }
@@ -57,7 +60,9 @@ void TPatternManager::SelectPattern(int index) {
     selecting_ = false;
 }
 
-void TPatternManager::SelectCurrentPattern() { SelectPattern(SelectedItem()); }
+void TPatternManager::SelectCurrentPattern() {
+    SelectPattern(SelectedItem());
+}
 
 void TPatternManager::SaveCurrentPattern() {
     const int slot = SelectedItem();

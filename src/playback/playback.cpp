@@ -65,8 +65,8 @@ void Playback::StartPlayback(MidiSink* midiOut, int countInBeats) {
     finished_.reset();
 
     auto s = clock_.Lock();
-    const TMidiThread::Params params{clock_, midiOut, target_, timing_, bass_, random_,
-                                     Transposition, countInBeats};
+    const TMidiThread::Params params{clock_, midiOut, target_,       timing_,
+                                     bass_,  random_, Transposition, countInBeats};
     running_ = std::make_unique<Run>(params);
     Run* run = running_.get();
     const bool wantRealTime = realTimePriority_;

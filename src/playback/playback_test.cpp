@@ -16,9 +16,9 @@
 namespace kelwise {
 namespace {
 
-using ::testing::ElementsAre;
 using testing::Command;
 using testing::CommandRecorder;
+using ::testing::ElementsAre;
 
 class PlaybackTest : public ::testing::Test {
 protected:
@@ -40,9 +40,9 @@ protected:
     }
 
     std::size_t Count(const std::vector<TimedMessage>& messages, auto predicate) {
-        return static_cast<std::size_t>(std::count_if(
-            messages.begin(), messages.end(),
-            [&](const TimedMessage& m) { return predicate(m.word); }));
+        return static_cast<std::size_t>(
+            std::count_if(messages.begin(), messages.end(),
+                          [&](const TimedMessage& m) { return predicate(m.word); }));
     }
 
     RealTimeTiming time;

@@ -32,6 +32,8 @@ std::string FindSoundFont(const char* override) {
     return {};
 }
 
-std::string FindSoundFont() { return FindSoundFont(std::getenv("KELWISE_SOUNDFONT")); }
+std::string FindSoundFont() {
+    return FindSoundFont(std::getenv("KELWISE_SOUNDFONT"));
+}
 
 }  // namespace kelwise

@@ -15,8 +15,7 @@ constexpr int kBlockFrames = 64;
 void RenderFrames(fluid_synth_t* synth, RenderedAudio& audio, std::size_t untilFrame) {
     while (audio.Frames() < untilFrame) {
         const std::size_t at = audio.Frames();
-        const int frames =
-            static_cast<int>(std::min<std::size_t>(untilFrame - at, kBlockFrames));
+        const int frames = static_cast<int>(std::min<std::size_t>(untilFrame - at, kBlockFrames));
         audio.left.resize(at + static_cast<std::size_t>(frames));
         audio.right.resize(at + static_cast<std::size_t>(frames));
         fluid_synth_write_float(synth, frames, audio.left.data() + at, 0, 1,

@@ -36,7 +36,8 @@ std::vector<TimedMessage> DefaultGrooveRun() {
 // Energy of the signal's first difference (its percussive, high-frequency part) in a window.
 double Energy(const RenderedAudio& audio, std::int64_t from, std::int64_t to) {
     const auto frame = [&](std::int64_t ns) {
-        return static_cast<std::size_t>(std::max<std::int64_t>(1, ns * audio.sampleRate / kNsPerSecond));
+        return static_cast<std::size_t>(
+            std::max<std::int64_t>(1, ns * audio.sampleRate / kNsPerSecond));
     };
     double sum = 0;
     for (std::size_t i = frame(from); i < std::min(frame(to), audio.Frames()); ++i) {

@@ -46,7 +46,9 @@ MidiOutputInfo BuiltInSynthInfo() {
 
 }  // namespace
 
-SystemMidiDriver::SystemMidiDriver() { QuietAudioLibraries(); }
+SystemMidiDriver::SystemMidiDriver() {
+    QuietAudioLibraries();
+}
 
 std::vector<MidiOutputInfo> SystemMidiDriver::ListOutputs() {
     std::vector<MidiOutputInfo> outputs{BuiltInSynthInfo()};
@@ -116,11 +118,9 @@ std::unique_ptr<MidiSink> SystemMidiDriver::Open(int id, int& error, std::string
 }
 
 SequencerPortOutput::SequencerPortOutput(std::unique_ptr<RtMidiOut> port) : port_(std::move(port)) {
-    port_->setErrorCallback(
-        [](RtMidiError::Type type, const std::string& text, void* self) {
-            OnError(static_cast<int>(type), text, self);
-        },
-        this);
+    port_->setErrorCallback([](RtMidiError::Type type, const std::string& text,
+                               void* self) { OnError(static_cast<int>(type), text, self); },
+                            this);
 }
 
 SequencerPortOutput::~SequencerPortOutput() = default;
