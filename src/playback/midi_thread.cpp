@@ -164,20 +164,7 @@ void TMidiThread::PlaySubBeat() {
             ReleaseChannel(kStrumChannel, chord);
         }
         // A failed program or pan change on this channel is tried again next sub-beat.
-        if (s->patchDirty[kStrumChannel]) {
-            s->patchDirty[kStrumChannel] = false;
-            if (Send(ProgramChangeWord(kStrumChannel,
-                                       kChordProgramBase + s->patch[kStrumChannel])) != kMidiOk) {
-                s->patchDirty[kStrumChannel] = true;
-            }
-        }
-        if (s->panDirty[kStrumChannel]) {
-            s->panDirty[kStrumChannel] = false;
-            if (Send(ControlChangeWord(kStrumChannel, kPanController, s->pan[kStrumChannel])) !=
-                kMidiOk) {
-                s->panDirty[kStrumChannel] = true;
-            }
-        }
+        SendChannelSettings(*s, kStrumChannel, kChordProgramBase, true);
         if (!Terminated()) {
             if (cell.strike && !ending_ && !stopping_) {
                 Strum(chord, cell.upStroke, s->volume[kStrumChannel]);
@@ -211,14 +198,7 @@ void TMidiThread::PlaySubBeat() {
             if (cell.strike || cell.release || firstOfStep) {
                 ReleaseChannel(kBassChannel, {});
             }
-            if (s->patchDirty[kBassChannel]) {
-                s->patchDirty[kBassChannel] = false;
-                Send(ProgramChangeWord(kBassChannel, kBassProgramBase + s->patch[kBassChannel]));
-            }
-            if (s->panDirty[kBassChannel]) {
-                s->panDirty[kBassChannel] = false;
-                Send(ControlChangeWord(kBassChannel, kPanController, s->pan[kBassChannel]));
-            }
+            SendChannelSettings(*s, kBassChannel, kBassProgramBase, false);
             if (cell.strike && !ending_) {
                 const int note = bass_.NextBassNote(s->stepIndex, s->StepNotes(s->stepIndex));
                 StrikeNote(note, kBassChannel, s->volume[kBassChannel]);
@@ -231,15 +211,7 @@ void TMidiThread::PlaySubBeat() {
             if (cell.strike || cell.release || firstOfStep) {
                 ReleaseChannel(kHeldChordChannel, {});
             }
-            if (s->patchDirty[kHeldChordChannel]) {
-                s->patchDirty[kHeldChordChannel] = false;
-                Send(ProgramChangeWord(kHeldChordChannel, s->patch[kHeldChordChannel]));
-            }
-            if (s->panDirty[kHeldChordChannel]) {
-                s->panDirty[kHeldChordChannel] = false;
-                Send(ControlChangeWord(kHeldChordChannel, kPanController,
-                                       s->pan[kHeldChordChannel]));
-            }
+            SendChannelSettings(*s, kHeldChordChannel, 0, false);
             if (cell.strike && !ending_) {
                 const NoteString notes = s->currentNotes;
                 for (std::size_t k = 0; k < notes.size(); ++k) {
@@ -257,6 +229,25 @@ void TMidiThread::PlaySubBeat() {
     auto s = clock_.Lock();
     if (s->stopped) {
         ending_ = true;
+    }
+}
+
+// The channel's program (base + patch) and pan, when they changed. With `retry` a change whose
+// send failed stays marked and goes out again at the next sub-beat.
+void TMidiThread::SendChannelSettings(BeatClock::State& s, int channel, int programBase,
+                                      bool retry) {
+    const auto i = static_cast<std::size_t>(channel);
+    if (s.patchDirty[i]) {
+        s.patchDirty[i] = false;
+        if (Send(ProgramChangeWord(channel, programBase + s.patch[i])) != kMidiOk && retry) {
+            s.patchDirty[i] = true;
+        }
+    }
+    if (s.panDirty[i]) {
+        s.panDirty[i] = false;
+        if (Send(ControlChangeWord(channel, kPanController, s.pan[i])) != kMidiOk && retry) {
+            s.panDirty[i] = true;
+        }
     }
 }
 

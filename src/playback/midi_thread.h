@@ -63,6 +63,7 @@ private:
     void WaitForNext();
     bool CountIn();
     void PlaySubBeat();
+    void SendChannelSettings(BeatClock::State& s, int channel, int programBase, bool retry);
     void Strum(const NoteString& chord, bool up, int velocity);
 
     int Send(std::uint32_t word);

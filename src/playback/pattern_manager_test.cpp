@@ -18,7 +18,7 @@ namespace {
 using ::testing::ElementsAre;
 
 class FakeStore final : public PatternStore {
-public:
+  public:
     std::string ReadSlot(int slot) override { return slots[slot]; }
     void WriteSlot(int slot, const std::string& text) override { slots[slot] = text; }
     void SetSelectedSlot(int slot) override { selected = slot; }
@@ -27,7 +27,7 @@ public:
 };
 
 class FakeSelector final : public PatternSelector {
-public:
+  public:
     int ItemIndex() const override { return index; }
     void SetItemIndex(int i) override { index = i; }
     int ItemCount() const override { return 4; }
@@ -35,7 +35,7 @@ public:
 };
 
 class FakeSlider final : public TempoSlider {
-public:
+  public:
     int Position() const override { return position; }
     int position = 91;
 };
@@ -43,7 +43,7 @@ public:
 // A grid whose repaint reports an edit, as a control that fires its change event while it is
 // being loaded would.
 class FakeGrid final : public GrooveGrid {
-public:
+  public:
     GrooveModel& Groove() override { return groove; }
     void Repaint() override {
         ++repaints;
@@ -57,12 +57,12 @@ public:
 };
 
 class ZeroTime final : public TimeSource {
-public:
+  public:
     std::int64_t NowNs() const override { return 0; }
 };
 
 class OneOutputDriver final : public MidiDriver {
-public:
+  public:
     std::vector<MidiOutputInfo> ListOutputs() override { return {}; }
     std::unique_ptr<MidiSink> Open(int, int&, std::string&) override {
         auto sink = std::make_unique<RecordingOutput>(time);
@@ -74,7 +74,7 @@ public:
 };
 
 class PatternManagerTest : public ::testing::Test {
-protected:
+  protected:
     PatternManagerTest() {
         midi.OpenMidiOut(0);
         manager.AttachPatternControls(&selector, &slider);
@@ -138,13 +138,13 @@ TEST_F(PatternManagerTest, ShortOrMissingSlotTextFallsBackToTheDefault) {
     struct Case {
         int slot;
         std::string text;
-        std::string_view expected;
+        std::string expected;
     };
     const Case cases[] = {
-        {0, stored.substr(0, 264), DefaultGrooveText(0)},
+        {0, stored.substr(0, 264), std::string(DefaultGrooveText(0))},
         {0, stored.substr(0, 265), stored.substr(0, 265)},
-        {2, "", DefaultGrooveText(2)},
-        {5, "", DefaultGrooveText(0)},
+        {2, "", std::string(DefaultGrooveText(2))},
+        {5, "", std::string(DefaultGrooveText(0))},
     };
     for (const Case& c : cases) {
         store.slots[c.slot] = c.text;
