@@ -85,7 +85,8 @@ case "$mode" in
     install_missing "${packages[@]}"
     configure_and_build "$root/build/tsan" -DCMAKE_BUILD_TYPE=Debug -DKELWISE_TSAN=ON -DKELWISE_BENCH=OFF
     cd "$root/build/tsan"
-    ctest --output-on-failure --no-tests=error -j "$jobs" -R "${1:-playback}"
+    TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}" \
+      ctest --output-on-failure --no-tests=error -j "$jobs" -R "${1:-playback}"
     ;;
   fuzz)
     install_missing "${packages[@]}" "${fuzz_packages[@]}"
