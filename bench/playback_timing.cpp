@@ -98,6 +98,9 @@ int main(int argc, char** argv) {
 
     std::vector<double> errors;
     std::size_t mismatched = 0;
+    std::size_t worst = 0;
+    double worstError = -1;
+    std::size_t over = 0;  // messages later than 0.5 ms
     const std::size_t common = std::min(real.size(), ideal.size());
     for (std::size_t i = 0; i < common; ++i) {
         if (real[i].word != ideal[i].word) {
@@ -106,6 +109,11 @@ int main(int argc, char** argv) {
         }
         const double error = static_cast<double>(real[i].time - stats.startNs - ideal[i].time);
         errors.push_back(std::abs(error) / 1e6);
+        if (errors.back() > worstError) {
+            worstError = errors.back();
+            worst = i;
+        }
+        over += errors.back() > 0.5 ? 1 : 0;
     }
     mismatched += std::max(real.size(), ideal.size()) - common;
 
@@ -123,6 +131,11 @@ int main(int argc, char** argv) {
     std::printf("messages: %zu sent, %zu expected, %zu compared, %zu differing\n", real.size(),
                 ideal.size(), errors.size(), mismatched);
     std::printf("dropped sub-beats: %d\n", stats.droppedSubBeats);
+    if (worstError >= 0) {
+        std::printf(
+            "latest message: %.3f ms late, due at %.3f s (word %06X); %zu later than 0.5 ms\n",
+            worstError, static_cast<double>(ideal[worst].time) / 1e9, ideal[worst].word, over);
+    }
     std::printf("targets: p99 <= 0.5 ms, max <= 2 ms, cpu <= 5 %%\n");
     std::printf("timing: mean_ms=%.4f p99_ms=%.4f max_ms=%.4f cpu_percent=%.2f\n", mean, p99, max,
                 cpu);
