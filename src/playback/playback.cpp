@@ -5,6 +5,8 @@
 #include <sys/prctl.h>
 #include <time.h>
 
+#include <system_error>
+
 namespace kelwise {
 namespace {
 
@@ -16,9 +18,8 @@ std::int64_t ThreadCpuNs() {
     return static_cast<std::int64_t>(ts.tv_sec) * kNsPerSecond + ts.tv_nsec;
 }
 
-// Real-time scheduling when permitted; wake-ups from sleeps without timer slack either way.
+// Real-time scheduling when the system permits it.
 bool RaiseThreadPriority() {
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     sched_param param{};
     param.sched_priority = kRealTimePriority;
     return pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
@@ -53,10 +54,10 @@ void Playback::JoinFinished() {
     }
 }
 
-void Playback::StartPlayback(MidiSink* midiOut, int countInBeats) {
+bool Playback::StartPlayback(MidiSink* midiOut, int countInBeats) {
     clock_.MarkAllPatchesDirty();
     if (running_) {
-        return;
+        return true;
     }
     // The previous thread ends within a sub-beat and a 100 ms pause after being asked; it must
     // be gone before the bass generator and the output are handed on. It may still need the
@@ -70,15 +71,22 @@ void Playback::StartPlayback(MidiSink* midiOut, int countInBeats) {
     running_ = std::make_unique<Run>(params);
     Run* run = running_.get();
     const bool wantRealTime = realTimePriority_;
-    run->thread = std::thread([run, wantRealTime] {
-        run->stats.realTimePriority = wantRealTime && RaiseThreadPriority();
-        const std::int64_t cpuStart = ThreadCpuNs();
-        run->logic.Run();
-        run->stats.cpuNs = ThreadCpuNs() - cpuStart;
-        run->stats.startNs = run->logic.RunStart();
-        run->stats.endNs = RealTimeTiming().NowNs();
-        run->stats.droppedSubBeats = run->logic.DroppedSubBeats();
-    });
+    try {
+        run->thread = std::thread([run, wantRealTime] {
+            prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);  // wake from sleeps on time
+            run->stats.realTimePriority = wantRealTime && RaiseThreadPriority();
+            const std::int64_t cpuStart = ThreadCpuNs();
+            run->logic.Run();
+            run->stats.cpuNs = ThreadCpuNs() - cpuStart;
+            run->stats.startNs = run->logic.RunStart();
+            run->stats.endNs = RealTimeTiming().NowNs();
+            run->stats.droppedSubBeats = run->logic.DroppedSubBeats();
+        });
+    } catch (const std::system_error&) {
+        running_.reset();  // no thread to be had: nothing plays
+        return false;
+    }
+    return true;
 }
 
 void Playback::StopPlayback() {

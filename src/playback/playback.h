@@ -37,8 +37,9 @@ public:
     Playback(const Playback&) = delete;
     Playback& operator=(const Playback&) = delete;
 
-    // Starts a run on `midiOut` (null plays silently) unless one is registered.
-    void StartPlayback(MidiSink* midiOut, int countInBeats);
+    // Starts a run on `midiOut` (null plays silently) unless one is registered. False when no
+    // thread could be started.
+    bool StartPlayback(MidiSink* midiOut, int countInBeats);
     // Asks the running thread to end and resets its output; does not wait.
     void StopPlayback();
     // True from StartPlayback to StopPlayback, also after a run has ended by itself.
