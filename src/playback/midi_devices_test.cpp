@@ -7,6 +7,7 @@
 
 #include "playback/instrument_names.h"
 #include "playback/midi_message.h"
+#include "playback/playback_test_support.h"
 #include "playback/recording_output.h"
 #include "playback/soundfont.h"
 #include "playback/system_midi.h"
@@ -14,12 +15,9 @@
 namespace kelwise {
 namespace {
 
-using ::testing::ElementsAre;
+using testing::ZeroTime;
 
-class ZeroTime final : public TimeSource {
-public:
-    std::int64_t NowNs() const override { return 0; }
-};
+using ::testing::ElementsAre;
 
 // Hands out recording outputs; can be told to fail or to throw while listing.
 class FakeDriver final : public MidiDriver {

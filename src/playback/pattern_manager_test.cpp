@@ -9,16 +9,19 @@
 #include "playback/midi_devices.h"
 #include "playback/midi_message.h"
 #include "playback/playback.h"
+#include "playback/playback_test_support.h"
 #include "playback/recording_output.h"
 #include "storage/manual_scheduler.h"
 
 namespace kelwise {
 namespace {
 
+using testing::ZeroTime;
+
 using ::testing::ElementsAre;
 
 class FakeStore final : public PatternStore {
-  public:
+public:
     std::string ReadSlot(int slot) override { return slots[slot]; }
     void WriteSlot(int slot, const std::string& text) override { slots[slot] = text; }
     void SetSelectedSlot(int slot) override { selected = slot; }
@@ -27,7 +30,7 @@ class FakeStore final : public PatternStore {
 };
 
 class FakeSelector final : public PatternSelector {
-  public:
+public:
     int ItemIndex() const override { return index; }
     void SetItemIndex(int i) override { index = i; }
     int ItemCount() const override { return 4; }
@@ -35,7 +38,7 @@ class FakeSelector final : public PatternSelector {
 };
 
 class FakeSlider final : public TempoSlider {
-  public:
+public:
     int Position() const override { return position; }
     int position = 91;
 };
@@ -43,7 +46,7 @@ class FakeSlider final : public TempoSlider {
 // A grid whose repaint reports an edit, as a control that fires its change event while it is
 // being loaded would.
 class FakeGrid final : public GrooveGrid {
-  public:
+public:
     GrooveModel& Groove() override { return groove; }
     void Repaint() override {
         ++repaints;
@@ -56,13 +59,8 @@ class FakeGrid final : public GrooveGrid {
     TPatternManager* manager = nullptr;
 };
 
-class ZeroTime final : public TimeSource {
-  public:
-    std::int64_t NowNs() const override { return 0; }
-};
-
 class OneOutputDriver final : public MidiDriver {
-  public:
+public:
     std::vector<MidiOutputInfo> ListOutputs() override { return {}; }
     std::unique_ptr<MidiSink> Open(int, int&, std::string&) override {
         auto sink = std::make_unique<RecordingOutput>(time);
@@ -74,7 +72,7 @@ class OneOutputDriver final : public MidiDriver {
 };
 
 class PatternManagerTest : public ::testing::Test {
-  protected:
+protected:
     PatternManagerTest() {
         midi.OpenMidiOut(0);
         manager.AttachPatternControls(&selector, &slider);

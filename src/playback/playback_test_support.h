@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "playback/playback_timing.h"
 #include "playback/random_source.h"
 #include "storage/platform.h"
 
@@ -45,6 +46,12 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<Command> commands_;
+};
+
+// A clock that stands still, for outputs whose times do not matter.
+class ZeroTime final : public TimeSource {
+public:
+    std::int64_t NowNs() const override { return 0; }
 };
 
 // Answers every draw through a function of the range.
