@@ -28,6 +28,10 @@ packages=(
   libbz2-dev
   qt6-base-dev
   fonts-liberation
+  libfluidsynth-dev
+  librtmidi-dev
+  libasound2-dev
+  timgm6mb-soundfont
 )
 fuzz_packages=(
   clang-14
@@ -84,7 +88,8 @@ case "$mode" in
     install_missing "${packages[@]}"
     configure_and_build "$root/build/tsan" -DCMAKE_BUILD_TYPE=Debug -DKELWISE_TSAN=ON -DKELWISE_BENCH=OFF
     cd "$root/build/tsan"
-    ctest --output-on-failure -j "$jobs" -R "${1:-playback}"
+    TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}" \
+      ctest --output-on-failure --no-tests=error -j "$jobs" -R "${1:-playback}"
     ;;
   fuzz)
     install_missing "${packages[@]}" "${fuzz_packages[@]}"
@@ -106,6 +111,10 @@ case "$mode" in
       [ -x "$b" ] || continue
       "$b" ${1:+--benchmark_filter="$1"}
     done
+    # One minute of playback in real time; its last line is the timing summary.
+    if [ -z "${1:-}" ] || [[ playback_timing == *"$1"* ]]; then
+      "$release_dir/bench/playback_timing"
+    fi
     ;;
   *)
     sed -n '2,12p' "$0"

@@ -1,0 +1,101 @@
+#pragma once
+// TMidiThread: what the playback thread does, written against PlaybackTiming so that the same
+// logic plays in real time (Playback runs Run() on its own thread) and offline (OfflinePlayer
+// runs it on a virtual clock and records what it sends).
+//
+// A run: an optional count-in on the percussion channel, then once per sub-beat the strummed
+// chord (channel 0), the drums (channel 9), the bass line (channel 2) and the held chord
+// (channel 1) as the beat clock's groove says, then Tick() on the clock. When the clock's
+// sequence ends, one more sub-beat of drums follows, the three channels are released, the end
+// is posted, and after 100 ms every note is switched off.
+//
+// Sending and reading the clock happen under the clock's lock; nothing here allocates. Only
+// Terminate() and Terminated() may be called from other threads while Run() runs.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "playback/bass_line.h"
+#include "playback/beat_clock.h"
+#include "playback/midi_sink.h"
+#include "playback/playback_timing.h"
+#include "playback/random_source.h"
+#include "storage/platform.h"
+
+namespace kelwise {
+
+class TMidiThread {
+public:
+    // How often a wait wakes up to notice tempo changes and the request to end.
+    static constexpr std::int64_t kPollNs = 2 * kNsPerMs;
+    // Pause between the end of a run and switching every note off.
+    static constexpr std::int64_t kFinalPauseNs = 100 * kNsPerMs;
+
+    struct Params {
+        BeatClock& clock;
+        MidiSink* midiOut;  // null: a silent run
+        CommandSink* target;
+        PlaybackTiming& timing;
+        BassLineGenerator& bass;
+        RandomSource& random;
+        const std::atomic<int>& transposition;
+        int countInBeats = 0;
+    };
+
+    explicit TMidiThread(const Params& params);
+
+    // The whole run; returns when it has ended.
+    void Run();
+    void Terminate() { terminated_.store(true, std::memory_order_release); }
+    bool Terminated() const { return terminated_.load(std::memory_order_acquire); }
+
+    // The clock reading the run started from, and the sub-beats dropped for being late.
+    std::int64_t RunStart() const { return runStart_.load(std::memory_order_relaxed); }
+    int DroppedSubBeats() const { return dropped_.load(std::memory_order_relaxed); }
+
+    // The Note On error as the message box number: 3 invalid handle, 2 device not ready,
+    // 1 bad open mode, otherwise the code itself.
+    static int ErrorBoxNumber(int result);
+
+private:
+    void Recompute();
+    void WaitForNext();
+    bool CountIn();
+    void PlaySubBeat();
+    void SendChannelSettings(BeatClock::State& s, int channel, int programBase, bool retry);
+    void Strum(const NoteString& chord, bool up, int velocity);
+
+    int Send(std::uint32_t word);
+    bool StrikeNote(int note, int channel, int velocity);
+    void ReleaseChannel(int channel, const NoteString& keep);
+    void ReportNoteOnResult(int result);
+    void Post(int code, int argument);
+
+    BeatClock& clock_;
+    MidiSink* midiOut_;
+    CommandSink* target_;
+    PlaybackTiming& timing_;
+    BassLineGenerator& bass_;
+    RandomSource& random_;
+    const std::atomic<int>& transposition_;
+    const int countInBeats_;
+
+    std::atomic<bool> terminated_{false};
+    std::atomic<std::int64_t> runStart_{0};
+    std::atomic<int> dropped_{0};
+
+    // Per run, touched by the running thread only.
+    std::array<int, BeatClock::kChannels> lastDrumNote_{};
+    std::int64_t now_ = 0;
+    std::int64_t next_ = 0;
+    std::int64_t stepTicks_ = 0;
+    std::int64_t strumSpan_ = 0;
+    std::int64_t lastDue_ = 0;  // when the last played sub-beat's sounds were due
+    bool ending_ = false;
+    bool stopping_ = false;
+    bool errorPosted_ = false;
+    int clicks_ = 0;
+};
+
+}  // namespace kelwise
