@@ -58,7 +58,7 @@ bool ContentValue(std::string_view page, std::string_view tagStart, std::string&
 
 namespace {
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
+std::vector<std::string_view> SplitSourceLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -149,7 +149,7 @@ void THtmlPages::ParseSource(bool finishedOnly) {
     state.finishedOnly = finishedOnly;
     std::string carried;
     bool carrying = false;
-    for (std::string_view raw : SplitLines(source)) {
+    for (std::string_view raw : SplitSourceLines(source)) {
         std::string line(raw);
         if (carrying) {
             line = carried + " " + line;
