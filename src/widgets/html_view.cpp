@@ -1,0 +1,303 @@
+#include "widgets/html_view.h"
+
+#include <algorithm>
+
+#include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace kelwise {
+
+namespace {
+
+std::string ToBytes(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+QString FromBytes(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+template <typename T>
+const T* Entry(const std::vector<T>& table, std::string_view ref, std::string_view kind) {
+    const long index = ParseReference(ref, kind);
+    return index >= 0 && static_cast<std::size_t>(index) < table.size()
+               ? &table[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
+}  // namespace
+
+HtmlView::HtmlView(QWidget* parent) : QTextBrowser(parent) {
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    viewport()->setMouseTracking(true);
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { Activated(url); });
+    connect(this, &QTextBrowser::highlighted, this, [this](const QUrl& url) { Hovered(url); });
+}
+
+void HtmlView::LoadHtml(std::string_view html) {
+    const int x = horizontalScrollBar()->value();
+    const int y = verticalScrollBar()->value();
+    html_.assign(html);
+    page_ = NormaliseLegacyHtml(html);
+    answered_.clear();
+    hoveredImage_ = -1;
+    setHtml(FromBytes(page_.html));
+    // Lay the whole page out now (asking for its pictures), so that its height is known and
+    // the old position can be restored.
+    document()->documentLayout()->blockBoundingRect(document()->lastBlock());
+    horizontalScrollBar()->setValue(x);
+    verticalScrollBar()->setValue(y);
+}
+
+int HtmlView::ScrollPos() const {
+    return verticalScrollBar()->value();
+}
+
+void HtmlView::SetScrollPos(int y) {
+    verticalScrollBar()->setValue(y);
+}
+
+void HtmlView::ScrollToEnd() {
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+bool HtmlView::ScrollToAnchor(std::string_view name) {
+    const QString anchor = FromBytes(name);
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().anchorNames().contains(anchor)) {
+                scrollToAnchor(anchor);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void HtmlView::ScrollToSourcePosition(std::size_t position) {
+    // What the page shows up to that offset, counted in characters of the document: the
+    // position the same text has in the whole page.
+    QTextDocument prefix;
+    prefix.setHtml(FromBytes(
+        NormaliseLegacyHtml(std::string_view(html_).substr(0, std::min(position, html_.size())))
+            .html));
+    QTextCursor cursor(document());
+    cursor.setPosition(
+        std::clamp(prefix.characterCount() - 1, 0, document()->characterCount() - 1));
+    const QRect place = cursorRect(cursor);
+    if (place.top() < 0 || place.bottom() > viewport()->height()) {
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + place.center().y() -
+                                      viewport()->height() / 2);
+    }
+}
+
+void HtmlView::Print(QPagedPaintDevice& device) const {
+    document()->print(&device);
+}
+
+bool HtmlView::PrintWithDialog() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    Print(printer);
+    return true;
+}
+
+int HtmlView::ImagePositionAt(const QPoint& viewportPos) const {
+    const QTextDocument* doc = document();
+    const int nearest = cursorForPosition(viewportPos).position();
+    // The nearest cursor position lies before or after the picture, whichever edge is closer.
+    for (const int at : {nearest, nearest - 1}) {
+        if (at < 0 || at + 1 >= doc->characterCount() ||
+            doc->characterAt(at) != QChar::ObjectReplacementCharacter) {
+            continue;
+        }
+        QTextCursor before(const_cast<QTextDocument*>(doc));
+        before.setPosition(at);
+        QTextCursor after(const_cast<QTextDocument*>(doc));
+        after.setPosition(at + 1);
+        if (!after.charFormat().isImageFormat()) {
+            continue;
+        }
+        const QRect left = cursorRect(before);
+        const QRect right = cursorRect(after);
+        if (left.top() == right.top() && viewportPos.x() >= left.left() &&
+            viewportPos.x() < right.left() && viewportPos.y() >= left.top() &&
+            viewportPos.y() <= left.bottom()) {
+            return at;
+        }
+    }
+    return -1;
+}
+
+const PageImage* HtmlView::ImageAt(const QPoint& viewportPos) const {
+    const int at = ImagePositionAt(viewportPos);
+    if (at < 0) {
+        return nullptr;
+    }
+    QTextCursor after(const_cast<QTextDocument*>(document()));
+    after.setPosition(at + 1);
+    return Entry(page_.images, ToBytes(after.charFormat().toImageFormat().name()), kImageRef);
+}
+
+const std::string* HtmlView::LinkAt(const QPoint& viewportPos) const {
+    return Entry(page_.links, ToBytes(anchorAt(viewportPos)), kLinkRef);
+}
+
+QVariant HtmlView::loadResource(int type, const QUrl& name) {
+    // Nothing is ever fetched from a file or the network: every picture comes from the page's
+    // tables, and anything else a page might refer to is left out.
+    if (type != QTextDocument::ImageResource) {
+        return {};
+    }
+    const std::string ref = ToBytes(name.toString());
+    if (const PageImage* image = Entry(page_.images, ref, kImageRef)) {
+        auto answer = answered_.find(image->name);
+        if (answer == answered_.end()) {
+            std::string bytes;
+            QByteArray picture;
+            if (OnImageRequest && OnImageRequest(image->name, bytes)) {
+                picture = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+            }
+            answer = answered_.emplace(image->name, std::move(picture)).first;
+        }
+        if (!answer->second.isEmpty()) {
+            return answer->second;
+        }
+        return {};  // Qt shows its placeholder for a missing picture
+    }
+    if (const PageButton* button = Entry(page_.buttons, ref, kButtonRef)) {
+        return ButtonPicture(*button);
+    }
+    return {};
+}
+
+QImage HtmlView::ButtonPicture(const PageButton& button) const {
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.text = FromBytes(button.label);
+    option.state = QStyle::State_Raised;
+    if (button.enabled) {
+        option.state |= QStyle::State_Enabled;
+    } else {
+        option.state &= ~QStyle::State_Enabled;
+    }
+    const QFontMetrics metrics(document()->defaultFont());
+    option.fontMetrics = metrics;
+    const QSize text(metrics.horizontalAdvance(option.text), metrics.height());
+    const QSize size = style()->sizeFromContents(QStyle::CT_PushButton, &option, text, this);
+    option.rect = QRect(QPoint(0, 0), size);
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setFont(document()->defaultFont());
+    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+    return picture;
+}
+
+void HtmlView::Activated(const QUrl& url) {
+    const std::string ref = ToBytes(url.toString());
+    if (const std::string* link = Entry(page_.links, ref, kLinkRef)) {
+        Deliver(*link, false);
+    } else if (const std::string* script = Entry(page_.controls, ref, kControlRef)) {
+        Deliver(*script, true);
+    }
+}
+
+void HtmlView::Deliver(std::string text, bool control) {
+    // After Qt has finished with the click: the handler may replace the page.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text = std::move(text), control] {
+            bool handled = false;
+            if (control && OnControlClick) {
+                handled = OnControlClick(text);
+            } else if (OnLinkClick) {
+                handled = OnLinkClick(text);
+            }
+            if (!handled && !control && text.starts_with('#')) {
+                ScrollToAnchor(std::string_view(text).substr(1));
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void HtmlView::Hovered(const QUrl& url) {
+    if (!OnLinkHover) {
+        return;
+    }
+    const std::string* link = Entry(page_.links, ToBytes(url.toString()), kLinkRef);
+    OnLinkHover(link ? std::string_view(*link) : std::string_view());
+}
+
+void HtmlView::keyPressEvent(QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
+                                                 Qt::MetaModifier | Qt::ShiftModifier);
+    if (event->key() == Qt::Key_Space && modifiers == Qt::NoModifier) {
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        event->accept();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
+}
+
+void HtmlView::mousePressEvent(QMouseEvent* event) {
+    if (OnImageClick) {
+        if (const PageImage* image = ImageAt(event->position().toPoint())) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, click = ImageClick{image->name, image->alt, event->button()}] {
+                    if (OnImageClick) {
+                        OnImageClick(click);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    QTextBrowser::mousePressEvent(event);
+}
+
+void HtmlView::mouseMoveEvent(QMouseEvent* event) {
+    QTextBrowser::mouseMoveEvent(event);
+    if (!OnImageHover) {
+        return;
+    }
+    const PageImage* image = ImageAt(event->position().toPoint());
+    const long index = image ? image - page_.images.data() : -1;
+    if (index != hoveredImage_) {
+        hoveredImage_ = index;
+        OnImageHover(image ? std::string_view(image->name) : std::string_view(),
+                     image ? std::string_view(image->alt) : std::string_view());
+    }
+}
+
+void HtmlView::contextMenuEvent(QContextMenuEvent* event) {
+    // Qt's menu (copy link location ...) means nothing for command links.
+    event->accept();
+}
+
+bool HtmlView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Leave && hoveredImage_ >= 0) {
+        hoveredImage_ = -1;
+        if (OnImageHover) {
+            OnImageHover({}, {});
+        }
+    }
+    return QTextBrowser::viewportEvent(event);
+}
+
+}  // namespace kelwise

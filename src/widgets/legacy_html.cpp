@@ -1,0 +1,475 @@
+#include "widgets/legacy_html.h"
+
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "storage/text_util.h"
+#include "widgets/legacy_colour.h"
+
+namespace kelwise {
+
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Names of tags and attributes that Qt's parser reads as one word.
+bool IsPlainName(std::string_view name) {
+    if (name.empty()) {
+        return false;
+    }
+    for (const char c : name) {
+        if (!IsLetter(c) && !IsDigit(c) && c != '_' && c != ':' && c != '.' && c != '-') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsColourAttribute(std::string_view name) {
+    for (const std::string_view colour :
+         {"bgcolor", "color", "text", "link", "vlink", "alink", "bordercolor"}) {
+        if (EqualsNoCase(name, colour)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AppendUtf8(std::string& out, unsigned code) {
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        code = 0xFFFD;
+    }
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// A numeric character reference after "&#"; returns the characters it used, 0 when none.
+std::size_t ReadNumericReference(std::string_view text, std::string& out) {
+    std::size_t at = 0;
+    const bool hex = at < text.size() && (text[at] == 'x' || text[at] == 'X');
+    if (hex) {
+        ++at;
+    }
+    const std::size_t first = at;
+    unsigned long code = 0;
+    while (at < text.size()) {
+        const int digit = hex ? HexDigitValue(text[at]) : (IsDigit(text[at]) ? text[at] - '0' : -1);
+        if (digit < 0) {
+            break;
+        }
+        code = std::min<unsigned long>(code * (hex ? 16 : 10) + static_cast<unsigned>(digit),
+                                       0x110000);
+        ++at;
+    }
+    if (at == first) {
+        return 0;
+    }
+    if (at < text.size() && text[at] == ';') {
+        ++at;
+    }
+    AppendUtf8(out, static_cast<unsigned>(code));
+    return at;
+}
+
+struct Attribute {
+    std::string_view name;
+    std::string_view value;  // as written, without its quotes
+    bool hasValue = false;
+};
+
+using Attributes = std::vector<Attribute>;
+
+const Attribute* Find(const Attributes& attributes, std::string_view name) {
+    for (const Attribute& a : attributes) {
+        if (EqualsNoCase(a.name, name)) {
+            return &a;
+        }
+    }
+    return nullptr;
+}
+
+std::string DecodedOr(const Attribute* attribute, std::string_view fallback) {
+    return attribute ? DecodeAttributeValue(attribute->value) : std::string(fallback);
+}
+
+class Normaliser {
+  public:
+    explicit Normaliser(std::string_view page) : s_(page) { out_.html.reserve(page.size() + 64); }
+
+    NormalisedHtml Run() {
+        std::size_t at = 0;
+        while (at < s_.size()) {
+            const std::size_t lt = s_.find('<', at);
+            if (lt == std::string_view::npos) {
+                out_.html.append(s_.substr(at));
+                break;
+            }
+            out_.html.append(s_.substr(at, lt - at));
+            at = ReadMarkup(lt);
+        }
+        return std::move(out_);
+    }
+
+  private:
+    char At(std::size_t i) const { return i < s_.size() ? s_[i] : '\0'; }
+
+    std::size_t SkipPast(std::size_t from, std::string_view end) const {
+        const std::size_t found = s_.find(end, std::min(from, s_.size()));
+        return found == std::string_view::npos ? s_.size() : found + end.size();
+    }
+
+    // Everything that starts with "<"; returns where the text goes on.
+    std::size_t ReadMarkup(std::size_t lt) {
+        const std::size_t next = lt + 1;
+        if (IsLetter(At(next))) {
+            return ReadStartTag(lt);
+        }
+        if (At(next) == '/') {
+            if (IsLetter(At(next + 1))) {
+                return ReadEndTag(lt);
+            }
+            if (next + 1 >= s_.size()) {
+                out_.html += "&lt;/";
+                return s_.size();
+            }
+            return SkipPast(next + 1, ">");  // "</>" and other stray end tags show nothing
+        }
+        if (At(next) == '!') {
+            if (s_.substr(next).starts_with("!--")) {
+                const std::size_t body = next + 3;
+                if (At(body) == '>') {
+                    return body + 1;
+                }
+                if (At(body) == '-' && At(body + 1) == '>') {
+                    return body + 2;
+                }
+                return SkipPast(body, "-->");
+            }
+            return SkipPast(next, ">");  // declarations such as <!DOCTYPE ...>
+        }
+        if (At(next) == '?') {
+            return SkipPast(next, ">");
+        }
+        out_.html += "&lt;";  // a "<" that starts no tag is text
+        return next;
+    }
+
+    std::size_t TagNameEnd(std::size_t from) const {
+        while (from < s_.size() && !IsSpace(s_[from]) && s_[from] != '/' && s_[from] != '>') {
+            ++from;
+        }
+        return from;
+    }
+
+    // Reads attributes up to and including the closing ">"; false when the text ends first (a
+    // browser then drops the whole tag).
+    bool ReadAttributes(std::size_t& at, Attributes& attributes) const {
+        const std::size_t n = s_.size();
+        while (true) {
+            while (at < n && (IsSpace(s_[at]) || s_[at] == '/')) {
+                ++at;
+            }
+            if (at >= n) {
+                return false;
+            }
+            if (s_[at] == '>') {
+                ++at;
+                return true;
+            }
+            const std::size_t nameStart = at++;  // the first character may even be "="
+            while (at < n && !IsSpace(s_[at]) && s_[at] != '/' && s_[at] != '>' && s_[at] != '=') {
+                ++at;
+            }
+            Attribute attribute{s_.substr(nameStart, at - nameStart), {}, false};
+            std::size_t after = at;
+            while (after < n && IsSpace(s_[after])) {
+                ++after;
+            }
+            if (after < n && s_[after] == '=') {
+                at = after + 1;
+                while (at < n && IsSpace(s_[at])) {
+                    ++at;
+                }
+                if (at >= n) {
+                    return false;
+                }
+                attribute.hasValue = true;
+                const char quote = s_[at];
+                if (quote == '"' || quote == '\'') {
+                    const std::size_t close = s_.find(quote, at + 1);
+                    if (close == std::string_view::npos) {
+                        return false;
+                    }
+                    attribute.value = s_.substr(at + 1, close - at - 1);
+                    at = close + 1;
+                } else if (quote != '>') {
+                    const std::size_t start = at;
+                    while (at < n && !IsSpace(s_[at]) && s_[at] != '>') {
+                        ++at;
+                    }
+                    attribute.value = s_.substr(start, at - start);
+                }
+            } else {
+                at = after;
+            }
+            if (!Find(attributes, attribute.name)) {  // a repeated attribute is ignored
+                attributes.push_back(attribute);
+            }
+        }
+    }
+
+    std::size_t ReadEndTag(std::size_t lt) {
+        const std::size_t nameStart = lt + 2;
+        std::size_t at = TagNameEnd(nameStart);
+        const std::string_view name = s_.substr(nameStart, at - nameStart);
+        Attributes ignored;
+        if (!ReadAttributes(at, ignored)) {
+            return s_.size();
+        }
+        if (IsPlainName(name)) {
+            out_.html += "</";
+            out_.html += name;
+            out_.html += '>';
+        }
+        return at;
+    }
+
+    std::size_t ReadStartTag(std::size_t lt) {
+        const std::size_t nameStart = lt + 1;
+        std::size_t at = TagNameEnd(nameStart);
+        const std::string_view name = s_.substr(nameStart, at - nameStart);
+        Attributes attributes;
+        if (!ReadAttributes(at, attributes)) {
+            return s_.size();
+        }
+        if (IsPlainName(name)) {
+            WriteStartTag(name, attributes);
+        }
+        // Style sheets are text up to their end tag; scripts are not shown at all.
+        const bool style = EqualsNoCase(name, "style");
+        if (style || EqualsNoCase(name, "script")) {
+            std::size_t end = at;
+            while ((end = FindNoCase(s_, std::string("</") + std::string(name), end)) !=
+                   std::string_view::npos) {
+                const char after = At(end + 2 + name.size());
+                if (after == '>' || after == '/' || IsSpace(after)) {
+                    break;
+                }
+                ++end;
+            }
+            if (end == std::string_view::npos) {
+                end = s_.size();
+            }
+            if (style) {
+                out_.html.append(s_.substr(at, end - at));
+            }
+            return end;
+        }
+        return at;
+    }
+
+    void WriteStartTag(std::string_view name, const Attributes& attributes) {
+        if (EqualsNoCase(name, "input") && WriteButton(attributes)) {
+            return;
+        }
+        const bool link = EqualsNoCase(name, "a");
+        const bool image = EqualsNoCase(name, "img");
+        std::string& html = out_.html;
+        html += '<';
+        html += name;
+        for (const Attribute& a : attributes) {
+            if (!IsPlainName(a.name)) {
+                continue;
+            }
+            if (link && EqualsNoCase(a.name, "href")) {
+                WriteReference(a.name, kLinkRef, out_.links.size());
+                out_.links.push_back(DecodeAttributeValue(a.value));
+                continue;
+            }
+            if ((image && EqualsNoCase(a.name, "src")) || EqualsNoCase(a.name, "background")) {
+                PageImage picture{DecodeAttributeValue(a.value),
+                                  image ? DecodedOr(Find(attributes, "alt"), "") : ""};
+                if (!picture.name.empty()) {
+                    WriteReference(a.name, kImageRef, ImageIndex(std::move(picture)));
+                    continue;
+                }
+            }
+            if (IsColourAttribute(a.name)) {
+                // Unreadable colours are left out, as a browser ignores them.
+                if (const auto rgb = ParseLegacyColour(DecodeAttributeValue(a.value))) {
+                    html += ' ';
+                    html += a.name;
+                    html += "=\"" + HashColour(*rgb) + '"';
+                }
+                continue;
+            }
+            html += ' ';
+            html += a.name;
+            if (a.hasValue) {
+                html += "=\"";
+                for (const char c : a.value) {
+                    if (c == '"') {
+                        html += "&quot;";
+                    } else {
+                        html += c;
+                    }
+                }
+                html += '"';
+            }
+        }
+        html += '>';
+    }
+
+    void WriteReference(std::string_view attribute, std::string_view kind, std::size_t index) {
+        out_.html += ' ';
+        out_.html += attribute;
+        out_.html += "=\"";
+        out_.html += kind;
+        out_.html += std::to_string(index);
+        out_.html += '"';
+    }
+
+    // Form buttons, which Qt does not show: a picture of the button, inside a link to its click
+    // text unless it is disabled or has none.
+    bool WriteButton(const Attributes& attributes) {
+        const std::string type = LowerCase(Trim(DecodedOr(Find(attributes, "type"), "")));
+        if (type != "button" && type != "submit" && type != "reset") {
+            return false;
+        }
+        const std::string_view fallback =
+            type == "submit" ? "Submit" : (type == "reset" ? "Reset" : "");
+        PageButton button{DecodedOr(Find(attributes, "value"), fallback),
+                          Find(attributes, "disabled") == nullptr};
+        const Attribute* click = Find(attributes, "onclick");
+        const bool clickable = button.enabled && click != nullptr;
+        std::size_t index = 0;
+        const auto known = buttonIndex_.find({button.label, button.enabled});
+        if (known != buttonIndex_.end()) {
+            index = known->second;
+        } else {
+            index = out_.buttons.size();
+            buttonIndex_.emplace(std::make_pair(button.label, button.enabled), index);
+            out_.buttons.push_back(std::move(button));
+        }
+        if (clickable) {
+            out_.html += "<a";
+            WriteReference("href", kControlRef, out_.controls.size());
+            out_.html += '>';
+            out_.controls.push_back(DecodeAttributeValue(click->value));
+        }
+        out_.html += "<img";
+        WriteReference("src", kButtonRef, index);
+        out_.html += " align=\"middle\">";
+        if (clickable) {
+            out_.html += "</a>";
+        }
+        return true;
+    }
+
+    std::size_t ImageIndex(PageImage picture) {
+        const auto key = std::make_pair(picture.name, picture.alt);
+        const auto known = imageIndex_.find(key);
+        if (known != imageIndex_.end()) {
+            return known->second;
+        }
+        const std::size_t index = out_.images.size();
+        imageIndex_.emplace(key, index);
+        out_.images.push_back(std::move(picture));
+        return index;
+    }
+
+    std::string_view s_;
+    NormalisedHtml out_;
+    std::map<std::pair<std::string, std::string>, std::size_t> imageIndex_;
+    std::map<std::pair<std::string, bool>, std::size_t> buttonIndex_;
+};
+
+}  // namespace
+
+std::string DecodeAttributeValue(std::string_view value) {
+    static constexpr std::pair<std::string_view, std::string_view> kNamed[] = {
+        {"amp;", "&"},   {"lt;", "<"},   {"gt;", ">"},
+        {"quot;", "\""}, {"apos;", "'"}, {"nbsp;", "\xC2\xA0"}};
+    std::string out;
+    out.reserve(value.size());
+    std::size_t at = 0;
+    while (at < value.size()) {
+        const std::size_t amp = value.find('&', at);
+        if (amp == std::string_view::npos) {
+            out.append(value.substr(at));
+            break;
+        }
+        out.append(value.substr(at, amp - at));
+        at = amp + 1;
+        const std::string_view rest = value.substr(at);
+        if (rest.starts_with('#')) {
+            if (const std::size_t used = ReadNumericReference(rest.substr(1), out)) {
+                at += 1 + used;
+                continue;
+            }
+        } else {
+            bool decoded = false;
+            for (const auto& [name, text] : kNamed) {
+                if (rest.starts_with(name)) {
+                    out += text;
+                    at += name.size();
+                    decoded = true;
+                    break;
+                }
+            }
+            if (decoded) {
+                continue;
+            }
+        }
+        out += '&';
+    }
+    return out;
+}
+
+long ParseReference(std::string_view ref, std::string_view prefix) {
+    if (!StartsWithNoCase(ref, prefix)) {
+        return -1;
+    }
+    const std::string_view digits = ref.substr(prefix.size());
+    if (digits.empty() || digits.size() > 9) {
+        return -1;
+    }
+    long index = 0;
+    for (const char c : digits) {
+        if (!IsDigit(c)) {
+            return -1;
+        }
+        index = index * 10 + (c - '0');
+    }
+    return index;
+}
+
+NormalisedHtml NormaliseLegacyHtml(std::string_view page) {
+    return Normaliser(page).Run();
+}
+
+}  // namespace kelwise

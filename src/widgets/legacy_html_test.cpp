@@ -1,0 +1,136 @@
+#include "widgets/legacy_html.h"
+
+#include <gtest/gtest.h>
+
+#include "storage/html_text.h"
+
+namespace kelwise {
+namespace {
+
+TEST(LegacyHtml, RewritesTagsAsBrowsersReadThem) {
+    struct Case {
+        const char* page;
+        const char* html;
+    };
+    const Case cases[] = {
+        // Bare hex colours get their "#", names become values Qt cannot misread.
+        {"<td bgcolor=e0e0e0>x", "<td bgcolor=\"#e0e0e0\">x"},
+        {"<font color=C00000 size=2>", "<font color=\"#c00000\" size=\"2\">"},
+        {"<TR BGCOLOR=yellow>", "<TR BGCOLOR=\"#ffff00\">"},
+        {"<body text=000080 link=red>", "<body text=\"#000080\" link=\"#ff0000\">"},
+        {"<td bgcolor=\"\">", "<td>"},  // an empty colour is ignored
+        // Unquoted, single-quoted and bare attributes are written quoted; unknown ones stay.
+        {"<table  cellspacing=0 xbgcolor=f0f0f0 xwidth=100%>",
+         "<table cellspacing=\"0\" xbgcolor=\"f0f0f0\" xwidth=\"100%\">"},
+        {"<td nowrap align='center' title='a \"b\"'>",
+         "<td nowrap align=\"center\" title=\"a &quot;b&quot;\">"},
+        {"<p align = right>", "<p align=\"right\">"},
+        {"<br/>", "<br>"},
+        {"<p a=1 A=2>", "<p a=\"1\">"},  // a repeated attribute is ignored
+        // Text and end tags pass; a "<" that starts no tag is text.
+        {"a < b &amp; c</P >", "a &lt; b &amp; c</P>"},
+        {"x</ y>z", "xz"},
+        {"<BOOKMARK:intro>", "<BOOKMARK:intro>"},
+        // Comments, declarations and scripts are not shown; style sheets are kept.
+        {"<!DOCTYPE html><!-- <b> -->a<!-->b<?x?>c", "abc"},
+        {"<script>if (a<b) x();</script>d", "<script></script>d"},
+        {"<style>p > b {color: red}</style>", "<style>p > b {color: red}</style>"},
+        // A tag cut off by the end of the text is dropped, as a browser drops it.
+        {"ok<font color=\"red", "ok"},
+        {"ok<a href=", "ok"},
+        {"ok</", "ok&lt;/"},
+        // Attribute names Qt would misread are left out.
+        {"<p \"x\" align=left>", "<p align=\"left\">"},
+        {"<p\"x\">y", "y"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NormaliseLegacyHtml(c.page).html, c.html) << c.page;
+    }
+}
+
+// Link targets and picture names come back exactly as a browser reads them from the page,
+// however they were quoted.
+TEST(LegacyHtml, KeepsLinkTargetsAndPictureNamesAsWritten) {
+    struct Case {
+        std::string page;
+        std::string text;
+    };
+    const std::string tricky = "Name=7\"#9';Chord=x3 4;50%?a=b&c=d";
+    const Case cases[] = {
+        {"<img src=\"CHORD?Name=C;Chord=x32010;Finger=-32010;Root=0;\">",
+         "CHORD?Name=C;Chord=x32010;Finger=-32010;Root=0;"},
+        {"<img src=Object=Map;Skill=123;GIndex=3; border=0>", "Object=Map;Skill=123;GIndex=3;"},
+        {"<img src=SKL:120.bmp transp border=0 align=bottom>", "SKL:120.bmp"},
+        {"<img src='say \"hi\" #1 %41'>", "say \"hi\" #1 %41"},
+        {"<img src=\"" + HtmlAttributeText(tricky) + "\">", tricky},
+        {"<img src=\"&#67;&#x48;&lt;&unknown;&amp\">", "CH<&unknown;&amp"},
+        {"<a href=ChordDrill@2Name=maj;Chord=022100;Finger=134211;Root=4;>", ""},
+    };
+    for (const Case& c : cases) {
+        const NormalisedHtml page = NormaliseLegacyHtml(c.page);
+        if (c.text.empty()) {
+            ASSERT_EQ(page.links.size(), 1u) << c.page;
+            EXPECT_EQ(page.links[0], "ChordDrill@2Name=maj;Chord=022100;Finger=134211;Root=4;");
+            EXPECT_EQ(page.html, "<a href=\"kwlink:0\">");
+            continue;
+        }
+        ASSERT_EQ(page.images.size(), 1u) << c.page;
+        EXPECT_EQ(page.images[0].name, c.text) << c.page;
+        EXPECT_EQ(page.html.find(c.text.substr(0, 4)), std::string::npos)
+            << "the name reached Qt: " << page.html;
+    }
+}
+
+TEST(LegacyHtml, PicturesAreCountedOncePerNameAndAlt) {
+    const NormalisedHtml page = NormaliseLegacyHtml(
+        "<img src=A alt=1><img src=A alt=1><img src=A alt=2><img src=B><td background=B>"
+        "<img src=\"\">");
+    const std::vector<PageImage> expected = {{"A", "1"}, {"A", "2"}, {"B", ""}};
+    EXPECT_EQ(page.images, expected);
+    EXPECT_EQ(page.html,
+              "<img src=\"kwimg:0\" alt=\"1\"><img src=\"kwimg:0\" alt=\"1\">"
+              "<img src=\"kwimg:1\" alt=\"2\"><img src=\"kwimg:2\"><td background=\"kwimg:2\">"
+              "<img src=\"\">");
+}
+
+// The archive's big diagram writes a quote inside its alt text; the rest of the tag must not
+// swallow the page.
+TEST(LegacyHtml, SurvivesTheBigDiagramTag) {
+    const std::string name = "BIGCHORD?Name=m7;Chord=x02010;";
+    const NormalisedHtml page =
+        NormaliseLegacyHtml("<img src=\"" + name + "\" border=0 Alt=\"IMG_SRC=" + name +
+                            "  OnClick=\"IMG_SRC=" + name + "  \">after");
+    ASSERT_EQ(page.images.size(), 1u);
+    EXPECT_EQ(page.images[0].name, name);
+    EXPECT_EQ(page.images[0].alt, "IMG_SRC=" + name + "  OnClick=");
+    EXPECT_TRUE(page.html.ends_with(">after")) << page.html;
+}
+
+TEST(LegacyHtml, FormButtonsBecomeLinkedButtonPictures) {
+    const NormalisedHtml page = NormaliseLegacyHtml(
+        "<input type=Button OnClick=MIDIDEVICE_0 Value=\"Synth\"> SELECTED"
+        "<input type=button onclick=\"MIDIDEVICE_1\" value=\"Port &quot;A&quot; &lt;1&gt;\">"
+        "<input type=Button OnClick=X Value=\"Synth\" disabled>"
+        "<input type=submit><input type=text value=t>");
+    EXPECT_EQ(page.controls, (std::vector<std::string>{"MIDIDEVICE_0", "MIDIDEVICE_1"}));
+    const std::vector<PageButton> buttons = {
+        {"Synth", true}, {"Port \"A\" <1>", true}, {"Synth", false}, {"Submit", true}};
+    EXPECT_EQ(page.buttons, buttons);
+    EXPECT_EQ(page.html,
+              "<a href=\"kwctl:0\"><img src=\"kwbtn:0\" align=\"middle\"></a> SELECTED"
+              "<a href=\"kwctl:1\"><img src=\"kwbtn:1\" align=\"middle\"></a>"
+              "<img src=\"kwbtn:2\" align=\"middle\">"
+              "<img src=\"kwbtn:3\" align=\"middle\">"
+              "<input type=\"text\" value=\"t\">");
+}
+
+TEST(LegacyHtml, ReferencesParseOnlyTheirOwnKind) {
+    EXPECT_EQ(ParseReference("kwimg:12", kImageRef), 12);
+    EXPECT_EQ(ParseReference("KWIMG:0", kImageRef), 0);
+    for (const char* ref : {"kwimg:", "kwimg:1x", "kwimg:-1", "kwlink:1", "kwimg:1234567890"}) {
+        EXPECT_EQ(ParseReference(ref, kImageRef), -1) << ref;
+    }
+}
+
+}  // namespace
+}  // namespace kelwise

@@ -1,0 +1,83 @@
+// Pictures of the controls for looking at them: with KELWISE_WIDGET_PICTURES set to a folder,
+// each control is drawn there as a PNG file. Without it the drawing still runs (and must not
+// fail), but nothing is written.
+#include <cstdlib>
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "widgets/html_view.h"
+#include "widgets/widget_test_support.h"
+
+namespace kelwise {
+namespace {
+
+void Save(QWidget& widget, const char* name) {
+    testing_support::Settle();
+    const QImage shot = widget.grab().toImage();
+    EXPECT_FALSE(shot.isNull()) << name;
+    if (const char* dir = std::getenv("KELWISE_WIDGET_PICTURES")) {
+        QDir().mkpath(dir);
+        EXPECT_TRUE(shot.save(QDir(dir).filePath(QString(name) + ".png"))) << name;
+    }
+}
+
+// A stand-in for a chord diagram: a framed grid with the name written on it.
+std::string DiagramPicture(std::string_view name) {
+    QImage image(60, 70, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(Qt::black);
+    for (int i = 0; i < 6; ++i) {
+        p.drawLine(8 + i * 9, 12, 8 + i * 9, 58);
+    }
+    for (int i = 0; i < 5; ++i) {
+        p.drawLine(8, 12 + i * 11, 53, 12 + i * 11);
+    }
+    p.drawText(QRect(0, 58, 60, 12), Qt::AlignCenter, QString::fromUtf8(name.data(), 8));
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+TEST(WidgetPictures, HtmlView) {
+    testing_support::App();
+    HtmlView view;
+    view.resize(520, 420);
+    view.OnImageRequest = [](std::string_view name, std::string& picture) {
+        if (name.starts_with("missing")) {
+            return false;
+        }
+        picture = DiagramPicture(name);
+        return true;
+    };
+    view.show();
+    view.LoadHtml(
+        "<font size=4><b>Sound output</b></font><br>"
+        "<p><Table cellpadding=5 cellspacing=0  bgcolor=yellow><tr><td><nobr>"
+        "<input type=Button OnClick=MIDIDEVICE_0 Value=\"Built-in synthesizer\"> SELECTED"
+        "</nobr></td></tr></table>"
+        "<p><Table cellpadding=5 cellspacing=0 ><tr><td><nobr>"
+        "<input type=Button OnClick=MIDIDEVICE_1 Value=\"Port &quot;A&quot; 128:0\">"
+        "</nobr></td></tr></table>"
+        "<table  cellspacing=0 cellpadding=3 xbgcolor=f0f0f0 xwidth=100%><tr bgcolor=e0e0e0><td>"
+        "<table cellpadding=4 cellspacing=1><tr><td bgcolor=yellow><b>C</b></td>"
+        "<td><a href=FINDER_CHORD_KEY=10><b>C#</b></a></td><td><a href=FINDER_CHORD_KEY=20>"
+        "<b>D</b></a></td></tr></table></td></tr><tr bgcolor=f0f0f0><td>"
+        "<font color=C00000>maj</font> m 7 m7</td></tr></table>"
+        "<p><a href=\"FINDSEL:ADDCHORD:Name=maj;Chord=x32010;\"><img src=CHORD?Name=C;Chord=x32010;"
+        " Alt=\"FINDPLAY:ADDCHORD:x\" border=0 transp></a> "
+        "<a href=\"MSG:20,1\"><img src=\"CHORD?Name=Am;Chord=x02210;\" border=0 align=top></a> "
+        "<img src=missing width=60 height=70> after a missing picture</p>");
+    Save(view, "html_view");
+}
+
+}  // namespace
+}  // namespace kelwise
