@@ -332,10 +332,18 @@ class Normaliser {
             if (a.hasValue) {
                 html += "=\"";
                 for (const char c : a.value) {
-                    if (c == '"') {
-                        html += "&quot;";
-                    } else {
-                        html += c;
+                    switch (c) {
+                        case '"':
+                            html += "&quot;";
+                            break;
+                        case '<':
+                            html += "&lt;";
+                            break;
+                        case '>':
+                            html += "&gt;";
+                            break;
+                        default:
+                            html += c;
                     }
                 }
                 html += '"';

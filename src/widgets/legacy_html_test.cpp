@@ -22,8 +22,8 @@ TEST(LegacyHtml, RewritesTagsAsBrowsersReadThem) {
         // Unquoted, single-quoted and bare attributes are written quoted; unknown ones stay.
         {"<table  cellspacing=0 xbgcolor=f0f0f0 xwidth=100%>",
          "<table cellspacing=\"0\" xbgcolor=\"f0f0f0\" xwidth=\"100%\">"},
-        {"<td nowrap align='center' title='a \"b\"'>",
-         "<td nowrap align=\"center\" title=\"a &quot;b&quot;\">"},
+        {"<td nowrap align='center' title='a \"b\" <3>'>",
+         "<td nowrap align=\"center\" title=\"a &quot;b&quot; &lt;3&gt;\">"},
         {"<p align = right>", "<p align=\"right\">"},
         {"<br/>", "<br>"},
         {"<p a=1 A=2>", "<p a=\"1\">"},  // a repeated attribute is ignored
