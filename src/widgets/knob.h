@@ -7,10 +7,10 @@
 #include <string>
 
 #include <QColor>
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
 
 namespace kelwise {
 

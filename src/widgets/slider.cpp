@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
 
 namespace kelwise {
 
@@ -267,13 +268,13 @@ void TSlider::paintEvent(QPaintEvent*) {
     if (OnDrawKnob) {
         OnDrawKnob(painter, knob, knobText_);
     } else {
-        qDrawShadePanel(&painter, knob, pal, dragging_, 1, &pal.brush(QPalette::Button));
-        painter.setPen(pal.color(QPalette::ButtonText));
-        painter.drawText(knob, Qt::AlignCenter, knobText_);
-    }
-    if (hasFocus()) {
-        painter.setPen(QPen(pal.color(QPalette::Highlight), 1, Qt::DotLine));
-        painter.drawRect(knob.adjusted(2, 2, -3, -3));
+        // The knob looks like a push button carrying its text.
+        QStyleOptionButton option;
+        option.initFrom(this);
+        option.rect = knob;
+        option.text = knobText_;
+        option.state |= dragging_ ? QStyle::State_Sunken : QStyle::State_Raised;
+        style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
     }
     if (OnPaint) {
         OnPaint(painter);

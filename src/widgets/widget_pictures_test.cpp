@@ -10,7 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "storage/manual_scheduler.h"
+#include "widgets/gradient_panel.h"
 #include "widgets/html_view.h"
+#include "widgets/knob.h"
+#include "widgets/note_edit.h"
+#include "widgets/num_edit.h"
+#include "widgets/slider.h"
 #include "widgets/widget_test_support.h"
 
 namespace kelwise {
@@ -23,6 +29,9 @@ void Save(QWidget& widget, const char* name) {
     if (const char* dir = std::getenv("KELWISE_WIDGET_PICTURES")) {
         QDir().mkpath(dir);
         EXPECT_TRUE(shot.save(QDir(dir).filePath(QString(name) + ".png"))) << name;
+        // Three times larger, pixel for pixel, for looking at the details.
+        EXPECT_TRUE(shot.scaled(shot.size() * 3)
+                        .save(QDir(dir).filePath(QString(name) + "_x3.png"))) << name;
     }
 }
 
@@ -77,6 +86,74 @@ TEST(WidgetPictures, HtmlView) {
         "<a href=\"MSG:20,1\"><img src=\"CHORD?Name=Am;Chord=x02210;\" border=0 align=top></a> "
         "<img src=missing width=60 height=70> after a missing picture</p>");
     Save(view, "html_view");
+}
+
+TEST(WidgetPictures, Controls) {
+    testing_support::App();
+    ManualScheduler clock;
+    ErrorLog log;
+    QWidget window;
+    window.resize(360, 260);
+
+    TGPanel strip(&window);
+    strip.setGeometry(0, 0, 360, 13);
+    strip.SetGradient(true);
+    strip.SetColor1(Qt::white);
+    strip.SetColor2(QColor(128, 128, 128));
+    TGPanel side(&window);
+    side.setGeometry(250, 20, 100, 230);
+    side.SetGradient(true);
+    side.SetHorizGrad(true);
+    side.SetBevelWidth(1);
+    side.SetColor1(QColor(255, 255, 164));
+    side.SetColor2(QColor(176, 160, 255));
+
+    TSlider tempo(clock, &window);
+    tempo.setGeometry(10, 20, 60, 230);
+    tempo.SetPosTop(200);
+    tempo.SetPosBottom(60);
+    tempo.SetDX(3);
+    tempo.SetDY(3);
+    tempo.SetKnobHeight(24);
+    tempo.OnWriteKnob = [](TSlider&, int position, std::string& caption) {
+        caption = "MM = " + std::to_string(position);
+    };
+    tempo.SetPosition(91);
+
+    TKnob volume(&window);
+    volume.setGeometry(90, 20, 40, 40);
+    volume.SetPosition(100);
+    TKnob pan(&window);
+    pan.setGeometry(140, 20, 40, 40);
+    pan.SetKnobColor(QColor(255, 220, 120));
+    pan.SetPosition(64);
+
+    TNumEdit frets(clock, log, &window);
+    frets.move(90, 80);
+    frets.SetRange(7, 15);
+    frets.SetCommentRight(" frets");
+    frets.SetValue(12);
+    TNumEdit tempoEdit(clock, log, &window);
+    tempoEdit.move(90, 110);
+    tempoEdit.resize(110, tempoEdit.height());
+    tempoEdit.SetRange(60, 160);
+    tempoEdit.SetCommentRight("  BPM");
+    tempoEdit.SetValue(90);
+    TNoteEdit low(clock, log, &window);
+    low.move(90, 140);
+    low.SetRange(33, 72);
+    low.SetValue(40);
+    TNoteEdit high(clock, log, &window);
+    high.move(90, 170);
+    high.SetValue(61);
+    high.SetFlat(true);
+    TNoteEdit italian(clock, log, &window);
+    italian.move(90, 200);
+    italian.SetNotation(Notation::Italian);
+    italian.SetValue(66);
+
+    window.show();
+    Save(window, "controls");
 }
 
 }  // namespace
