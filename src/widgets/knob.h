@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QWidget>
 
-
 namespace kelwise {
 
 // The pointer angle in degrees for an offset from the centre (dy positive upward), kept within

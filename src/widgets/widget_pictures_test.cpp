@@ -30,8 +30,9 @@ void Save(QWidget& widget, const char* name) {
         QDir().mkpath(dir);
         EXPECT_TRUE(shot.save(QDir(dir).filePath(QString(name) + ".png"))) << name;
         // Three times larger, pixel for pixel, for looking at the details.
-        EXPECT_TRUE(shot.scaled(shot.size() * 3)
-                        .save(QDir(dir).filePath(QString(name) + "_x3.png"))) << name;
+        EXPECT_TRUE(
+            shot.scaled(shot.size() * 3).save(QDir(dir).filePath(QString(name) + "_x3.png")))
+            << name;
     }
 }
 
