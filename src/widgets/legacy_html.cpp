@@ -242,12 +242,20 @@ class Normaliser {
         }
     }
 
-    std::size_t ReadEndTag(std::size_t lt) {
-        const std::size_t nameStart = lt + 2;
+    // Reads a tag's name and attributes from `nameStart`; returns where the text goes on, or
+    // npos when the text ends inside the tag.
+    std::size_t ReadTag(std::size_t nameStart, std::string_view& name,
+                        Attributes& attributes) const {
         std::size_t at = TagNameEnd(nameStart);
-        const std::string_view name = s_.substr(nameStart, at - nameStart);
+        name = s_.substr(nameStart, at - nameStart);
+        return ReadAttributes(at, attributes) ? at : std::string_view::npos;
+    }
+
+    std::size_t ReadEndTag(std::size_t lt) {
+        std::string_view name;
         Attributes ignored;
-        if (!ReadAttributes(at, ignored)) {
+        const std::size_t at = ReadTag(lt + 2, name, ignored);
+        if (at == std::string_view::npos) {
             return s_.size();
         }
         if (IsPlainName(name)) {
@@ -259,11 +267,10 @@ class Normaliser {
     }
 
     std::size_t ReadStartTag(std::size_t lt) {
-        const std::size_t nameStart = lt + 1;
-        std::size_t at = TagNameEnd(nameStart);
-        const std::string_view name = s_.substr(nameStart, at - nameStart);
+        std::string_view name;
         Attributes attributes;
-        if (!ReadAttributes(at, attributes)) {
+        const std::size_t at = ReadTag(lt + 1, name, attributes);
+        if (at == std::string_view::npos) {
             return s_.size();
         }
         if (IsPlainName(name)) {
