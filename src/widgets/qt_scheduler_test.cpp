@@ -1,0 +1,52 @@
+#include "widgets/qt_scheduler.h"
+
+#include <memory>
+#include <string>
+
+#include <QDeadlineTimer>
+
+#include <gtest/gtest.h>
+
+#include "widgets/widget_test_support.h"
+
+namespace kelwise {
+namespace {
+
+// Runs the event loop until `done` or a generous deadline.
+template <typename Done>
+void RunUntil(Done done) {
+    QDeadlineTimer deadline(5000);
+    while (!done() && !deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+TEST(QtScheduler, RunsTasksInOrderOfTheirTime) {
+    testing_support::App();
+    QtScheduler scheduler;
+    std::string order;
+    scheduler.After(30, [&] { order += 'c'; });
+    scheduler.After(0, [&] { order += 'a'; });
+    scheduler.After(10, [&] {
+        order += 'b';
+        scheduler.After(0, [&] { order += 'B'; });  // a task may schedule the next
+    });
+    RunUntil([&] { return order.size() == 4; });
+    EXPECT_EQ(order, "abBc");
+}
+
+TEST(QtScheduler, DropsWhatIsPendingWhenDestroyed) {
+    testing_support::App();
+    bool ran = false;
+    auto scheduler = std::make_unique<QtScheduler>();
+    scheduler->After(0, [&] { ran = true; });
+    scheduler.reset();
+    QtScheduler other;
+    bool later = false;
+    other.After(20, [&] { later = true; });
+    RunUntil([&] { return later; });
+    EXPECT_FALSE(ran);
+}
+
+}  // namespace
+}  // namespace kelwise
