@@ -14,18 +14,11 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "widgets/qt_text.h"
+
 namespace kelwise {
 
 namespace {
-
-std::string ToBytes(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-}
-
-QString FromBytes(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 template <typename T>
 const T* Entry(const std::vector<T>& table, std::string_view ref, std::string_view kind) {

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include "storage/numbers.h"
+#include "widgets/qt_text.h"
 
 namespace kelwise {
 
@@ -122,8 +123,7 @@ int TKnob::ValueAt(QPoint point) const {
 
 void TKnob::ShowInLabel(int value) {
     if (label_) {
-        label_->setText(QString("%1 %2").arg(value).arg(
-            QString::fromUtf8(caption_.data(), static_cast<qsizetype>(caption_.size()))));
+        label_->setText(QString("%1 %2").arg(value).arg(FromBytes(caption_)));
     }
 }
 

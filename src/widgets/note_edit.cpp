@@ -3,6 +3,7 @@
 #include "music/pitch.h"
 #include "storage/numbers.h"
 #include "storage/text_util.h"
+#include "widgets/qt_text.h"
 
 namespace kelwise {
 
@@ -127,8 +128,7 @@ void TNoteEdit::ValueChanging(int, int, int direction) {
 void TNoteEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (EditorEnabled() && !ReadOnly()) {
-        const QByteArray typed = text().toUtf8();
-        SetNoteString(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
+        SetNoteString(ToBytes(text()));
         WriteValue();
     }
 }

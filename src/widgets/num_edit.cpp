@@ -8,16 +8,13 @@
 #include <QLocale>
 
 #include "storage/params.h"
+#include "widgets/qt_text.h"
 
 namespace kelwise {
 
 namespace {
 
 constexpr int kButtonGap = 2;  // between the text and the buttons
-
-QString FromBytes(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 

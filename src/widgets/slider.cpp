@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include <qdrawutil.h>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include "widgets/qt_text.h"
 
 namespace kelwise {
 
@@ -120,8 +122,7 @@ void TSlider::SetCaption(std::string caption) {
 }
 
 QString TSlider::ShownCaption() const {
-    const QString caption =
-        QString::fromUtf8(caption_.data(), static_cast<qsizetype>(caption_.size()));
+    const QString caption = FromBytes(caption_);
     const qsizetype bar = caption.indexOf('|');
     return (bar < 0 ? caption : caption.mid(bar + 1)).trimmed();
 }
@@ -131,7 +132,7 @@ void TSlider::WriteKnob(int value) {
     if (OnWriteKnob) {
         OnWriteKnob(*this, value, text);
     }
-    knobText_ = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    knobText_ = FromBytes(text);
 }
 
 int TSlider::DragValue(int pointerY) const {
