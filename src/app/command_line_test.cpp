@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -64,19 +65,24 @@ class SilentDialogs : public Dialogs {
     bool Confirm(std::string_view) override { return true; }
 };
 
-TEST(CommandLine, ListChordsAddsTheCurrentProfilesOwnChords) {
-    ScratchFolder folder("kelwise-list-chords");
+// Stores a user file in `folder` whose current profile is a new one that `prepare` sets up.
+void SaveProfile(const ScratchFolder& folder, const std::function<void(TDataItem&)>& prepare) {
     ErrorLog log;
     SilentDialogs dialogs;
     ManualScheduler clock;
-    {
-        UserProfiles profiles(DataFiles{folder.Path()}.UserFile(), log, dialogs, clock);
-        profiles.LoadUsers();
-        ASSERT_TRUE(profiles.CreateUser("Ana"));
-        Set(profiles.CurrentUser(), setting::kUserChords,
+    UserProfiles profiles(DataFiles{folder.Path()}.UserFile(), log, dialogs, clock);
+    profiles.LoadUsers();
+    ASSERT_TRUE(profiles.CreateUser("Ana"));
+    prepare(profiles.CurrentUser());
+    ASSERT_TRUE(profiles.SaveUsers());
+}
+
+TEST(CommandLine, ListChordsAddsTheCurrentProfilesOwnChords) {
+    ScratchFolder folder("kelwise-list-chords");
+    SaveProfile(folder, [](TDataItem& profile) {
+        Set(profile, setting::kUserChords,
             "Name=maj;Chord=-0123-;Finger=-1234-;Root=9;Family=0;Fret=3;");
-        ASSERT_TRUE(profiles.SaveUsers());
-    }
+    });
     const std::string own = "Chord=-0123-;";
     const Outcome without = RunWith({"--list-chords", "maj"});
     EXPECT_EQ(without.out.find(own), std::string::npos);
@@ -94,16 +100,7 @@ std::string FileBytes(const std::filesystem::path& path) {
 
 TEST(CommandLine, RenderWritesThePictureAPageWouldGetInTheProfilesOrientation) {
     ScratchFolder folder("kelwise-render");
-    ErrorLog log;
-    SilentDialogs dialogs;
-    ManualScheduler clock;
-    {
-        UserProfiles profiles(DataFiles{folder.Path()}.UserFile(), log, dialogs, clock);
-        profiles.LoadUsers();
-        ASSERT_TRUE(profiles.CreateUser("Ana"));
-        Set(profiles.CurrentUser(), setting::kVerticalChords, true);
-        ASSERT_TRUE(profiles.SaveUsers());
-    }
+    SaveProfile(folder, [](TDataItem& profile) { Set(profile, setting::kVerticalChords, true); });
     const std::string dir = folder.Path().string();
     const auto little = [](const std::string& bytes, std::size_t at) {
         return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])

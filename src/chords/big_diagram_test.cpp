@@ -208,14 +208,7 @@ TEST_F(BigDiagram, FretNumberOnlyOnRequestAndClearOfAnOpenEdgeString) {
         const std::string name = c.name;
         const QImage with = Draw(name + ";NoDegrees=1");
         const QImage without = Draw(name.substr(0, name.find(";ShowFretNo")) + ";NoDegrees=1");
-        QRect ink;
-        for (int y = 0; y < with.height(); ++y) {
-            for (int x = 0; x < with.width(); ++x) {
-                if (with.pixel(x, y) != without.pixel(x, y)) {
-                    ink = ink.united(QRect(x, y, 1, 1));
-                }
-            }
-        }
+        const QRect ink = DifferenceBox(with, without);
         ASSERT_FALSE(ink.isEmpty());
         EXPECT_TRUE(c.area.contains(ink.topLeft())) << ink.x() << "," << ink.y();
         EXPECT_LE(ink.right(), with.width() - 1);

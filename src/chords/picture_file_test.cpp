@@ -24,17 +24,19 @@ TEST(BmpFile, SixteenBitPicturesKeepTheirPixelsInFiveSixFiveBitFields) {
     picture.setPixel(1, 1, qRgb(0, 0, 0));
     picture.setPixel(2, 1, qRgb(255, 255, 255));
 
-    const std::string
-        expected = Bytes({'B',  'M',  82,   0,    0,    0,    0,    0,    0,    0,    66,
-                          0,    0,    0,  // file header
-                          40,   0,    0,    0,    3,    0,    0,    0,    2,    0,    0,
-                          0,    1,    0,    16,   0,    3,    0,    0,    0,  // info header
-                          16,   0,    0,    0,    0xC4, 0x0E, 0,    0,    0xC4, 0x0E, 0,
-                          0,    0,    0,    0,    0,    0,    0,    0,    0,    0x00, 0xF8,
-                          0,    0,    0xE0, 0x07, 0,    0,    0x1F, 0x00, 0,    0,  // red, green,
-                                                                                    // blue masks
-                          0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0,    0,    // the last row first,
-                          0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0,    0});  // padded to 4 bytes
+    // clang-format off
+    const std::string expected = Bytes({
+        'B', 'M', 82, 0, 0, 0, 0, 0, 0, 0, 66, 0, 0, 0,  // type, file size, reserved, data offset
+        40, 0, 0, 0,                                     // info header size
+        3, 0, 0, 0, 2, 0, 0, 0,                          // width, height (bottom-up)
+        1, 0, 16, 0,                                     // planes, bits per pixel
+        3, 0, 0, 0, 16, 0, 0, 0,                         // bit fields, data size
+        0xC4, 0x0E, 0, 0, 0xC4, 0x0E, 0, 0,              // 96 dots per inch
+        0, 0, 0, 0, 0, 0, 0, 0,                          // no palette
+        0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0x00, 0, 0,  // red, green and blue masks
+        0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0, 0,        // the last row first, padded to 4 bytes
+        0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0, 0});
+    // clang-format on
     const std::string file = BmpFileBytes(picture);
     EXPECT_EQ(file, expected);
 
@@ -59,10 +61,14 @@ TEST(BmpFile, OtherPicturesAreWrittenWithTwentyFourBitsPerPixel) {
     QImage picture(2, 1, QImage::Format_ARGB32);
     picture.setPixel(0, 0, qRgb(1, 2, 3));
     picture.setPixel(1, 0, qRgb(4, 5, 6));
-    EXPECT_EQ(BmpFileBytes(picture),
-              Bytes({'B',  'M',  62, 0, 0, 0, 0, 0,  0, 0, 54, 0, 0, 0, 40, 0, 0, 0,    2,    0, 0,
-                     0,    1,    0,  0, 0, 1, 0, 24, 0, 0, 0,  0, 0, 8, 0,  0, 0, 0xC4, 0x0E, 0, 0,
-                     0xC4, 0x0E, 0,  0, 0, 0, 0, 0,  0, 0, 0,  0, 3, 2, 1,  6, 5, 4,    0,    0}));
+    // clang-format off
+    EXPECT_EQ(BmpFileBytes(picture), Bytes({
+        'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
+        40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0,
+        0, 0, 0, 0, 8, 0, 0, 0,                          // no compression, data size
+        0xC4, 0x0E, 0, 0, 0xC4, 0x0E, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        3, 2, 1, 6, 5, 4, 0, 0}));                       // blue, green, red; padded
+    // clang-format on
 }
 
 TEST(PngFile, ReadsBackAsThePicture) {

@@ -42,4 +42,17 @@ inline QRect InkBox(const QImage& image, QRect area) {
     return box;
 }
 
+// The smallest rectangle holding every pixel in which two pictures of one size differ.
+inline QRect DifferenceBox(const QImage& a, const QImage& b) {
+    QRect box;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                box = box.united(QRect(x, y, 1, 1));
+            }
+        }
+    }
+    return box;
+}
+
 }  // namespace kelwise

@@ -1,6 +1,7 @@
 #include "chords/small_diagram.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "chords/picture_text.h"
@@ -16,7 +17,6 @@ constexpr int kFretSpacing = 10;
 constexpr int kStringSpacing = 8;
 constexpr int kGridStart = 4;    // first string line, and the fret lines' start across strings
 constexpr int kGridEnd = 44;     // last string line
-constexpr int kFretEnd = 50;     // last fret line of a vertical or headstock-left grid
 constexpr int kStringEnd = 54;   // where the string lines end
 constexpr int kCrossShift = 60;  // from a column centre before the nut to the last fret space
 // Labels longer than this cannot show in the picture; the rest is not measured.

@@ -249,14 +249,7 @@ TEST_F(SmallDiagram, PositionNumberBesideTheGrid) {
         const QImage& grid =
             diagrams_.Grid(picture.width() == 57, std::string(c.name).ends_with("Right=1"));
         // Everything that is not grid lies in the area.
-        QRect ink;
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x) {
-                if (picture.pixel(x, y) != grid.pixel(x, y)) {
-                    ink = ink.united(QRect(x, y, 1, 1));
-                }
-            }
-        }
+        const QRect ink = DifferenceBox(picture, grid.copy(picture.rect()));
         ASSERT_FALSE(ink.isEmpty());
         EXPECT_TRUE(c.area.contains(ink))
             << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
