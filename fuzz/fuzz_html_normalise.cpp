@@ -35,8 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const kelwise::PageImage& image : again.images) {
         if (!Refers(image.name, kelwise::kImageRef, page.images.size()) &&
-            !Refers(image.name, kelwise::kButtonRef, page.buttons.size())) {
+            !Refers(image.name, kelwise::kButtonRef, page.buttons.size()) &&
+            !Refers(image.name, kelwise::kGroupRef, page.groups.size())) {
             std::abort();
+        }
+    }
+    for (const auto& group : page.groups) {
+        if (group.size() < 2) {
+            std::abort();
+        }
+        for (const kelwise::GroupPart& part : group) {
+            if (part.image >= page.images.size()) {
+                std::abort();
+            }
         }
     }
     if (again.links.size() != page.links.size() + page.controls.size() || !again.buttons.empty() ||

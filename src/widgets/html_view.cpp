@@ -20,6 +20,8 @@ namespace kelwise {
 
 namespace {
 
+constexpr long long kMaxGroupPixels = 4096LL * 4096;
+
 template <typename T>
 const T* Entry(const std::vector<T>& table, std::string_view ref, std::string_view kind) {
     const long index = ParseReference(ref, kind);
@@ -45,6 +47,7 @@ void HtmlView::LoadHtml(std::string_view html) {
     html_.assign(html);
     page_ = NormaliseLegacyHtml(html);
     answered_.clear();
+    groupPlaces_.clear();
     hoveredImage_ = -1;
     setHtml(FromBytes(page_.html));
     // Lay the whole page out now (asking for its pictures), so that its height is known and
@@ -110,7 +113,7 @@ bool HtmlView::PrintWithDialog() {
     return true;
 }
 
-int HtmlView::ImagePositionAt(const QPoint& viewportPos) const {
+int HtmlView::ImagePositionAt(const QPoint& viewportPos, int* leftEdge) const {
     const QTextDocument* doc = document();
     const int nearest = cursorForPosition(viewportPos).position();
     // The nearest cursor position lies before or after the picture, whichever edge is closer.
@@ -131,6 +134,9 @@ int HtmlView::ImagePositionAt(const QPoint& viewportPos) const {
         if (left.top() == right.top() && viewportPos.x() >= left.left() &&
             viewportPos.x() < right.left() && viewportPos.y() >= left.top() &&
             viewportPos.y() <= left.bottom()) {
+            if (leftEdge) {
+                *leftEdge = left.left();
+            }
             return at;
         }
     }
@@ -138,13 +144,26 @@ int HtmlView::ImagePositionAt(const QPoint& viewportPos) const {
 }
 
 const PageImage* HtmlView::ImageAt(const QPoint& viewportPos) const {
-    const int at = ImagePositionAt(viewportPos);
+    int left = 0;
+    const int at = ImagePositionAt(viewportPos, &left);
     if (at < 0) {
         return nullptr;
     }
     QTextCursor after(const_cast<QTextDocument*>(document()));
     after.setPosition(at + 1);
-    return Entry(page_.images, ToBytes(after.charFormat().toImageFormat().name()), kImageRef);
+    const std::string ref = ToBytes(after.charFormat().toImageFormat().name());
+    if (const auto group = groupPlaces_.find(ParseReference(ref, kGroupRef));
+        group != groupPlaces_.end()) {
+        // The part of the group under the pointer.
+        const int x = viewportPos.x() - left;
+        for (const auto& [image, place] : group->second) {
+            if (x >= place.first && x < place.first + place.second) {
+                return image < page_.images.size() ? &page_.images[image] : nullptr;
+            }
+        }
+        return nullptr;
+    }
+    return Entry(page_.images, ref, kImageRef);
 }
 
 const std::string* HtmlView::LinkAt(const QPoint& viewportPos) const {
@@ -159,24 +178,92 @@ QVariant HtmlView::loadResource(int type, const QUrl& name) {
     }
     const std::string ref = ToBytes(name.toString());
     if (const PageImage* image = Entry(page_.images, ref, kImageRef)) {
-        auto answer = answered_.find(image->name);
-        if (answer == answered_.end()) {
-            std::string bytes;
-            QByteArray picture;
-            if (OnImageRequest && OnImageRequest(image->name, bytes)) {
-                picture = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-            }
-            answer = answered_.emplace(image->name, std::move(picture)).first;
-        }
-        if (!answer->second.isEmpty()) {
-            return answer->second;
+        const QByteArray& answer = Answer(image->name);
+        if (!answer.isEmpty()) {
+            return answer;
         }
         return {};  // Qt shows its placeholder for a missing picture
     }
     if (const PageButton* button = Entry(page_.buttons, ref, kButtonRef)) {
         return ButtonPicture(*button);
     }
+    const long group = ParseReference(ref, kGroupRef);
+    if (group >= 0 && static_cast<std::size_t>(group) < page_.groups.size()) {
+        return GroupPicture(static_cast<std::size_t>(group));
+    }
     return {};
+}
+
+const QByteArray& HtmlView::Answer(const std::string& name) {
+    auto answer = answered_.find(name);
+    if (answer == answered_.end()) {
+        std::string bytes;
+        QByteArray picture;
+        if (OnImageRequest && OnImageRequest(name, bytes)) {
+            picture = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        }
+        answer = answered_.emplace(name, std::move(picture)).first;
+    }
+    return answer->second;
+}
+
+QImage HtmlView::GroupPicture(std::size_t group) {
+    struct Part {
+        QImage picture;
+        QSize size;
+        PictureAlign align;
+    };
+    std::vector<Part> parts;
+    QSize whole(0, 0);
+    for (const GroupPart& part : page_.groups[group]) {
+        QImage picture;
+        if (part.image < page_.images.size()) {
+            picture = QImage::fromData(Answer(page_.images[part.image].name));
+        }
+        // The tag's size where it gives one (keeping the proportions for a missing side).
+        QSize size = picture.size();
+        if (part.width > 0 && part.height > 0) {
+            size = QSize(part.width, part.height);
+        } else if (part.width > 0) {
+            size = QSize(part.width, picture.isNull() ? 0
+                                                      : picture.height() * part.width /
+                                                            std::max(1, picture.width()));
+        } else if (part.height > 0) {
+            size = QSize(picture.isNull()
+                             ? 0
+                             : picture.width() * part.height / std::max(1, picture.height()),
+                         part.height);
+        }
+        if (!picture.isNull() && size != picture.size()) {
+            picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        whole = QSize(whole.width() + size.width(), std::max(whole.height(), size.height()));
+        parts.push_back({std::move(picture), size, part.align});
+    }
+
+    if (static_cast<long long>(whole.width()) * whole.height() > kMaxGroupPixels) {
+        return {};  // no picture a page could mean
+    }
+    QImage picture(whole.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    std::vector<std::pair<std::size_t, std::pair<int, int>>>& places =
+        groupPlaces_[static_cast<long>(group)];
+    places.clear();
+    int x = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Part& part = parts[i];
+        const int free = whole.height() - part.size.height();
+        const int y = part.align == PictureAlign::Top      ? 0
+                      : part.align == PictureAlign::Middle ? free / 2
+                                                           : free;
+        if (!part.picture.isNull()) {
+            painter.drawImage(x, y, part.picture);
+        }
+        places.push_back({page_.groups[group][i].image, {x, part.size.width()}});
+        x += part.size.width();
+    }
+    return picture;
 }
 
 QImage HtmlView::ButtonPicture(const PageButton& button) const {

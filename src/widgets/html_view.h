@@ -11,9 +11,12 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <QTextBrowser>
 
@@ -87,12 +90,18 @@ class HtmlView : public QTextBrowser {
     void Deliver(std::string text, bool control);
     QImage ButtonPicture(const PageButton& button) const;
     // The document position of the picture under a viewport point, or -1.
-    int ImagePositionAt(const QPoint& viewportPos) const;
+    int ImagePositionAt(const QPoint& viewportPos, int* leftEdge = nullptr) const;
+    // The answer to a picture request, asked once per page load.
+    const QByteArray& Answer(const std::string& name);
+    // Pictures side by side within <nobr>, drawn as one.
+    QImage GroupPicture(std::size_t group);
 
     std::string html_;
     NormalisedHtml page_;
     std::unordered_map<std::string, QByteArray> answered_;  // this page's pictures by name
-    long hoveredImage_ = -1;                                // index into page_.images
+    // Where each picture of a drawn group lies: image index, left edge and width.
+    std::map<long, std::vector<std::pair<std::size_t, std::pair<int, int>>>> groupPlaces_;
+    long hoveredImage_ = -1;  // index into page_.images
 };
 
 }  // namespace kelwise

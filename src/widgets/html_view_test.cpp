@@ -265,6 +265,42 @@ TEST_F(HtmlViewTest, HoverReportsLinkTargetsAndPictures) {
     EXPECT_EQ(pictures, (std::vector<std::string>{"P|a b", "|"}));
 }
 
+// The archive page keeps each chord's skill strip and diagram together in <nobr>: they stay on
+// one line, and each is still found under the pointer.
+TEST_F(HtmlViewTest, PicturesInNobrStayTogether) {
+    std::string page;
+    for (int i = 0; i < 12; ++i) {
+        page += "<nobr><a href=\"MSG:20," + std::to_string(i) +
+                "\"><img src=SKL:120.bmp width=8 height=30><img src=\"CHORD?" + std::to_string(i) +
+                "\" alt=" + std::to_string(i) + " width=50 height=30></a>&nbsp;</nobr> ";
+    }
+    std::vector<ImageClick> pictureClicks;
+    view.OnImageClick = [&](const ImageClick& click) { pictureClicks.push_back(click); };
+    view.resize(230, 300);
+    view.LoadHtml(page);
+    EXPECT_EQ(requests.size(), 13u) << "every picture is still asked for by its own name";
+
+    int lines = 0;
+    for (int i = 0; i < 12; ++i) {
+        const QPoint centre = PictureCentre(i);  // 58 pixels wide: strip, then diagram
+        const PageImage* strip = view.ImageAt(centre - QPoint(26, 0));
+        const PageImage* diagram = view.ImageAt(centre + QPoint(10, 0));
+        ASSERT_TRUE(strip && diagram) << i;
+        EXPECT_EQ(strip->name, "SKL:120.bmp");
+        EXPECT_EQ(diagram->name, "CHORD?" + std::to_string(i));
+        EXPECT_EQ(diagram->alt, std::to_string(i));
+        lines += i == 0 || centre.y() != PictureCentre(i - 1).y();
+    }
+    EXPECT_GT(lines, 2) << "the view is narrow enough to wrap";
+
+    ClickAt(PictureCentre(5) + QPoint(10, 0), Qt::RightButton);
+    ClickAt(PictureCentre(5) - QPoint(26, 0));
+    ASSERT_EQ(pictureClicks.size(), 2u);
+    EXPECT_EQ(pictureClicks[0].alt, "5");
+    EXPECT_EQ(pictureClicks[1].name, "SKL:120.bmp");
+    EXPECT_EQ(clicks, (std::vector<std::string>{"MSG:20,5"}));
+}
+
 TEST_F(HtmlViewTest, SpacePagesDown) {
     view.LoadHtml(LongPage(200));
     testing_support::Key(view, Qt::Key_Space, Qt::NoModifier, " ");

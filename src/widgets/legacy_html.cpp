@@ -1,5 +1,6 @@
 #include "widgets/legacy_html.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -116,6 +117,33 @@ std::string DecodedOr(const Attribute* attribute, std::string_view fallback) {
     return attribute ? DecodeAttributeValue(attribute->value) : std::string(fallback);
 }
 
+// A width or height in pixels, at most 4096; 0 for none or a percentage.
+int PixelSize(const Attribute* attribute) {
+    const std::string text(Trim(DecodedOr(attribute, "")));
+    if (text.empty() || text.size() > 5) {
+        return 0;
+    }
+    int pixels = 0;
+    for (const char c : text) {
+        if (!IsDigit(c)) {
+            return 0;
+        }
+        pixels = pixels * 10 + (c - '0');
+    }
+    return std::min(pixels, 4096);
+}
+
+PictureAlign AlignmentOf(const Attribute* attribute) {
+    const std::string align = LowerCase(Trim(DecodedOr(attribute, "")));
+    if (align == "top" || align == "texttop") {
+        return PictureAlign::Top;
+    }
+    if (align == "middle" || align == "absmiddle" || align == "center") {
+        return PictureAlign::Middle;
+    }
+    return PictureAlign::Bottom;
+}
+
 class Normaliser {
   public:
     explicit Normaliser(std::string_view page) : s_(page) { out_.html.reserve(page.size() + 64); }
@@ -125,16 +153,18 @@ class Normaliser {
         while (at < s_.size()) {
             const std::size_t lt = s_.find('<', at);
             if (lt == std::string_view::npos) {
-                out_.html.append(s_.substr(at));
+                WriteText(s_.substr(at));
                 break;
             }
-            out_.html.append(s_.substr(at, lt - at));
+            WriteText(s_.substr(at, lt - at));
             at = ReadMarkup(lt);
         }
         return std::move(out_);
     }
 
   private:
+    void WriteText(std::string_view text) { out_.html.append(text); }
+
     char At(std::size_t i) const { return i < s_.size() ? s_[i] : '\0'; }
 
     std::size_t SkipPast(std::size_t from, std::string_view end) const {
@@ -258,6 +288,9 @@ class Normaliser {
         if (at == std::string_view::npos) {
             return s_.size();
         }
+        if (EqualsNoCase(name, "nobr") && nobrDepth_ > 0) {
+            --nobrDepth_;
+        }
         if (IsPlainName(name)) {
             out_.html += "</";
             out_.html += name;
@@ -272,6 +305,9 @@ class Normaliser {
         const std::size_t at = ReadTag(lt + 1, name, attributes);
         if (at == std::string_view::npos) {
             return s_.size();
+        }
+        if (EqualsNoCase(name, "nobr")) {
+            ++nobrDepth_;
         }
         if (IsPlainName(name)) {
             WriteStartTag(name, attributes);
@@ -306,6 +342,8 @@ class Normaliser {
         const bool link = EqualsNoCase(name, "a");
         const bool image = EqualsNoCase(name, "img");
         std::string& html = out_.html;
+        const std::size_t tagStart = html.size();
+        std::optional<GroupPart> part;
         html += '<';
         html += name;
         for (const Attribute& a : attributes) {
@@ -321,7 +359,13 @@ class Normaliser {
                 PageImage picture{DecodeAttributeValue(a.value),
                                   image ? DecodedOr(Find(attributes, "alt"), "") : ""};
                 if (!picture.name.empty()) {
-                    WriteReference(a.name, kImageRef, ImageIndex(std::move(picture)));
+                    const std::size_t index = ImageIndex(std::move(picture));
+                    if (image) {
+                        part = GroupPart{index, PixelSize(Find(attributes, "width")),
+                                         PixelSize(Find(attributes, "height")),
+                                         AlignmentOf(Find(attributes, "align"))};
+                    }
+                    WriteReference(a.name, kImageRef, index);
                     continue;
                 }
             }
@@ -357,6 +401,32 @@ class Normaliser {
             }
         }
         html += '>';
+        if (part && nobrDepth_ > 0) {
+            JoinPicture(tagStart, *part);
+        }
+    }
+
+    // Qt may break a line before any picture, a browser never within <nobr>: pictures that
+    // stand side by side there (a skill strip beside its chord diagram) become one picture.
+    void JoinPicture(std::size_t tagStart, const GroupPart& part) {
+        std::string& html = out_.html;
+        if (!lastPicture_ || lastPicture_->end != tagStart) {
+            lastPicture_ = LastPicture{tagStart, html.size(), part, -1};
+            return;
+        }
+        LastPicture& last = *lastPicture_;
+        if (last.group < 0) {
+            last.group = static_cast<long>(out_.groups.size());
+            out_.groups.push_back({last.part});
+            html.resize(last.start);
+            html += "<img";
+            WriteReference("src", kGroupRef, static_cast<std::size_t>(last.group));
+            html += '>';
+            last.end = html.size();
+        } else {
+            html.resize(tagStart);
+        }
+        out_.groups[static_cast<std::size_t>(last.group)].push_back(part);
     }
 
     void WriteReference(std::string_view attribute, std::string_view kind, std::size_t index) {
@@ -421,6 +491,14 @@ class Normaliser {
     NormalisedHtml out_;
     std::map<std::pair<std::string, std::string>, std::size_t> imageIndex_;
     std::map<std::pair<std::string, bool>, std::size_t> buttonIndex_;
+    int nobrDepth_ = 0;
+    struct LastPicture {
+        std::size_t start = 0;  // of its tag in the output
+        std::size_t end = 0;
+        GroupPart part;
+        long group = -1;  // the group it has become part of
+    };
+    std::optional<LastPicture> lastPicture_;  // the last picture written within <nobr>
 };
 
 }  // namespace

@@ -106,6 +106,28 @@ TEST(LegacyHtml, SurvivesTheBigDiagramTag) {
     EXPECT_TRUE(page.html.ends_with(">after")) << page.html;
 }
 
+// Qt breaks lines before pictures even within <nobr>; pictures side by side there are shown as
+// one.
+TEST(LegacyHtml, PicturesSideBySideInNobrBecomeOne) {
+    const NormalisedHtml page = NormaliseLegacyHtml(
+        "<nobr><a href=\"MSG:20,0\"><img src=SKL:120.bmp transp border=0 align=bottom>"
+        "<img src=\"CHORD?x\" alt=\"0\" border=0 align=top width=61 height=76></a>&nbsp;</nobr> "
+        "<nobr><img src=A><b>x</b><img src=B><img src=C width=50%><img src=D align=middle></nobr>"
+        "<img src=E><img src=F>");
+    EXPECT_EQ(page.html,
+              "<nobr><a href=\"kwlink:0\"><img src=\"kwgrp:0\"></a>&nbsp;</nobr> "
+              "<nobr><img src=\"kwimg:2\"><b>x</b><img src=\"kwgrp:1\"></nobr>"
+              "<img src=\"kwimg:6\"><img src=\"kwimg:7\">");
+    ASSERT_EQ(page.images.size(), 8u);
+    EXPECT_EQ(page.images[1], (PageImage{"CHORD?x", "0"}));
+    const std::vector<std::vector<GroupPart>> groups = {
+        {{0, 0, 0, PictureAlign::Bottom}, {1, 61, 76, PictureAlign::Top}},
+        {{3, 0, 0, PictureAlign::Bottom},
+         {4, 0, 0, PictureAlign::Bottom},
+         {5, 0, 0, PictureAlign::Middle}}};
+    EXPECT_EQ(page.groups, groups);
+}
+
 TEST(LegacyHtml, FormButtonsBecomeLinkedButtonPictures) {
     const NormalisedHtml page = NormaliseLegacyHtml(
         "<input type=Button OnClick=MIDIDEVICE_0 Value=\"Synth\"> SELECTED"
