@@ -15,13 +15,14 @@ namespace {
 
 constexpr int kGroupMark = 8;
 
-// The groups a user's text may bring back: only the kind that is stored there.
+// The groups stored in the profile, each in one text only: what is saved there is what is read
+// back, and nothing else is.
 bool IsUsersGroup(const TGroup& group) {
-    return group.IsAdded() && !group.IsPair() && !group.IsBasic() && !group.IsStudy();
+    return group.IsAdded();
 }
 
 bool IsUsersStudy(const TGroup& group) {
-    return group.IsAddedStudy() && !group.IsAdded() && !group.IsPair() && !group.IsBasic();
+    return group.IsAddedStudy() && !group.IsAdded();
 }
 
 std::string ChordIdentity(const TDAXChord& chord) {
@@ -79,10 +80,10 @@ void TGroups::SaveUserGroups(TDataItem& profile) const {
     std::string added;
     std::string studies;
     for (const auto& group : groups_) {
-        if (group->IsAdded()) {
+        if (IsUsersGroup(*group)) {
             added += group->ToText();
         }
-        if (group->IsAddedStudy()) {
+        if (IsUsersStudy(*group)) {
             studies += group->ToText();
         }
     }

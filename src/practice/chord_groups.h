@@ -86,7 +86,7 @@ class TGroups {
     // The built-in groups, then the profile's added groups and studies.
     void LoadForProfile(const TDataItem& profile);
     // Appends the profile's added groups ("S#" 7) and studies ("S#" 6) in their saved order.
-    // Groups of any other kind in those texts are not the user's and are left out.
+    // Groups of any other kind in those texts are not the user's and are left out (logged).
     void LoadUserGroups(const TDataItem& profile);
     // Stores the written form of the added groups as "S#" 7 and of the added studies as "S#" 6.
     void SaveUserGroups(TDataItem& profile) const;

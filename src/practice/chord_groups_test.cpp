@@ -649,9 +649,10 @@ TEST_F(GroupsTest, OnlyTheUsersKindsAreReadFromTheProfile) {
         "[Basic##Info;##]\r\nName=maj;Chord=022100;\r\n[AddG##Group#]\r\n");
     Set(user, setting::kStudyGroups, "[AddG##]\r\n[AddS##]\r\nName=7;Chord=020100;\r\n");
     logged.LoadForProfile(user);
-    ASSERT_EQ(logged.Count(), 60);
+    ASSERT_EQ(logged.Count(), 61);
     EXPECT_EQ(logged.Get(58)->Header, "AddG##");
-    EXPECT_EQ(logged.Get(59)->Header, "AddS##");
+    EXPECT_EQ(logged.Get(59)->Header, "AddG##Group#");
+    EXPECT_EQ(logged.Get(60)->Header, "AddS##");
     EXPECT_THAT(log.LogText(), HasSubstr("TGroups.LoadUserGroups"));
 }
 
