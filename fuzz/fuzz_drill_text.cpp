@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  chord.Name.find('=') == std::string::npos &&
                  chord.Nome.find('=') == std::string::npos;
     }
-    stable = stable && !HasMarkerBytes(drill.Title) &&
-             drill.Title.find(';') == std::string::npos &&
+    stable = stable && !HasMarkerBytes(drill.Title) && drill.Title.find(';') == std::string::npos &&
              drill.Title.find('=') == std::string::npos;
     const std::string written = drill.ToText();
     if (stable) {
