@@ -3,6 +3,7 @@
 #include "app/archive_listing.h"
 #include "app/chord_report.h"
 #include "app/profile_reading.h"
+#include "app/render_picture.h"
 #include "app/version.h"
 #include "storage/text_util.h"
 
@@ -30,6 +31,10 @@ std::string UsageText() {
            "  --list-chords [TYPE]\n"
            "                   print the chord archive, one record a line in reading order,\n"
            "                   or only the chords of TYPE (\"maj7\", \"m7b5\" ...)\n"
+           "  --render NAME -o FILE\n"
+           "                   draw the picture that a page naming NAME shows into FILE,\n"
+           "                   as PNG when FILE ends in .png, else as BMP; NAME is\n"
+           "                   \"CHORD?...\", \"BIGCHORD?...\", \"SKL:...\", \"ChordSkill3\" ...\n"
            "  --data-dir DIR   keep the user data in DIR (default: $KELWISE_DATA_DIR, else\n"
            "                   $XDG_DATA_HOME/kelwise, else ~/.local/share/kelwise)\n"
            "  --help           show this help and exit\n"
@@ -92,6 +97,9 @@ int RunCommandLine(const std::vector<std::string>& allArgs, std::ostream& out, s
         }
         out << listing;
         return 0;
+    }
+    if (option == "--render") {
+        return RenderPicture({args.begin() + 1, args.end()}, DataFolderFor(allArgs), err);
     }
     return Fail(err, "unknown option '" + option + "'");
 }

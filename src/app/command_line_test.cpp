@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 
 #include "practice/user_profiles.h"
@@ -61,19 +65,24 @@ class SilentDialogs : public Dialogs {
     bool Confirm(std::string_view) override { return true; }
 };
 
-TEST(CommandLine, ListChordsAddsTheCurrentProfilesOwnChords) {
-    ScratchFolder folder("kelwise-list-chords");
+// Stores a user file in `folder` whose current profile is a new one that `prepare` sets up.
+void SaveProfile(const ScratchFolder& folder, const std::function<void(TDataItem&)>& prepare) {
     ErrorLog log;
     SilentDialogs dialogs;
     ManualScheduler clock;
-    {
-        UserProfiles profiles(DataFiles{folder.Path()}.UserFile(), log, dialogs, clock);
-        profiles.LoadUsers();
-        ASSERT_TRUE(profiles.CreateUser("Ana"));
-        Set(profiles.CurrentUser(), setting::kUserChords,
+    UserProfiles profiles(DataFiles{folder.Path()}.UserFile(), log, dialogs, clock);
+    profiles.LoadUsers();
+    ASSERT_TRUE(profiles.CreateUser("Ana"));
+    prepare(profiles.CurrentUser());
+    ASSERT_TRUE(profiles.SaveUsers());
+}
+
+TEST(CommandLine, ListChordsAddsTheCurrentProfilesOwnChords) {
+    ScratchFolder folder("kelwise-list-chords");
+    SaveProfile(folder, [](TDataItem& profile) {
+        Set(profile, setting::kUserChords,
             "Name=maj;Chord=-0123-;Finger=-1234-;Root=9;Family=0;Fret=3;");
-        ASSERT_TRUE(profiles.SaveUsers());
-    }
+    });
     const std::string own = "Chord=-0123-;";
     const Outcome without = RunWith({"--list-chords", "maj"});
     EXPECT_EQ(without.out.find(own), std::string::npos);
@@ -82,6 +91,43 @@ TEST(CommandLine, ListChordsAddsTheCurrentProfilesOwnChords) {
     EXPECT_NE(with.out.find(own), std::string::npos) << with.out;
     // Reading the profile writes nothing.
     EXPECT_FALSE(std::filesystem::exists(DataFiles{folder.Path()}.ErrorLogFile()));
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(CommandLine, RenderWritesThePictureAPageWouldGetInTheProfilesOrientation) {
+    ScratchFolder folder("kelwise-render");
+    SaveProfile(folder, [](TDataItem& profile) { Set(profile, setting::kVerticalChords, true); });
+    const std::string dir = folder.Path().string();
+    const auto little = [](const std::string& bytes, std::size_t at) {
+        return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
+                                                           << 8;
+    };
+
+    const std::string bmp = (folder.Path() / "c.bmp").string();
+    const Outcome small =
+        RunWith({"--data-dir", dir, "--render", "CHORD?C6=022100;Name=maj;Root=4", "-o", bmp});
+    ASSERT_EQ(small.code, 0) << small.err;
+    const std::string file = FileBytes(bmp);
+    ASSERT_GE(file.size(), 54u);
+    EXPECT_EQ(file.substr(0, 2), "BM");
+    EXPECT_EQ(little(file, 18), 57);  // vertical, as the profile has it
+    EXPECT_EQ(little(file, 22), 79);
+    EXPECT_EQ(little(file, 28), 16);  // bits per pixel
+
+    const std::string png = (folder.Path() / "map.PNG").string();
+    ASSERT_EQ(
+        RunWith({"--data-dir", dir, "--render", "-o", png, "Object=Map;GIndex=4;Skill=;"}).code, 0);
+    EXPECT_EQ(FileBytes(png).substr(1, 3), "PNG");
+
+    const Outcome unknown = RunWith({"--render", "nothing.bmp", "-o", bmp});
+    EXPECT_EQ(unknown.code, 1);
+    EXPECT_NE(unknown.err.find("no picture is drawn for 'nothing.bmp'"), std::string::npos);
+    EXPECT_EQ(RunWith({"--render", "ChordSkill1"}).code, 2);
+    EXPECT_EQ(RunWith({"--render", "ChordSkill1", "-o", dir + "/missing/x.bmp"}).code, 1);
 }
 
 }  // namespace

@@ -20,13 +20,10 @@ class ConsoleDialogs : public Dialogs {
     bool Confirm(std::string_view) override { return false; }
 };
 
-}  // namespace
-
-std::filesystem::path DataFolderFor(const std::vector<std::string>& args) {
-    return ResolveDataFolder(DataFolderInputsFromEnvironment(DataDirArgument(args).value_or("")));
-}
-
-std::optional<std::string> CurrentProfileUserChords(const std::filesystem::path& dataFolder) {
+// Reads the current profile of the folder's user file and hands it to `read`.
+template <typename Read>
+auto ReadCurrentProfile(const std::filesystem::path& dataFolder, Read read)
+    -> std::optional<decltype(read(std::declval<const TDataItem&>()))> {
     const DataFiles files{dataFolder};
     std::error_code ec;
     if (!std::filesystem::is_regular_file(files.UserFile(), ec)) {
@@ -37,7 +34,27 @@ std::optional<std::string> CurrentProfileUserChords(const std::filesystem::path&
     SystemClock clock;
     UserProfiles profiles(files.UserFile(), log, dialogs, clock);
     profiles.LoadUsers();
-    return Get(profiles.CurrentUser(), setting::kUserChords);
+    return read(profiles.CurrentUser());
+}
+
+}  // namespace
+
+std::filesystem::path DataFolderFor(const std::vector<std::string>& args) {
+    return ResolveDataFolder(DataFolderInputsFromEnvironment(DataDirArgument(args).value_or("")));
+}
+
+std::optional<std::string> CurrentProfileUserChords(const std::filesystem::path& dataFolder) {
+    return ReadCurrentProfile(
+        dataFolder, [](const TDataItem& profile) { return Get(profile, setting::kUserChords); });
+}
+
+std::optional<DiagramSettings> CurrentProfileDiagramSettings(
+    const std::filesystem::path& dataFolder) {
+    return ReadCurrentProfile(dataFolder, [](const TDataItem& profile) {
+        return DiagramSettings::FromProfile(
+            Get(profile, setting::kVerticalChords), Get(profile, setting::kFretboardView),
+            NotationFromListPosition(Get(profile, setting::kNotation)));
+    });
 }
 
 }  // namespace kelwise

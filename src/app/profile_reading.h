@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "chords/diagram_settings.h"
+
 namespace kelwise {
 
 // The data folder that the options select (--data-dir, $KELWISE_DATA_DIR, XDG default).
@@ -14,5 +16,10 @@ std::filesystem::path DataFolderFor(const std::vector<std::string>& args);
 
 // The current profile's own chord records, when the folder holds a readable user file.
 std::optional<std::string> CurrentProfileUserChords(const std::filesystem::path& dataFolder);
+
+// The current profile's diagram orientation and notation, when the folder holds a readable user
+// file.
+std::optional<DiagramSettings> CurrentProfileDiagramSettings(
+    const std::filesystem::path& dataFolder);
 
 }  // namespace kelwise

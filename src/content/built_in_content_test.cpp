@@ -21,8 +21,8 @@ namespace kelwise {
 namespace {
 
 // Judges what links say about archive chords, against the chord archive as a new user has it:
-// drill links must carry records of archive chords, audition links archive indexes, and chord
-// lists archive type names.
+// drill links, chord views and diagram pictures must carry records of archive chords, audition
+// links archive indexes, and chord lists archive type names.
 class ArchiveLinks {
   public:
     ArchiveLinks() { archive_.LoadBuiltIns(); }
@@ -47,6 +47,11 @@ class ArchiveLinks {
                 }
             }
             return records > 0 ? std::string() : "a list drill without chords";
+        }
+        for (std::string_view prefix : {"CHORDVIEW:", "CHORD?", "BIGCHORD?"}) {
+            if (StartsWithNoCase(link, prefix)) {
+                return RecordProblem(link.substr(prefix.size()));
+            }
         }
         if (StartsWithNoCase(link, "MSG:")) {
             const std::optional<int> index = ParseInt(link.substr(link.find(',') + 1));
@@ -133,14 +138,30 @@ TEST(BuiltInContent, CourseAndHelpPassTheContentChecks) {
     options.pictureKnown = [&b](std::string_view name) { return b.PictureKnown(name); };
     const ArchiveLinks archive;
     options.archiveLink = [&archive](std::string_view link) { return archive.Problem(link); };
+    options.diagramRecords = true;
     EXPECT_EQ(Joined(CheckPages(b.course, b.courseMessages.messages, options)), "");
+    // The finder help holds diagram templates that the program fills in.
+    options.diagramRecords = false;
     options.hiddenPages = true;
     EXPECT_EQ(Joined(CheckPages(b.help, b.helpMessages.messages, options)), "");
 }
 
-TEST(BuiltInContent, CourseOpensOnItsCover) {
+// A chapter row of the navigation bar is the only row that starts in bold.
+int ChapterCount(const THtmlPages& pages) {
+    int count = 0;
+    for (std::size_t at = pages.NavBar().find("<tr><td><b>"); at != std::string::npos;
+         at = pages.NavBar().find("<tr><td><b>", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(BuiltInContent, CourseIsFinishedAndOpensOnItsCover) {
     BuiltIn b;
-    ASSERT_GE(b.course.PageCount(), 2);
+    EXPECT_GE(b.course.PageCount(), 40);
+    EXPECT_GE(ChapterCount(b.course), 8);
+    // Every page of the source is finished: none is left aside as a draft.
+    EXPECT_EQ(b.course.HiddenPages().size(), 0u);
     EXPECT_NE(FindNoCase(b.course.PageText(0), "<INDEX>"), std::string::npos);
     for (int i = 0; i < b.course.PageCount(); ++i) {
         EXPECT_FALSE(b.course.PageTitle(i).empty()) << "page " << i;
@@ -226,6 +247,10 @@ TEST(ContentCheck, FindsEveryKindOfFault) {
         "<a href=\"FINDER:PLAY\">unknown</a> <a href=\"#top\">ok</a> <BLOCK missing>\n"
         "<CALC year> <CALC yaer> <CALC ListChords=maj7> <CALC ListChords=maj8>\n"
         "<COPY x>[</COPY><PASTE x><PASTE y>\n"
+        "<a href=\"CHORDVIEW:Name=maj;Chord=022100;Finger=134211;Root=4;Fret=3;\">ok</a>\n"
+        "<a href=\"CHORDVIEW:Name=m;Chord=022100;Root=4;\">wrong type</a>\n"
+        "<img src=\"BIGCHORD?Name=m;Chord=-02210;Finger=-13421;Root=9;ShowFretNo=1;\">\n"
+        "<img src=\"CHORD?C6=022000;Name=maj;Root=4;\"> <TOC content=\"the 3rd string\">\n"
         "<OK>\n"
         "<PAGE title=\"B\">\n<a href=\"NEXT\">after the last</a> <OK>\n"
         "<PAGE title=\"SYSTEM.HELP\">\n<a href=\"@0\">not here</a> <a href=\"MAP\">ok</a>\n");
@@ -235,23 +260,32 @@ TEST(ContentCheck, FindsEveryKindOfFault) {
     const ArchiveLinks archive;
     options.archiveLink = [&archive](std::string_view link) { return archive.Problem(link); };
     options.hiddenPages = true;
-    EXPECT_EQ(Joined(CheckPages(pages, dialogs.messages, options)),
-              "source: Block <BLOCK MISSING> not found\n"
-              "page 0 \"A\": unknown computed value <CALC yaer>\n"
-              "page 0 \"A\": ListChords=maj8: no chord of type \"maj8\" in the archive\n"
-              "page 0 \"A\": nothing to paste for <PASTE y>\n"
-              "page 0 \"A\": unknown link \"FINDER:PLAY\"\n"
-              "page 0 \"A\": MSG:20,x: no archive chord there\n"
-              "page 0 \"A\": ChordDrill@3Name=maj;Chord=022200;Root=4;: \"Name=maj;Chord=022200;"
-              "Root=4;\" is not an archive chord\n"
-              "page 0 \"A\": ChordDrill@2Name=maj;Chord=02----;: \"Name=maj;Chord=02----;\" is not "
-              "a complete chord\n"
-              "page 0 \"A\": no picture \"NONE.BMP\"\n"
-              "page 0 \"A\": no bookmark for \"GOTO:there\"\n"
-              "page 0 \"A\": \"PREVPAGE\" on the first page\n"
-              "page 0 \"A\": link \"@2\" leads to no page\n"
-              "page 1 \"B\": \"NEXT\" on the last page\n"
-              "hidden page \"SYSTEM.HELP\": page move \"@0\" outside the course pages\n");
+    options.diagramRecords = true;
+    EXPECT_EQ(
+        Joined(CheckPages(pages, dialogs.messages, options)),
+        "source: Block <BLOCK MISSING> not found\n"
+        "page 0 \"A\": a tag is cut by another \"<\": <TOC content=\"the 3<sup>rd</sup> "
+        "string\"\n"
+        "page 0 \"A\": unknown computed value <CALC yaer>\n"
+        "page 0 \"A\": ListChords=maj8: no chord of type \"maj8\" in the archive\n"
+        "page 0 \"A\": CHORD?C6=022000;Name=maj;Root=4;: \"C6=022000;Name=maj;Root=4;\" "
+        "is not an archive chord\n"
+        "page 0 \"A\": CHORDVIEW:Name=m;Chord=022100;Root=4;: \"Name=m;Chord=022100;Root=4;\" "
+        "is not an archive chord\n"
+        "page 0 \"A\": nothing to paste for <PASTE y>\n"
+        "page 0 \"A\": unknown link \"FINDER:PLAY\"\n"
+        "page 0 \"A\": MSG:20,x: no archive chord there\n"
+        "page 0 \"A\": ChordDrill@3Name=maj;Chord=022200;Root=4;: \"Name=maj;Chord=022200;"
+        "Root=4;\" is not an archive chord\n"
+        "page 0 \"A\": ChordDrill@2Name=maj;Chord=02----;: \"Name=maj;Chord=02----;\" is not "
+        "a complete chord\n"
+        "page 0 \"A\": no picture \"NONE.BMP\"\n"
+        "page 0 \"A\": CHORD?C6=022100: \"C6=022100\" is not a complete chord\n"
+        "page 0 \"A\": no bookmark for \"GOTO:there\"\n"
+        "page 0 \"A\": \"PREVPAGE\" on the first page\n"
+        "page 0 \"A\": link \"@2\" leads to no page\n"
+        "page 1 \"B\": \"NEXT\" on the last page\n"
+        "hidden page \"SYSTEM.HELP\": page move \"@0\" outside the course pages\n");
 }
 
 }  // namespace

@@ -35,7 +35,30 @@ constexpr std::string_view kPageVariables[] = {"year", "MidiDevicesSelection", "
 
 bool IsArchiveLink(std::string_view link) {
     return StartsWithNoCase(link, "CHORDDRILL@") || StartsWithNoCase(link, "CHORDDRILLX@") ||
-           StartsWithNoCase(link, "MSG:88,") || StartsWithNoCase(link, "MSG:20,");
+           StartsWithNoCase(link, "CHORDVIEW:") || StartsWithNoCase(link, "MSG:88,") ||
+           StartsWithNoCase(link, "MSG:20,");
+}
+
+// The first "<" that opens a tag in which another "<" comes before the closing ">", or npos.
+// Raised ordinals inside an attribute value ("3rd" becomes "3<sup>rd</sup>") break a tag so.
+std::size_t BrokenTag(std::string_view text) {
+    for (std::size_t open = text.find('<'); open != std::string_view::npos;
+         open = text.find('<', open + 1)) {
+        if (text.substr(open).starts_with("<!--")) {
+            const std::size_t end = text.find("-->", open);
+            if (end == std::string_view::npos) {
+                return std::string_view::npos;
+            }
+            open = end;
+            continue;
+        }
+        const std::size_t close = text.find('>', open + 1);
+        const std::size_t next = text.find('<', open + 1);
+        if (next != std::string_view::npos && (close == std::string_view::npos || next < close)) {
+            return open;
+        }
+    }
+    return std::string_view::npos;
 }
 
 class PageChecker {
@@ -48,6 +71,9 @@ class PageChecker {
         // What the window shows: copies pasted, computed values asked for.
         if (!ExpandCopyPaste(text)) {
             Report("copy and paste blocks do not end");
+        }
+        if (const std::size_t broken = BrokenTag(text); broken != std::string::npos) {
+            Report("a tag is cut by another \"<\": " + text.substr(broken, 40));
         }
         ExpandCalc(text, [this](const std::vector<std::string>& tokens, std::string&) {
             CheckCalc(tokens);
@@ -99,6 +125,9 @@ class PageChecker {
             } else if (!IsDrawnPictureName(src) &&
                        !(options_.pictureKnown && options_.pictureKnown(src))) {
                 Report("no picture \"" + src + "\"");
+            } else if (options_.diagramRecords &&
+                       (StartsWithNoCase(src, "CHORD?") || StartsWithNoCase(src, "BIGCHORD?"))) {
+                Archive(src);
             }
         } else if (name == "A" && FindNoCase(tag, "href") != std::string_view::npos) {
             CheckLink(TagAttribute(tag, "href"));

@@ -18,8 +18,9 @@ namespace kelwise {
 bool IsDrawnPictureName(std::string_view name);
 
 // Judges a link that names archive chords: "ChordDrill@k" + record, "ChordDrillX@k" + records,
-// "MSG:88," / "MSG:20," + archive index, or a chord-list request "ListChords=<type>". Returns
-// what is wrong, or an empty text.
+// "CHORDVIEW:" + record, "MSG:88," / "MSG:20," + archive index, a chord-list request
+// "ListChords=<type>", or (with `diagramRecords`) a diagram picture "CHORD?" / "BIGCHORD?" +
+// record. Returns what is wrong, or an empty text.
 using ArchiveLinkCheck = std::function<std::string(std::string_view link)>;
 // True when some collection answers the picture name.
 using PictureCheck = std::function<bool(std::string_view name)>;
@@ -30,6 +31,9 @@ struct ContentCheckOptions {
     // Also check the hidden pages (help pages fetched by title); they are shown outside the
     // page engine, so page moves are not allowed there.
     bool hiddenPages = false;
+    // Hand the records of diagram pictures to `archiveLink` too. Off for pages whose diagrams
+    // are templates filled in by the program.
+    bool diagramRecords = false;
 };
 
 // Problems found in `pages` (already parsed), one line each: "<page>: <problem>".

@@ -234,6 +234,44 @@ QImage MovablePicture() {
     return image;
 }
 
+// The natural notes on the three root strings (6, 5 and 4) from the open string to the 12th
+// fret: where the roots of the movable shapes lie.
+QImage RootsPicture() {
+    QImage image = NewPicture(420, 162, Qt::white);
+    QPainter p(&image);
+    Smooth(p);
+    p.setFont(Arial(11, true));
+    p.setPen(kSoftInk);
+    p.drawText(QRectF(0, 2, 420, 14), Qt::AlignCenter, "the natural notes on strings 6, 5 and 4");
+    const Neck neck{34, 31.5, 32, 20, 12};
+    neck.Draw(p);
+    constexpr int kNatural[12] = {1, 0, 1, 0, 1, 1, 0, 1, 0, 1, 0, 1};  // from C
+    const char* names[12] = {"C", "", "D", "", "E", "F", "", "G", "", "A", "", "B"};
+    const QColor colours[] = {QColor(0x1F, 0x3B, 0x63), QColor(0x8A, 0x3B, 0x12),
+                              QColor(0x2E, 0x6B, 0x30)};
+    const int openPitch[] = {40, 45, 50};  // strings 6, 5, 4
+    for (int k = 0; k < 3; ++k) {
+        const int string = 6 - k;
+        for (int fret = 0; fret <= 12; ++fret) {
+            const int pc = (openPitch[k] + fret) % 12;
+            if (!kNatural[pc]) {
+                continue;
+            }
+            const QPointF centre(fret == 0 ? neck.nutX - 17 : neck.CentreX(fret),
+                                 neck.StringY(string));
+            const QRectF box(centre.x() - 9, centre.y() - 9, 18, 18);
+            p.setPen(QPen(colours[k], 1.4));
+            p.setBrush(fret == 0 ? QColor(0xF4, 0xF4, 0xF4) : QColor(Qt::white));
+            p.drawRoundedRect(box, 4, 4);
+            p.setFont(Arial(12, true));
+            p.setPen(colours[k]);
+            p.drawText(box.translated(0, 0.5), Qt::AlignCenter, names[pc]);
+        }
+    }
+    neck.DrawFretNumbers(p, neck.Bottom() + 12);
+    return image;
+}
+
 }  // namespace
 
 void DrawSplashPicture(Pictures& out) {
@@ -243,4 +281,5 @@ void DrawSplashPicture(Pictures& out) {
 void DrawCoursePictures(Pictures& out) {
     out.push_back({"STRINGS.BMP", StringsPicture()});
     out.push_back({"MOVABLE.BMP", MovablePicture()});
+    out.push_back({"ROOTS.BMP", RootsPicture()});
 }

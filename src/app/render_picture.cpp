@@ -1,0 +1,73 @@
+#include "app/render_picture.h"
+
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include <QGuiApplication>
+
+#include "app/profile_reading.h"
+#include "chords/chord_pictures.h"
+#include "chords/picture_file.h"
+#include "storage/text_util.h"
+
+namespace kelwise {
+
+namespace {
+
+int Usage(std::ostream& err, const std::string& message) {
+    err << "kelwise: " << message << "\nUsage: kelwise --render NAME -o FILE\n";
+    return 2;
+}
+
+}  // namespace
+
+int RenderPicture(const std::vector<std::string>& args, const std::filesystem::path& dataFolder,
+                  std::ostream& err) {
+    std::optional<std::string> name;
+    std::optional<std::string> file;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o" && i + 1 < args.size()) {
+            file = args[++i];
+        } else if (!name) {
+            name = args[i];
+        } else {
+            return Usage(err, "unexpected argument '" + args[i] + "'");
+        }
+    }
+    if (!name || !file) {
+        return Usage(err, "--render needs a picture name and -o FILE");
+    }
+
+    // Pictures are drawn without a screen.
+    int argc = 3;
+    char program[] = "kelwise";
+    char platformOption[] = "-platform";
+    char platform[] = "offscreen";
+    char* argv[] = {program, platformOption, platform, nullptr};
+    std::unique_ptr<QGuiApplication> application;
+    if (QGuiApplication::instance() == nullptr) {
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    }
+
+    const DiagramSettings settings =
+        CurrentProfileDiagramSettings(dataFolder).value_or(DiagramSettings{});
+    ChordPictures pictures(settings.vertical);
+    const std::optional<QImage> picture = pictures.PictureFor(*name, settings);
+    if (!picture) {
+        err << "kelwise: no picture is drawn for '" << *name << "'\n";
+        return 1;
+    }
+    const bool png = LowerCase(*file).ends_with(".png");
+    const std::string bytes = png ? PngFileBytes(*picture) : BmpFileBytes(*picture);
+    std::ofstream stream(*file, std::ios::binary | std::ios::trunc);
+    stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    stream.close();
+    if (!stream) {
+        err << "kelwise: cannot write '" << *file << "'\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace kelwise

@@ -1,0 +1,17 @@
+#pragma once
+// kelwise --render NAME -o FILE: writes the picture a page naming NAME would show, as a BMP
+// file, or as PNG when FILE ends in ".png". Orientation and start-up settings come from the
+// current profile when the data folder has one.
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kelwise {
+
+// `args` are the arguments after "--render". Returns the process exit code.
+int RenderPicture(const std::vector<std::string>& args, const std::filesystem::path& dataFolder,
+                  std::ostream& err);
+
+}  // namespace kelwise

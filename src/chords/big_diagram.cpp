@@ -1,0 +1,368 @@
+#include "chords/big_diagram.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "chords/picture_text.h"
+#include "music/pitch.h"
+#include "storage/params.h"
+
+namespace kelwise {
+
+namespace {
+
+// Fret lines along the strings, each fret space a pixel narrower than the one before, and the
+// column centres in the middle of the spaces.
+constexpr std::array<int, 6> kFretLine = {10, 33, 55, 76, 96, 115};
+constexpr std::array<int, 5> kColumnCentre = {21, 44, 65, 86, 105};
+// Headstock right mirrors the along-string coordinates about this.
+constexpr int kMirror = 163;
+constexpr int kStringSpacing = 18;
+constexpr int kFirstString = 20, kLastString = 110;
+constexpr int kDotRadius = 7;  // a dot fills the 15 × 15 box around its cell
+constexpr int kCaptionPoints = 8;
+// Horizontal captions start after the strings' end (headstock left) or end where the strings
+// start (headstock right).
+constexpr int kCaptionStart = 122, kCaptionEnd = 43;
+constexpr int kMaxChordText = 2000;
+
+const QColor kCaptionColour(80, 80, 80);
+const QRgb kRimLight = qRgb(144, 144, 144);
+const QRgb kRimDark = qRgb(80, 80, 80);
+
+// Finger numbers, 7 × 7, white in the dot.
+constexpr std::array<std::array<const char*, 7>, 4> kFingerGlyph = {{
+    {"...#...", "..##...", ".#.#...", "...#...", "...#...", "...#...", ".#####."},
+    {"..###..", ".#...#.", ".....#.", "....#..", "...#...", "..#....", ".#####."},
+    {".#####.", "....#..", "...#...", "....#..", ".....#.", ".#...#.", "..###.."},
+    {"....#..", "...##..", "..#.#..", ".#..#..", ".#####.", "....#..", "....#.."},
+}};
+
+int S(int k) {
+    return kStringSpacing * k + 2;
+}
+
+// A dot in its box: white outside the shape, black inside with a shaded one-pixel rim.
+QImage DotSprite(bool square) {
+    constexpr int size = 2 * kDotRadius + 1;
+    const auto inside = [square](int x, int y) {
+        if (x < 0 || y < 0 || x >= size || y >= size) {
+            return false;
+        }
+        const int dx = std::abs(x - kDotRadius);
+        const int dy = std::abs(y - kDotRadius);
+        if (square) {
+            const int cx = std::max(0, dx - 4);
+            const int cy = std::max(0, dy - 4);
+            return cx * cx + cy * cy <= 10;
+        }
+        return dx * dx + dy * dy <= 56;
+    };
+    QImage sprite(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            QRgb colour = qRgb(255, 255, 255);
+            if (inside(x, y)) {
+                const bool rim = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) ||
+                                 !inside(x, y + 1);
+                colour = !rim ? qRgb(0, 0, 0) : (x + y < 2 * kDotRadius ? kRimLight : kRimDark);
+            }
+            sprite.setPixel(x, y, colour);
+        }
+    }
+    return sprite;
+}
+
+bool IsRootCell(const TDAXChord& chord, DiagramCell cell) {
+    return PitchClass(cell.column + OpenPitch(cell.string)) == chord.Root;
+}
+
+int MarkAt(const TDAXChord& chord, DiagramCell cell) {
+    return chord
+        .Marks[static_cast<std::size_t>(cell.string - 1)][static_cast<std::size_t>(cell.column)];
+}
+
+int FingerAt(const TDAXChord& chord, DiagramCell cell) {
+    return chord
+        .Fingers[static_cast<std::size_t>(cell.string - 1)][static_cast<std::size_t>(cell.column)];
+}
+
+template <typename F>
+void ForEachCell(F&& f) {
+    for (int s = 1; s <= 6; ++s) {
+        for (int c = 0; c < kChordColumns; ++c) {
+            f(DiagramCell{s, c});
+        }
+    }
+}
+
+}  // namespace
+
+BigDiagramGeometry::BigDiagramGeometry(bool vertical, bool leftHanded, bool headstockRight)
+    : vertical_(vertical), leftHanded_(leftHanded), headstockRight_(headstockRight) {}
+
+QSize BigDiagramGeometry::Size() const {
+    return vertical_ ? QSize(kShortSide, kLongSide) : QSize(kLongSide, kShortSide);
+}
+
+int BigDiagramGeometry::StringAt(int string) const {
+    // Vertical: string 6 on the left; horizontal: string 1 on top with the headstock left.
+    bool lowFirst = vertical_;
+    if (!vertical_ && headstockRight_) {
+        lowFirst = true;
+    }
+    if (leftHanded_) {
+        lowFirst = !lowFirst;
+    }
+    return lowFirst ? S(7 - string) : S(string);
+}
+
+int BigDiagramGeometry::ColumnAt(int column) const {
+    const int centre = kColumnCentre[static_cast<std::size_t>(std::clamp(column, 0, 4))];
+    return !vertical_ && headstockRight_ ? kMirror - centre : centre;
+}
+
+int BigDiagramGeometry::FretLineAt(int line) const {
+    const int at = kFretLine[static_cast<std::size_t>(std::clamp(line, 0, 5))];
+    return !vertical_ && headstockRight_ ? kMirror - at : at;
+}
+
+QPoint BigDiagramGeometry::Point(int across, int along) const {
+    return vertical_ ? QPoint(across, along) : QPoint(along, across);
+}
+
+QPoint BigDiagramGeometry::CellCentre(int string, int column) const {
+    return Point(StringAt(string), ColumnAt(column));
+}
+
+std::optional<DiagramCell> BigDiagramGeometry::CellAt(QPoint point) const {
+    const int across = vertical_ ? point.x() : point.y();
+    const int along = vertical_ ? point.y() : point.x();
+    int string = 0;
+    int column = -1;
+    for (int s = 1; s <= 6; ++s) {
+        if (std::abs(across - StringAt(s)) <= kDotRadius) {
+            string = s;
+        }
+    }
+    for (int c = 0; c < kChordColumns; ++c) {
+        if (std::abs(along - ColumnAt(c)) <= kDotRadius) {
+            column = c;
+        }
+    }
+    if (string == 0 || column < 0) {
+        return std::nullopt;
+    }
+    return DiagramCell{string, column};
+}
+
+BigDiagramPainter::BigDiagramPainter(const BigDiagramGeometry& geometry)
+    : geometry_(geometry), disc_(DotSprite(false)), rootSquare_(DotSprite(true)) {}
+
+void BigDiagramPainter::PaintGrid(QPainter& painter, const TDAXChord& chord,
+                                  bool fretNumber) const {
+    const QSize size = geometry_.Size();
+    painter.fillRect(0, 0, size.width(), size.height(), Qt::white);
+    const bool vertical = geometry_.Vertical();
+    // Fret lines span the strings; string lines run from before the nut past the last fret.
+    for (int i = 0; i <= 5; ++i) {
+        const int at = geometry_.FretLineAt(i);
+        const QRect line = vertical ? QRect(kFirstString, at, kLastString - kFirstString + 1, 1)
+                                    : QRect(at, kFirstString, 1, kLastString - kFirstString + 1);
+        painter.fillRect(line, Qt::black);
+    }
+    int alongFrom = 10;
+    int alongTo = 120;
+    if (!vertical && geometry_.HeadstockRight()) {
+        alongFrom = 43;
+        alongTo = 153;
+    }
+    for (int k = 1; k <= 6; ++k) {
+        const int at = S(k);
+        const QRect line = vertical ? QRect(at, alongFrom, 1, alongTo - alongFrom + 1)
+                                    : QRect(alongFrom, at, alongTo - alongFrom + 1, 1);
+        painter.fillRect(line, Qt::black);
+    }
+    if (fretNumber && chord.Fret >= 0) {
+        PaintFretNumber(painter, chord);
+    }
+}
+
+void BigDiagramPainter::PaintFretNumber(QPainter& painter, const TDAXChord& chord) const {
+    const QFont font = PictureFont(8, true);
+    painter.setFont(font);
+    const QString number = QString::number(chord.Fret);
+    const int width = TextWidth(font, number);
+    const int height = TextHeight(font);
+    // The string drawn rightmost (vertical) or lowest (horizontal).
+    int edgeString = 1;
+    for (int s = 1; s <= 6; ++s) {
+        if (geometry_.StringAt(s) == kLastString) {
+            edgeString = s;
+        }
+    }
+    const bool edgeOpen = chord.ColumnOf(edgeString) == 0;
+    int left = 0;
+    int top = 0;
+    if (geometry_.Vertical()) {
+        left = std::min(edgeOpen ? 121 : 115, geometry_.Size().width() - width);
+        top = kColumnCentre[0] - height / 2;
+    } else {
+        left = (geometry_.HeadstockRight() ? 144 : kColumnCentre[0]) - width / 2;
+        top = edgeOpen ? 118 : 115;
+    }
+    DrawTextAt(painter, left, top, number, Qt::black);
+}
+
+void BigDiagramPainter::PaintDot(QPainter& painter, const TDAXChord& chord,
+                                 DiagramCell cell) const {
+    const QPoint centre = geometry_.CellCentre(cell.string, cell.column);
+    painter.drawImage(centre.x() - kDotRadius, centre.y() - kDotRadius,
+                      IsRootCell(chord, cell) ? rootSquare_ : disc_);
+}
+
+void BigDiagramPainter::PaintFinger(QPainter& painter, const TDAXChord& chord,
+                                    DiagramCell cell) const {
+    const int finger = FingerAt(chord, cell);
+    if (finger < 1 || finger > 4 || MarkAt(chord, cell) == TDAXChord::kNoMark) {
+        return;
+    }
+    const QPoint centre = geometry_.CellCentre(cell.string, cell.column);
+    const auto& glyph = kFingerGlyph[static_cast<std::size_t>(finger - 1)];
+    for (int row = 0; row < 7; ++row) {
+        for (int col = 0; col < 7; ++col) {
+            if (glyph[static_cast<std::size_t>(row)][col] == '#') {
+                painter.fillRect(centre.x() - 3 + col, centre.y() - 3 + row, 1, 1, Qt::white);
+            }
+        }
+    }
+}
+
+void BigDiagramPainter::ClearCell(QPainter& painter, DiagramCell cell) const {
+    const QPoint centre = geometry_.CellCentre(cell.string, cell.column);
+    const int box = 2 * kDotRadius + 1;
+    painter.fillRect(centre.x() - kDotRadius, centre.y() - kDotRadius, box, box, Qt::white);
+    const QRect segment = geometry_.Vertical() ? QRect(centre.x(), centre.y() - kDotRadius, 1, box)
+                                               : QRect(centre.x() - kDotRadius, centre.y(), box, 1);
+    painter.fillRect(segment, Qt::black);
+}
+
+void BigDiagramPainter::PaintMarks(QPainter& painter, const TDAXChord& chord) const {
+    ForEachCell([&](DiagramCell cell) {
+        if (MarkAt(chord, cell) != TDAXChord::kNoMark) {
+            PaintDot(painter, chord, cell);
+        }
+    });
+}
+
+void BigDiagramPainter::PaintFingers(QPainter& painter, const TDAXChord& chord) const {
+    ForEachCell([&](DiagramCell cell) { PaintFinger(painter, chord, cell); });
+}
+
+void BigDiagramPainter::PaintCell(QPainter& painter, const TDAXChord& chord,
+                                  DiagramCell cell) const {
+    if (MarkAt(chord, cell) == TDAXChord::kNoMark) {
+        ClearCell(painter, cell);
+        return;
+    }
+    PaintDot(painter, chord, cell);
+    PaintFinger(painter, chord, cell);
+}
+
+void BigDiagramPainter::PaintCaptions(QPainter& painter, const TDAXChord& chord) const {
+    const QFont regular = PictureFont(kCaptionPoints, false);
+    const QFont bold = PictureFont(kCaptionPoints, true);
+    const int width = geometry_.Size().width();
+    const int height = geometry_.Size().height();
+    // Every string's place is cleared first, so that no caption loses pixels to the next
+    // string's box.
+    for (int s = 1; s <= 6; ++s) {
+        const int at = geometry_.StringAt(s);
+        if (geometry_.Vertical()) {
+            painter.fillRect(QRect(QPoint(at - 10, 121), QPoint(at + 10, height - 1)), Qt::white);
+        } else if (geometry_.HeadstockRight()) {
+            // Up to the string's first pixel, which stays.
+            painter.fillRect(QRect(QPoint(0, at - 9), QPoint(kCaptionEnd - 1, at + 9)), Qt::white);
+        } else {
+            painter.fillRect(QRect(QPoint(kCaptionStart, at - 9), QPoint(width - 1, at + 9)),
+                             Qt::white);
+        }
+    }
+    for (int s = 1; s <= 6; ++s) {
+        const std::string_view caption = chord.ToneCaption(s);
+        if (caption.empty()) {
+            continue;
+        }
+        const bool root = caption == "ROOT";
+        const QFont& font = root ? bold : regular;
+        painter.setFont(font);
+        const int at = geometry_.StringAt(s);
+        if (geometry_.Vertical()) {
+            const QString text = root ? QStringLiteral("R") : ToQString(caption);
+            const qsizetype slash = text.indexOf(u'/');
+            const auto centred = [&](const QString& part, int top) {
+                DrawTextAt(painter, at - TextWidth(font, part) / 2, top, part, kCaptionColour);
+            };
+            if (slash < 0) {
+                centred(text, 121);
+            } else {
+                centred(text.left(slash), 121);
+                centred(text.mid(slash + 1), 116 + TextHeight(font));
+            }
+            continue;
+        }
+        const QString text = root ? QStringLiteral("Root") : ToQString(caption);
+        const int top = at - TextHeight(font) / 2;
+        const int left =
+            geometry_.HeadstockRight() ? kCaptionEnd - TextWidth(font, text) : kCaptionStart;
+        DrawTextAt(painter, left, top, text, kCaptionColour);
+    }
+}
+
+void BigDiagramPainter::PaintChord(QPainter& painter, const TDAXChord& chord, bool fretNumber,
+                                   bool captions) const {
+    PaintGrid(painter, chord, fretNumber);
+    PaintMarks(painter, chord);
+    if (captions) {
+        PaintCaptions(painter, chord);
+    }
+    PaintFingers(painter, chord);
+}
+
+void BigDiagramPainter::PaintChanges(QPainter& painter, const TDAXChord& before,
+                                     const TDAXChord& after) const {
+    ForEachCell([&](DiagramCell cell) {
+        const auto drawn = [cell](const TDAXChord& chord) {
+            const bool marked = MarkAt(chord, cell) != TDAXChord::kNoMark;
+            return std::array<int, 3>{marked ? 1 : 0, marked && IsRootCell(chord, cell) ? 1 : 0,
+                                      marked ? FingerAt(chord, cell) : 0};
+        };
+        if (drawn(before) != drawn(after)) {
+            PaintCell(painter, after, cell);
+        }
+    });
+    PaintCaptions(painter, after);
+}
+
+QImage DrawBigDiagram(std::string_view name, const DiagramSettings& user) {
+    std::string_view record;
+    if (const std::size_t query = name.find('?'); query != std::string_view::npos) {
+        record = name.substr(query + 1, kMaxChordText);
+    }
+    TDAXChord chord;
+    chord.FromText(record);
+    const BigDiagramGeometry geometry(ParamFlag(name, "Vert", user.vertical).value,
+                                      ParamFlag(name, "Lefty", user.leftHanded).value,
+                                      ParamFlag(name, "HeadstockRight", user.headstockRight).value);
+    const bool captions = !ParamFlag(name, "NoDegrees", false).value;
+    const bool fretNumber = name.find("ShowFretNo=1") != std::string_view::npos;
+
+    QImage picture(geometry.Size(), QImage::Format_RGB32);
+    QPainter painter(&picture);
+    BigDiagramPainter(geometry).PaintChord(painter, chord, fretNumber, captions);
+    painter.end();
+    return picture;
+}
+
+}  // namespace kelwise

@@ -1,0 +1,44 @@
+#pragma once
+// Text and pixels in the chord pictures. Labels are set in Liberation Sans, which has the
+// metrics of the Arial the pictures were laid out for; sizes are given in points at 96 dots per
+// inch, so a 9-point label is 12 pixels high. Antialiased greyscale text without hinting looks
+// the same on every machine that has the font.
+
+#include <string_view>
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include "storage/colours.h"
+
+namespace kelwise {
+
+QFont PictureFont(int points, bool bold);
+
+QColor ToQColor(Colour colour);
+
+// Draws `text` with the top of its line box at `top` and its left edge at `left`; with
+// `background` the line box is filled with it first.
+void DrawTextAt(QPainter& painter, int left, int top, const QString& text, const QColor& colour,
+                const QColor* background = nullptr);
+
+int TextWidth(const QFont& font, const QString& text);
+int TextHeight(const QFont& font);
+
+// One pixel; pixels outside the picture are skipped.
+inline void PutPixel(QImage& image, int x, int y, QRgb colour) {
+    if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) {
+        image.setPixel(x, y, colour);
+    }
+}
+
+// Fills the rectangle from (left, top) to (right, bottom), both inclusive, clipped to the
+// picture.
+void FillBox(QImage& image, int left, int top, int right, int bottom, QRgb colour);
+
+// UTF-8 bytes at the Qt boundary.
+QString ToQString(std::string_view text);
+
+}  // namespace kelwise
