@@ -60,7 +60,6 @@ void BM_HundredChordsPage(benchmark::State& state) {
         kelwise::SetSkill(user, key, static_cast<int>(i % 4), clock);
     }
     kelwise::GroupPageContext context{user, clock};
-    context.names = kelwise::DefaultDiagramNames({}, kelwise::Notation::English);
     context.drillChordKeys = groups.Get(20)->GroupKey();
     std::size_t size = 0;
     for (auto _ : state) {
@@ -97,7 +96,6 @@ void BM_DrillAtoms(benchmark::State& state) {
         group.AddChordText(record);
     }
     kelwise::DrillSettings settings;
-    settings.names = kelwise::DefaultDiagramNames({}, kelwise::Notation::English);
     kelwise::SeededRandom random(1);
     kelwise::BeatClock clock;
     int atoms = 0;

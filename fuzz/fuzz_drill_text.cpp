@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     kelwise::DrillSettings settings;
     settings.maxFret = static_cast<int>(size % 20);
-    settings.names = kelwise::DefaultDiagramNames({}, kelwise::Notation::German);
+    settings.diagrams.notation = kelwise::Notation::German;
+    settings.diagrams.vertical = size % 2 == 0;
     kelwise::SeededRandom random(size);
     kelwise::BeatClock& clock = Clock();
     const int atoms = drill.BuildAtoms(settings, random, clock, &group);

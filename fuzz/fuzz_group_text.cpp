@@ -59,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     kelwise::ManualScheduler clock;
     kelwise::GroupPageContext context{user, clock};
-    context.names = kelwise::DefaultDiagramNames({}, kelwise::Notation::English);
     context.drillChordKeys = text.substr(0, 20);
     groups.Page(false, context);
     groups.Page(true, context);

@@ -8,7 +8,6 @@
 #include "practice/atom_shuffle.h"
 #include "practice/chord_group.h"
 #include "practice/drill_types.h"
-#include "practice/picture_names.h"
 #include "storage/numbers.h"
 
 namespace kelwise {
@@ -45,7 +44,7 @@ class Builder {
         for (int p : positions) {
             const int fret = PlacedAt(chord, p);
             placed.positions.push_back(fret);
-            placed.parts.push_back(MakeAtomPart(chord, fret, recipe_.notation, *recipe_.names));
+            placed.parts.push_back(MakeAtomPart(chord, fret, recipe_.diagrams));
         }
         return placed;
     }
@@ -251,8 +250,7 @@ int PlacedAt(const TDAXChord& chord, int p) {
 std::vector<TDAXAtom> BuildDrillAtoms(const AtomRecipe& recipe) {
     Builder builder(recipe);
     const int type = recipe.type;
-    if (!IsDrillType(type) || recipe.chords == nullptr || recipe.names == nullptr ||
-        recipe.random == nullptr) {
+    if (!IsDrillType(type) || recipe.chords == nullptr || recipe.random == nullptr) {
         return {};
     }
     if (type == drill_type::kPlayAlong) {

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "chords/chord_record.h"
+#include "chords/diagram_settings.h"
 #include "practice/drill_atom.h"
 
 namespace kelwise {
 
 class RandomSource;
 class TGroup;
-struct DiagramNames;
 
 // A drill never holds more questions than this.
 inline constexpr int kMaxDrillAtoms = 2000;
@@ -39,9 +39,8 @@ int PlacedAt(const TDAXChord& chord, int p);
 struct AtomRecipe {
     int type = 0;
     const std::vector<DrillChord>* chords = nullptr;
-    int maxFretSetting = 0;  // the profile's highest fret for drills
-    Notation notation = Notation::English;
-    const DiagramNames* names = nullptr;
+    int maxFretSetting = 0;    // the profile's highest fret for drills
+    DiagramSettings diagrams;  // how questions are named and pictured
     RandomSource* random = nullptr;
     const TGroup* currentGroup = nullptr;  // the loop type plays this group's chords
 };

@@ -17,8 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "chords/diagram_settings.h"
 #include "practice/chord_group.h"
-#include "practice/picture_names.h"
+#include "practice/group_pictures.h"
 
 namespace kelwise {
 
@@ -40,9 +41,8 @@ struct GroupPageContext {
     std::string drillChordKeys;
     // The key of the drill in progress (its kind digit and chord keys); its link is underlined.
     std::string runningDrillKey;
-    // Chord diagrams drawn upright (the brace next to a group is a little taller then).
-    bool verticalDiagrams = false;
-    DiagramNames names;
+    // How chord diagrams are named; upright diagrams get a slightly taller brace.
+    DiagramSettings diagrams;
 };
 
 // The viewer a page goes to. It keeps its scroll position when it is given a new text.

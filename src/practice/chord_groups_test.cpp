@@ -8,6 +8,7 @@
 
 #include "chords/builtin_texts.h"
 #include "chords/chord_archive.h"
+#include "chords/diagram_names.h"
 #include "practice/dax_user.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
@@ -77,9 +78,7 @@ class RecordingViewer : public GroupPageViewer {
 
 class GroupsTest : public ::testing::Test {
   protected:
-    GroupsTest() : context{user, clock} {
-        context.names = DefaultDiagramNames({}, Notation::English);
-    }
+    GroupsTest() : context{user, clock} {}
 
     std::string HundredPage() { return groups.Page(false, context); }
 
@@ -459,8 +458,7 @@ TEST_F(GroupsTest, SkillIconsShowTheProfilesLevels) {
 
 TEST_F(GroupsTest, BeginnersPageRowsBracesAndRememberedLinks) {
     groups.LoadText(kTwoPairs);
-    context.verticalDiagrams = true;
-    context.names = DefaultDiagramNames({.vertical = true}, Notation::English);
+    context.diagrams.vertical = true;
     const std::string page = groups.Page(true, context);
     EXPECT_EQ(page.find("<p><table width=100% cellpadding=0 cellspacing=0 bgcolor=e0e0e0 "
                         "x=d0d0d0><tr><td width=99%><font color=black size=5><b>&nbsp;Beginners' "
@@ -478,8 +476,8 @@ TEST_F(GroupsTest, BeginnersPageRowsBracesAndRememberedLinks) {
         if (j == 3 || j == 6) {
             row += "<br>";
         }
-        row +=
-            "<img src=\"" + context.names.PlainDiagramName(*nine.Get(j)) + "\" transp border=0> ";
+        row += "<img src=\"" + PlainDiagramName(*nine.Get(j), context.diagrams) +
+               "\" transp border=0> ";
     }
     row +=
         "</nobr></td><td rowspan=3 valign=top width=1%>&nbsp;</td><td rowspan=3 valign=top "

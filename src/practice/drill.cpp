@@ -76,11 +76,10 @@ std::vector<std::string_view> DrillChordTexts(std::string_view text) {
     return chords;
 }
 
-DrillSettings DrillSettingsFromProfile(const TDataItem& profile, DiagramNames names) {
+DrillSettings DrillSettingsFromProfile(const TDataItem& profile) {
     DrillSettings settings;
     settings.maxFret = Get(profile, setting::kMaxFret);
-    settings.notation = NotationFromListPosition(Get(profile, setting::kNotation));
-    settings.names = std::move(names);
+    settings.diagrams = DiagramSettingsFromProfile(profile);
     return settings;
 }
 
@@ -173,8 +172,7 @@ int TDAXDrill::BuildAtoms(const DrillSettings& settings, RandomSource& random, B
     recipe.type = DrillType;
     recipe.chords = &chords_;
     recipe.maxFretSetting = settings.maxFret;
-    recipe.notation = settings.notation;
-    recipe.names = &settings.names;
+    recipe.diagrams = settings.diagrams;
     recipe.random = &random;
     recipe.currentGroup = currentGroup;
     atoms_ = BuildDrillAtoms(recipe);

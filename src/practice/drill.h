@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "chords/diagram_settings.h"
 #include "practice/atom_building.h"
 #include "practice/drill_atom.h"
 #include "practice/drill_types.h"
-#include "practice/picture_names.h"
 
 namespace kelwise {
 
@@ -29,10 +29,9 @@ class TVGuitar;
 // What building the questions takes from the profile and the display.
 struct DrillSettings {
     int maxFret = 0;  // the profile's highest fret for drills; unusable values mean 12
-    Notation notation = Notation::English;
-    DiagramNames names;
+    DiagramSettings diagrams;
 };
-DrillSettings DrillSettingsFromProfile(const TDataItem& profile, DiagramNames names);
+DrillSettings DrillSettingsFromProfile(const TDataItem& profile);
 
 // Modes of QuestionTableHtml.
 namespace question_table {

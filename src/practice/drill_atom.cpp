@@ -1,22 +1,22 @@
 #include "practice/drill_atom.h"
 
-#include "practice/picture_names.h"
+#include "chords/diagram_names.h"
 
 namespace kelwise {
 
-AtomPart MakeAtomPart(const TDAXChord& chord, int position, Notation notation,
-                      const DiagramNames& names) {
+AtomPart MakeAtomPart(const TDAXChord& chord, int position, const DiagramSettings& diagrams) {
     TDAXChord placed = chord;
     placed.Fret = chord.Nut ? 0 : position;
     AtomPart part;
     part.ChordText = chord.ToText();
-    part.DisplayName = placed.DisplayName(notation, chord.Sharp);
+    part.DisplayName = placed.DisplayName(diagrams.notation, chord.Sharp);
     part.Fingering = chord.FingerString();
     part.Notes = placed.LowToHighPitches(placed.Fret);
     part.Label = part.DisplayName;
     part.Position = placed.Fret;
     part.RootPitch = placed.SoundingRoot();
-    part.ImageName = names.PositionDiagramName(placed, placed.Fret, part.RootPitch);
+    part.ImageName = DiagramName(placed, part.RootPitch, placed.Fret, false, false, true, true,
+                                 chord.Sharp, diagrams);
     part.Frets = chord.FretString();
     part.RootPattern = chord.RootPattern();
     part.Sharp = chord.Sharp;

@@ -6,11 +6,9 @@
 #include <string>
 
 #include "chords/chord_record.h"
-#include "music/note_names.h"
+#include "chords/diagram_settings.h"
 
 namespace kelwise {
-
-struct DiagramNames;
 
 struct AtomPart {
     std::string ChordText;  // the chord's record; empty for the missing second part
@@ -38,9 +36,8 @@ struct TDAXAtom {
 };
 
 // The part for `chord` played with its column 0 at `position` (an open-position chord always at
-// the nut).
-AtomPart MakeAtomPart(const TDAXChord& chord, int position, Notation notation,
-                      const DiagramNames& names);
+// the nut), named and pictured as the user's diagram settings want it.
+AtomPart MakeAtomPart(const TDAXChord& chord, int position, const DiagramSettings& diagrams);
 // Two parts are the same question part: same chord record at the same position.
 bool SamePart(const AtomPart& a, const AtomPart& b);
 

@@ -10,6 +10,8 @@
 #include "playback/random_source.h"
 #include "practice/atom_shuffle.h"
 #include "practice/chord_group.h"
+#include "practice/dax_user.h"
+#include "practice/user_settings.h"
 #include "storage/error_log.h"
 #include "storage/manual_scheduler.h"
 #include "views/guitar.h"
@@ -41,8 +43,6 @@ std::string Drill(int type, std::initializer_list<std::string_view> chords) {
 
 class DrillTest : public ::testing::Test {
   protected:
-    DrillTest() { settings.names = DefaultDiagramNames({}, Notation::English); }
-
     int Build(int type, std::initializer_list<std::string_view> chords, int maxFret = 0) {
         drill.FromText(Drill(type, chords));
         settings.maxFret = maxFret;
@@ -238,6 +238,20 @@ TEST_F(DrillTest, ChordLimitAndWhoCanStart) {
         EXPECT_EQ(drill.CanStart(), c.canStart) << c.type;
         EXPECT_EQ(drill.CanStart(settings, random, clock), c.canStart) << c.type;
     }
+}
+
+TEST(DrillSettings, ComeFromTheProfile) {
+    TDAXUser user;
+    Set(user, setting::kMaxFret, 9);
+    Set(user, setting::kVerticalChords, true);
+    Set(user, setting::kFretboardView, 2);
+    Set(user, setting::kNotation, 2);
+    const DrillSettings settings = DrillSettingsFromProfile(user);
+    EXPECT_EQ(settings.maxFret, 9);
+    EXPECT_TRUE(settings.diagrams.vertical);
+    EXPECT_TRUE(settings.diagrams.leftHanded);
+    EXPECT_TRUE(settings.diagrams.headstockRight);
+    EXPECT_EQ(settings.diagrams.notation, Notation::German);
 }
 
 // --- questions per type

@@ -2,6 +2,7 @@
 // drill links and the drills over the whole group.
 #include <string_view>
 
+#include "chords/diagram_names.h"
 #include "practice/chord_groups.h"
 #include "practice/dax_user.h"
 #include "practice/skill_records.h"
@@ -70,7 +71,8 @@ class GroupRenderer {
                 if (j > 0 && j % columns == 0 && j != count - 1) {
                     out += "<br>";
                 }
-                out += "<img src=\"" + Attribute(context_.names.PlainDiagramName(*group.Get(j))) +
+                out += "<img src=\"" +
+                       Attribute(PlainDiagramName(*group.Get(j), context_.diagrams)) +
                        "\" transp border=0> ";
             }
             out += "</nobr></td>" + firstRowCells + "</tr>";
@@ -110,7 +112,7 @@ class GroupRenderer {
         const std::string open =
             "<td" + std::string(background) + " rowspan=" + std::to_string(rows);
         int braceHeight = (basic ? kBasicBraceRow : kBraceRow) * rows;
-        if (!context_.verticalDiagrams) {
+        if (!context_.diagrams.vertical) {
             braceHeight -= kHorizontalBraceCut;
         }
         return open + " valign=top width=1%>&nbsp;</td>" + open +
@@ -141,7 +143,8 @@ class GroupRenderer {
                "</font></b></font></td>";
         row += "<td" + background + " width=1%><a href=\"" +
                Attribute("ChordDrill@" + std::to_string(kReadingKind) + record) + "\"><img src=\"" +
-               Attribute(context_.names.PlainDiagramName(chord)) + "\" transp border=0></a></td>";
+               Attribute(PlainDiagramName(chord, context_.diagrams)) +
+               "\" transp border=0></a></td>";
         row += "<td" + background + " width=1% valign=top><font size=3><nobr>&nbsp;";
         for (int k = 1; k <= 3; ++k) {
             if (k > 1) {
