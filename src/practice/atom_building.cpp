@@ -24,13 +24,6 @@ constexpr int kWalkTurn = 24;
 constexpr int kTopFret = 24;
 constexpr int kNoPosition = INT_MIN;
 
-// The chord at each of its positions, each made once.
-struct PlacedChord {
-    const TDAXChord* chord = nullptr;
-    std::vector<int> positions;  // frets of column 0
-    std::vector<AtomPart> parts;
-};
-
 class Builder {
   public:
     explicit Builder(const AtomRecipe& recipe) : recipe_(recipe) {}
@@ -38,15 +31,26 @@ class Builder {
     bool Full() const { return static_cast<int>(atoms_.size()) >= kMaxDrillAtoms; }
     int Size() const { return static_cast<int>(atoms_.size()); }
 
-    PlacedChord Place(const TDAXChord& chord, const std::vector<int>& positions) const {
-        PlacedChord placed;
-        placed.chord = &chord;
+    // The chord at each of the positions, each part made once.
+    std::vector<AtomPart> Parts(const TDAXChord& chord, const std::vector<int>& positions) const {
+        std::vector<AtomPart> parts;
         for (int p : positions) {
-            const int fret = PlacedAt(chord, p);
-            placed.positions.push_back(fret);
-            placed.parts.push_back(MakeAtomPart(chord, fret, recipe_.diagrams));
+            parts.push_back(MakeAtomPart(chord, PlacedAt(chord, p), recipe_.diagrams));
         }
-        return placed;
+        return parts;
+    }
+
+    // Every question paired with every answer, in order, until the list is full.
+    void PairAll(const std::vector<const AtomPart*>& questions,
+                 const std::vector<const AtomPart*>& answers) {
+        for (const AtomPart* question : questions) {
+            for (const AtomPart* answer : answers) {
+                if (Full()) {
+                    return;
+                }
+                AddPair(*question, *answer);
+            }
+        }
     }
 
     void AddSingle(const AtomPart& part, bool variant) {
@@ -97,59 +101,52 @@ int BasePosition(const TDAXChord& chord) {
     return chord.Nut ? 0 : chord.Fret;
 }
 
-void BuildPivot(const AtomRecipe& recipe, Builder& builder) {
-    const std::vector<DrillChord>& chords = *recipe.chords;
-    std::vector<PlacedChord> placed;
-    for (const DrillChord& entry : chords) {
-        placed.push_back(builder.Place(
-            entry.chord, PositionsInRange(entry.chord, entry.rangeLow, entry.rangeHigh)));
+// The parts of chords from .. to - 1, in order.
+std::vector<const AtomPart*> Flatten(const std::vector<std::vector<AtomPart>>& parts,
+                                     std::size_t from, std::size_t to) {
+    std::vector<const AtomPart*> flat;
+    for (std::size_t c = from; c < to && c < parts.size(); ++c) {
+        for (const AtomPart& part : parts[c]) {
+            flat.push_back(&part);
+        }
     }
-    const PlacedChord& pivot = placed.front();
+    return flat;
+}
+
+// Pairs are collected in rounds until there are enough; a round that adds nothing ends it.
+void CollectPairs(Builder& builder, const std::vector<const AtomPart*>& questions,
+                  const std::vector<const AtomPart*>& answers) {
     while (builder.Size() < kPairTarget && !builder.Full()) {
         const int before = builder.Size();
-        for (const AtomPart& question : pivot.parts) {
-            if (placed.size() == 1) {
-                for (const AtomPart& answer : pivot.parts) {
-                    builder.AddPair(question, answer);
-                }
-                continue;
-            }
-            for (std::size_t j = 1; j < placed.size(); ++j) {
-                for (const AtomPart& answer : placed[j].parts) {
-                    builder.AddPair(question, answer);
-                }
-            }
-        }
+        builder.PairAll(questions, answers);
         if (builder.Size() == before) {
             break;
         }
     }
 }
 
+void BuildPivot(const AtomRecipe& recipe, Builder& builder) {
+    std::vector<std::vector<AtomPart>> parts;
+    for (const DrillChord& entry : *recipe.chords) {
+        parts.push_back(builder.Parts(
+            entry.chord, PositionsInRange(entry.chord, entry.rangeLow, entry.rangeHigh)));
+    }
+    // The pivot against the others, or against itself when it is alone.
+    const std::vector<const AtomPart*> pivot = Flatten(parts, 0, 1);
+    CollectPairs(builder, pivot, parts.size() == 1 ? pivot : Flatten(parts, 1, parts.size()));
+}
+
 void BuildSequence(const AtomRecipe& recipe, Builder& builder) {
     const bool basic = recipe.type == drill_type::kBasicQA;
     const int rangeEnd = InRangeOr(8, recipe.maxFretSetting, 15, kDefaultRangeEnd);
-    std::vector<PlacedChord> placed;
+    std::vector<std::vector<AtomPart>> parts;
     for (const DrillChord& entry : *recipe.chords) {
         const std::vector<int> positions = basic ? std::vector<int>{BasePosition(entry.chord)}
                                                  : PositionsInRange(entry.chord, 0, rangeEnd);
-        placed.push_back(builder.Place(entry.chord, positions));
+        parts.push_back(builder.Parts(entry.chord, positions));
     }
-    while (builder.Size() < kPairTarget && !builder.Full()) {
-        const int before = builder.Size();
-        for (const PlacedChord& a : placed) {
-            for (const AtomPart& question : a.parts) {
-                for (const PlacedChord& b : placed) {
-                    for (const AtomPart& answer : b.parts) {
-                        builder.AddPair(question, answer);
-                    }
-                }
-            }
-        }
-        if (builder.Size() == before) {
-            break;
-        }
-    }
+    const std::vector<const AtomPart*> all = Flatten(parts, 0, parts.size());
+    CollectPairs(builder, all, all);
 }
 
 void BuildLoop(const AtomRecipe& recipe, Builder& builder) {
@@ -158,8 +155,7 @@ void BuildLoop(const AtomRecipe& recipe, Builder& builder) {
     }
     for (int i = 0; i < recipe.currentGroup->Count(); ++i) {
         const TDAXChord& chord = *recipe.currentGroup->Get(i);
-        const PlacedChord placed = builder.Place(chord, {BasePosition(chord)});
-        builder.AddSingle(placed.parts.front(), false);
+        builder.AddSingle(builder.Parts(chord, {BasePosition(chord)}).front(), false);
     }
 }
 
@@ -189,7 +185,7 @@ void BuildSingles(const AtomRecipe& recipe, Builder& builder) {
     auto partAt = [&](std::size_t c, int p) -> const AtomPart& {
         std::optional<AtomPart>& part = parts[c][static_cast<std::size_t>(p - kLowestWalked)];
         if (!part) {
-            part = builder.Place(chords[c].chord, {p}).parts.front();
+            part = builder.Parts(chords[c].chord, {p}).front();
         }
         return *part;
     };
