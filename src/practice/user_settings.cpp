@@ -2,6 +2,12 @@
 
 namespace kelwise {
 
+DiagramSettings DiagramSettingsFromProfile(const TDataItem& profile) {
+    return DiagramSettings::FromProfile(Get(profile, setting::kVerticalChords),
+                                        Get(profile, setting::kFretboardView),
+                                        NotationFromListPosition(Get(profile, setting::kNotation)));
+}
+
 std::string PatternVariable(int slot) {
     return "Ptn#" + std::to_string(slot);
 }

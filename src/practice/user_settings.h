@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "chords/diagram_settings.h"
 #include "storage/item_tree.h"
 
 namespace kelwise {
@@ -97,6 +98,9 @@ inline constexpr TextSetting kMicroData{"MicroData"};    // XML text of the micr
 inline constexpr TextSetting kShortList{"ShortList"};    // group keys, one a line
 
 }  // namespace setting
+
+// The diagram orientation and the notation the profile chose.
+DiagramSettings DiagramSettingsFromProfile(const TDataItem& profile);
 
 // Variables kept per groove slot or per own drill.
 std::string PatternVariable(int slot);     // "Ptn#" slot: groove text of the slot
