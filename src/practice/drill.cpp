@@ -158,7 +158,10 @@ bool TDAXDrill::CanStart() const {
     if (chords_.empty() && DrillType != drill_type::kPlayAlong) {
         return false;
     }
-    return !(IsPairType() && ChordCount() == 1);
+    // Ear-training links start a sequence drill on one chord: its questions pair the chord with
+    // itself at other positions. Only the basic question/answer type, which keeps every chord at
+    // its base position, has nothing to ask with a single chord.
+    return !(DrillType == drill_type::kBasicQA && ChordCount() == 1);
 }
 
 bool TDAXDrill::CanStart(const DrillSettings& settings, RandomSource& random, BeatClock& clock,

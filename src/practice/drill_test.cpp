@@ -223,7 +223,9 @@ TEST_F(DrillTest, ChordLimitAndWhoCanStart) {
         {drill_type::kPerformance, {kEMajor}, false, true},
         {drill_type::kPerformance, {kEMajor}, true, false},
         {drill_type::kPerformance, {}, false, false},
-        {drill_type::kSequence, {kEMajor}, false, false},
+        {drill_type::kSequence, {kEMajor}, false, true},  // single-chord ear training
+        {drill_type::kPivot, {kEMajor}, false, true},
+        {drill_type::kBasicQA, {kEMajor}, false, false},
         {drill_type::kPivot, {kEMajor, kAMajor}, false, true},
         {drill_type::kNone, {kEMajor}, false, false},
         {12, {kEMajor}, false, false},
