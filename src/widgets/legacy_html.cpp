@@ -163,7 +163,22 @@ class Normaliser {
     }
 
   private:
-    void WriteText(std::string_view text) { out_.html.append(text); }
+    void WriteText(std::string_view text) {
+        if (cellStart_ && text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+            cellStart_ = false;
+        }
+        out_.html.append(text);
+    }
+
+    // Inline formatting that may stand between a cell's start and its <nobr>.
+    static bool IsInlineFormatting(std::string_view name) {
+        for (const char* tag : {"font", "b", "i", "u", "em", "strong", "small", "big"}) {
+            if (EqualsNoCase(name, tag)) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     char At(std::size_t i) const { return i < s_.size() ? s_[i] : '\0'; }
 
@@ -290,6 +305,10 @@ class Normaliser {
         }
         if (EqualsNoCase(name, "nobr") && nobrDepth_ > 0) {
             --nobrDepth_;
+            const bool block = nobrBlocks_.back();
+            nobrBlocks_.pop_back();
+            out_.html += block ? "</div>" : "</nobr>";
+            return at;
         }
         if (IsPlainName(name)) {
             out_.html += "</";
@@ -308,9 +327,21 @@ class Normaliser {
         }
         if (EqualsNoCase(name, "nobr")) {
             ++nobrDepth_;
+            // Qt lays out a table as if <nobr> were not there and squeezes the cell to a letter's
+            // width. A browser keeps the run on one line; so does a block that does not wrap,
+            // which changes nothing at the start of a cell.
+            nobrBlocks_.push_back(cellStart_);
+            out_.html += cellStart_ ? "<div style=\"white-space:nowrap\">" : "<nobr>";
+            cellStart_ = false;
+            return at;
         }
         if (IsPlainName(name)) {
             WriteStartTag(name, attributes);
+        }
+        if (EqualsNoCase(name, "td") || EqualsNoCase(name, "th")) {
+            cellStart_ = true;
+        } else if (!IsInlineFormatting(name)) {
+            cellStart_ = false;
         }
         // Style sheets are text up to their end tag; scripts are not shown at all.
         const bool style = EqualsNoCase(name, "style");
@@ -492,6 +523,10 @@ class Normaliser {
     std::map<std::pair<std::string, std::string>, std::size_t> imageIndex_;
     std::map<std::pair<std::string, bool>, std::size_t> buttonIndex_;
     int nobrDepth_ = 0;
+    // Whether each open <nobr> was written as a block that does not wrap.
+    std::vector<bool> nobrBlocks_;
+    // Nothing but inline formatting has come since the start of a table cell.
+    bool cellStart_ = false;
     struct LastPicture {
         std::size_t start = 0;  // of its tag in the output
         std::size_t end = 0;

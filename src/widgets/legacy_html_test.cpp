@@ -128,6 +128,30 @@ TEST(LegacyHtml, PicturesSideBySideInNobrBecomeOne) {
     EXPECT_EQ(page.groups, groups);
 }
 
+// Qt squeezes a table cell as if <nobr> were not there; a run that opens a cell becomes a block
+// that does not wrap, any other stays as it is.
+TEST(LegacyHtml, NobrOpeningATableCellKeepsTheCellWide) {
+    struct Case {
+        const char* page;
+        const char* html;
+    };
+    const Case cases[] = {
+        {"<td width=1%><font size=3><nobr>&nbsp;<a href=x>Finger training</a></nobr></font></td>",
+         "<td width=\"1%\"><font size=\"3\"><div style=\"white-space:nowrap\">&nbsp;<a "
+         "href=\"kwlink:0\">Finger training</a></div></font></td>"},
+        {"<td> <b><nobr>a</nobr> b</b></td>",
+         "<td> <b><div style=\"white-space:nowrap\">a</div> b</b></td>"},
+        {"<td>text <nobr>a b</nobr></td>", "<td>text <nobr>a b</nobr></td>"},
+        {"<td><img src=x><nobr>a</nobr>", "<td><img src=\"kwimg:0\"><nobr>a</nobr>"},
+        {"<p><nobr>a</nobr></p>", "<p><nobr>a</nobr></p>"},
+        {"<td><nobr><nobr>a</nobr></nobr>x</nobr>",
+         "<td><div style=\"white-space:nowrap\"><nobr>a</nobr></div>x</nobr>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NormaliseLegacyHtml(c.page).html, c.html) << c.page;
+    }
+}
+
 TEST(LegacyHtml, FormButtonsBecomeLinkedButtonPictures) {
     const NormalisedHtml page = NormaliseLegacyHtml(
         "<input type=Button OnClick=MIDIDEVICE_0 Value=\"Synth\"> SELECTED"
