@@ -311,11 +311,34 @@ class Normaliser {
             return at;
         }
         if (IsPlainName(name)) {
+            if (EndsBlock(name)) {
+                DropTrailingBreak();
+            }
             out_.html += "</";
             out_.html += name;
             out_.html += '>';
         }
         return at;
+    }
+
+    static bool EndsBlock(std::string_view name) {
+        for (const char* tag : {"td", "th", "p", "div", "li"}) {
+            if (EqualsNoCase(name, tag)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A browser shows no empty line for a <br> that ends a block; Qt does.
+    void DropTrailingBreak() {
+        std::string& html = out_.html;
+        if (lastBreak_ == std::string::npos || lastBreakEnd_ > html.size() ||
+            html.find_first_not_of(" \t\r\n", lastBreakEnd_) != std::string::npos) {
+            return;
+        }
+        html.erase(lastBreak_, lastBreakEnd_ - lastBreak_);
+        lastBreak_ = std::string::npos;
     }
 
     std::size_t ReadStartTag(std::size_t lt) {
@@ -336,7 +359,12 @@ class Normaliser {
             return at;
         }
         if (IsPlainName(name)) {
+            const std::size_t start = out_.html.size();
             WriteStartTag(name, attributes);
+            if (EqualsNoCase(name, "br")) {
+                lastBreak_ = start;
+                lastBreakEnd_ = out_.html.size();
+            }
         }
         if (EqualsNoCase(name, "td") || EqualsNoCase(name, "th")) {
             cellStart_ = true;
@@ -527,6 +555,9 @@ class Normaliser {
     std::vector<bool> nobrBlocks_;
     // Nothing but inline formatting has come since the start of a table cell.
     bool cellStart_ = false;
+    // Where the last <br> was written.
+    std::size_t lastBreak_ = std::string::npos;
+    std::size_t lastBreakEnd_ = 0;
     struct LastPicture {
         std::size_t start = 0;  // of its tag in the output
         std::size_t end = 0;

@@ -26,6 +26,10 @@ TEST(LegacyHtml, RewritesTagsAsBrowsersReadThem) {
          "<td nowrap align=\"center\" title=\"a &quot;b&quot; &lt;3&gt;\">"},
         {"<p align = right>", "<p align=\"right\">"},
         {"<br/>", "<br>"},
+        // A line break that ends a block makes no empty line in a browser.
+        {"<td><b>Chords</b><br></td>", "<td><b>Chords</b></td>"},
+        {"<td>a<br><br> </TD>", "<td>a<br> </TD>"},
+        {"<p>a<br>b</p><p>c<br><img src=x></p>", "<p>a<br>b</p><p>c<br><img src=\"kwimg:0\"></p>"},
         {"<p a=1 A=2>", "<p a=\"1\">"},  // a repeated attribute is ignored
         // Text and end tags pass; a "<" that starts no tag is text.
         {"a < b &amp; c</P >", "a &lt; b &amp; c</P>"},
