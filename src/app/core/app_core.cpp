@@ -282,10 +282,13 @@ void AppCore::StepTab(bool backward) {
     if (count <= 0) {
         return;
     }
-    const int next = Modulo(view_.ActiveTab() + (backward ? -1 : 1), count);
+    ShowTab(Modulo(view_.ActiveTab() + (backward ? -1 : 1), count));
+}
+
+void AppCore::ShowTab(int position) {
     PCChanging();
-    view_.SelectTab(next);
-    PCChange(next);
+    view_.SelectTab(position);
+    PCChange(position);
 }
 
 bool AppCore::FormKeyDown(DrillRunner::Key key) {

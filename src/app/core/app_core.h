@@ -78,6 +78,8 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     void PCChange(int position);
     // The user chose another tab page.
     void TabChangedByUser(int position);
+    // Another tab page, as when the user chooses it.
+    void ShowTab(int position);
     // Ctrl+Tab (forward) and Ctrl+Shift+Tab: the next or previous tab page, wrapping around.
     void StepTab(bool backward);
 

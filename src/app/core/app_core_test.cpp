@@ -43,6 +43,9 @@ TEST(AppCore, FirstStartInAnEmptyFolder) {
     EXPECT_NE(h.view.Page(ViewerId::CourseNavBar).Html().find("<selection>"), std::string::npos);
     EXPECT_NE(h.view.Page(ViewerId::Find).Html().find("FINDER_CHORD_KEY="), std::string::npos);
     EXPECT_EQ(Get(h.User(), setting::kFinderKey), kDefaultFinderKey);
+    EXPECT_EQ(Get(h.User(), setting::kFinderChordType), "maj");
+    EXPECT_NE(h.view.Page(ViewerId::Find).Html().find("FINDSEL:ADDCHORD:Name=maj;"),
+              std::string::npos);
     EXPECT_FALSE(h.view.Page(ViewerId::PatternHelp).Html().empty());
     // The tabs are arranged once the first show has settled, then the splash goes.
     EXPECT_FALSE(h.view.arranged);

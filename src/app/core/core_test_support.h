@@ -24,8 +24,12 @@
 
 namespace kelwise::testing {
 
-// Pictures draw text: one application object for the whole run, never destroyed.
+// Pictures draw text: one application object for the whole run (the one that exists, else a new
+// one that is never destroyed).
 inline QGuiApplication& GuiApplication() {
+    if (auto* existing = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        return *existing;
+    }
     static int argc = 1;
     static char name[] = "kelwise_core_test";
     static char* argv[] = {name, nullptr};

@@ -50,6 +50,13 @@ void FinderTab::Rebuild() {
     if (Get(user, setting::kFinderKey) == 0) {
         Set(user, setting::kFinderKey, kDefaultFinderKey);
     }
+    // A first visit lists the first chord type rather than nothing.
+    if (Get(user, setting::kFinderChordType).empty()) {
+        const std::vector<std::string> types = context_.archive.TypeNames();
+        if (!types.empty()) {
+            Set(user, setting::kFinderChordType, types.front());
+        }
+    }
     view_.Viewer(ViewerId::Find)
         .LoadHtml(FinderPage(context_.archive, Get(user, setting::kFinderKey),
                              Get(user, setting::kFinderChordType), SettingsOf(user)));

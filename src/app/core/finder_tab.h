@@ -19,7 +19,8 @@ class FinderTab {
   public:
     FinderTab(AppContext& context, MainView& view, SystemPages& help);
 
-    // HFind shows the finder page for the profile's key and type; the help follows.
+    // HFind shows the finder page for the profile's key and type (F and the archive's first type
+    // when the profile has none); the help follows.
     void Rebuild();
     // The help page, with the selected position when there is one.
     void ShowHelp();
