@@ -5,6 +5,7 @@
 #include "app/profile_reading.h"
 #include "app/render_picture.h"
 #include "app/version.h"
+#include "app/window/window_program.h"
 #include "storage/text_util.h"
 
 namespace kelwise {
@@ -23,8 +24,16 @@ std::string VersionText() {
 
 std::string UsageText() {
     return "Usage: kelwise [OPTION]...\n"
-           "A guitar chord course and practice program.\n"
+           "A guitar chord course and practice program. Without options it starts the\n"
+           "program's window.\n"
            "\n"
+           "  --nosplash       start the window without the splash window\n"
+           "  --screenshot TAB [--click LINK]... -o FILE.png\n"
+           "                   start off screen and silent, show the tab page TAB (course,\n"
+           "                   100, archive, finder, patterns or setup) once start-up has\n"
+           "                   finished, follow the links given (\"MSG:20,23\" opens and\n"
+           "                   plays archive chord 23), write a picture of the whole window\n"
+           "                   to FILE.png, save as at a normal exit and quit\n"
            "  --chord RECORD   name a chord record (\"Name=...;Chord=...;Finger=...;Root=...;\"):\n"
            "                   its names in the four notations, fret and finger strings,\n"
            "                   sounding notes and the tone caption of each string\n"
@@ -65,9 +74,16 @@ std::vector<std::string> CommandArguments(const std::vector<std::string>& all) {
 
 int RunCommandLine(const std::vector<std::string>& allArgs, std::ostream& out, std::ostream& err) {
     const std::vector<std::string> args = CommandArguments(allArgs);
-    if (args.empty()) {
-        out << UsageText();
-        return 0;
+    // The window: no option, the splash switch, or a screenshot.
+    if (args.empty() || UpperCase(args[0]).find("NOSPLASH") != std::string::npos ||
+        args[0] == "--screenshot") {
+        std::string error;
+        const std::optional<WindowOptions> options =
+            ReadWindowOptions(allArgs, DataFolderFor(allArgs), error);
+        if (!options) {
+            return Fail(err, error);
+        }
+        return RunWindow(*options, err);
     }
     const std::string& option = args[0];
     if (option == "--help" || option == "-h") {

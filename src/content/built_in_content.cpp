@@ -1,5 +1,6 @@
 #include "content/built_in_content.h"
 
+#include "embedded/FbdColl.h"
 #include "embedded/FileColl.h"
 #include "embedded/FileColl1.h"
 #include "embedded/ImgColl.h"
@@ -12,7 +13,8 @@ namespace kelwise {
 
 const std::vector<std::string_view>& BuiltInComponents() {
     static const std::vector<std::string_view> kComponents = {"ImgColl", "FileColl", "hpCourse100",
-                                                              "hpSystem", "FileColl1"};
+                                                              "hpSystem", "FileColl1",
+                                                              "FbdColl"};
     return kComponents;
 }
 
@@ -31,6 +33,9 @@ BuiltInContent FindBuiltInContent(std::string_view component) {
     }
     if (component == "FileColl1") {
         return {embedded::FileColl1(), {}};
+    }
+    if (component == "FbdColl") {
+        return {embedded::FbdColl(), {}};
     }
     return {};
 }

@@ -129,7 +129,20 @@ TEST(BuiltInContent, EveryComponentLoads) {
         EXPECT_TRUE(LoadBuiltIn(coll, component));
     }
     TFileColl unknown;
-    EXPECT_FALSE(LoadBuiltIn(unknown, "FbdColl"));
+    EXPECT_FALSE(LoadBuiltIn(unknown, "NoSuchCollection"));
+}
+
+TEST(BuiltInContent, WoodsAreJpegPicturesInTheOrderOfTheWoodChoice) {
+    TFileColl woods;
+    ASSERT_TRUE(LoadBuiltIn(woods, "FbdColl"));
+    const std::vector<std::string> names = {"10 MAPLE", "04 WOOD", "MAHOGANY.JPG", "05 EBONY",
+                                            "30 MAHOGANY"};
+    ASSERT_EQ(woods.Count(), static_cast<int>(names.size()));
+    for (int i = 0; i < woods.Count(); ++i) {
+        const std::string& name = names[static_cast<std::size_t>(i)];
+        EXPECT_EQ(woods.FileName(i), name);
+        EXPECT_TRUE(woods.Items(i)->ExtractText().starts_with("\xFF\xD8")) << name;
+    }
 }
 
 TEST(BuiltInContent, CourseAndHelpPassTheContentChecks) {

@@ -9,37 +9,6 @@
 
 namespace kelwise {
 
-bool ByteReader::ReadU32(std::uint32_t& value) {
-    if (data_.size() - pos_ < 4) {
-        return false;
-    }
-    value = 0;
-    for (int i = 3; i >= 0; --i) {
-        value =
-            (value << 8) | static_cast<unsigned char>(data_[pos_ + static_cast<std::size_t>(i)]);
-    }
-    pos_ += 4;
-    return true;
-}
-
-bool ByteReader::ReadI32(std::int32_t& value) {
-    std::uint32_t raw = 0;
-    if (!ReadU32(raw)) {
-        return false;
-    }
-    value = static_cast<std::int32_t>(raw);
-    return true;
-}
-
-bool ByteReader::ReadBytes(std::size_t count, std::string& out) {
-    if (data_.size() - pos_ < count) {
-        return false;
-    }
-    out.assign(data_.substr(pos_, count));
-    pos_ += count;
-    return true;
-}
-
 void AppendU32(std::string& out, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
         out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -51,6 +20,15 @@ void AppendI32(std::string& out, std::int32_t value) {
 }
 
 namespace {
+
+bool ReadText(ByteReader& in, std::size_t count, std::string& out) {
+    std::string_view bytes;
+    if (!in.ReadBytes(count, bytes)) {
+        return false;
+    }
+    out.assign(bytes);
+    return true;
+}
 
 std::string Scrambled(std::string_view name) {
     std::string result(name);
@@ -121,9 +99,9 @@ bool TFileCont::ReadFrom(ByteReader& in) {
     const bool ok = in.ReadU32(signature) && signature == kFileContSignature &&
                     in.ReadI32(reserved) && in.ReadU32(Flags) && in.ReadI32(UnpackedSize) &&
                     in.ReadI32(StoredSize) && in.ReadI32(nameLength) && nameLength >= 0 &&
-                    in.ReadBytes(static_cast<std::size_t>(nameLength), StoredName) &&
+                    ReadText(in, static_cast<std::size_t>(nameLength), StoredName) &&
                     in.ReadI32(dataLength) && dataLength >= 0 &&
-                    in.ReadBytes(static_cast<std::size_t>(dataLength), Data);
+                    ReadText(in, static_cast<std::size_t>(dataLength), Data);
     if (!ok) {
         Clear();
     }

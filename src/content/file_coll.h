@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/byte_stream.h"
+
 namespace kelwise {
 
 class TFileColl;
@@ -25,20 +27,6 @@ inline constexpr std::uint32_t kFileContSignature = 0x00CA0C59;
 inline constexpr unsigned char kNameScramble = 0xA5;
 // The block size of every stored stream ("BZh1").
 inline constexpr int kCollectionBlockSize = 1;
-
-// Sequential little-endian reads from a byte range. A read past the end fails and reads nothing.
-class ByteReader {
-  public:
-    explicit ByteReader(std::string_view data) : data_(data) {}
-    bool ReadU32(std::uint32_t& value);
-    bool ReadI32(std::int32_t& value);
-    bool ReadBytes(std::size_t count, std::string& out);
-    std::size_t Position() const { return pos_; }
-
-  private:
-    std::string_view data_;
-    std::size_t pos_ = 0;
-};
 
 void AppendU32(std::string& out, std::uint32_t value);
 void AppendI32(std::string& out, std::int32_t value);

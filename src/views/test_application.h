@@ -7,6 +7,10 @@
 namespace kelwise {
 
 inline QApplication& TestApplication() {
+    // Test discovery runs the binary without the test environment; never reach for a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     static int argc = 1;
     static char name[] = "kelwise_test";
     static char* argv[] = {name, nullptr};

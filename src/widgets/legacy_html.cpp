@@ -163,7 +163,22 @@ class Normaliser {
     }
 
   private:
-    void WriteText(std::string_view text) { out_.html.append(text); }
+    void WriteText(std::string_view text) {
+        if (cellStart_ && text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+            cellStart_ = false;
+        }
+        out_.html.append(text);
+    }
+
+    // Inline formatting that may stand between a cell's start and its <nobr>.
+    static bool IsInlineFormatting(std::string_view name) {
+        for (const char* tag : {"font", "b", "i", "u", "em", "strong", "small", "big"}) {
+            if (EqualsNoCase(name, tag)) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     char At(std::size_t i) const { return i < s_.size() ? s_[i] : '\0'; }
 
@@ -290,13 +305,40 @@ class Normaliser {
         }
         if (EqualsNoCase(name, "nobr") && nobrDepth_ > 0) {
             --nobrDepth_;
+            const bool block = nobrBlocks_.back();
+            nobrBlocks_.pop_back();
+            out_.html += block ? "</div>" : "</nobr>";
+            return at;
         }
         if (IsPlainName(name)) {
+            if (EndsBlock(name)) {
+                DropTrailingBreak();
+            }
             out_.html += "</";
             out_.html += name;
             out_.html += '>';
         }
         return at;
+    }
+
+    static bool EndsBlock(std::string_view name) {
+        for (const char* tag : {"td", "th", "p", "div", "li"}) {
+            if (EqualsNoCase(name, tag)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A browser shows no empty line for a <br> that ends a block; Qt does.
+    void DropTrailingBreak() {
+        std::string& html = out_.html;
+        if (lastBreak_ == std::string::npos || lastBreakEnd_ > html.size() ||
+            html.find_first_not_of(" \t\r\n", lastBreakEnd_) != std::string::npos) {
+            return;
+        }
+        html.erase(lastBreak_, lastBreakEnd_ - lastBreak_);
+        lastBreak_ = std::string::npos;
     }
 
     std::size_t ReadStartTag(std::size_t lt) {
@@ -308,9 +350,26 @@ class Normaliser {
         }
         if (EqualsNoCase(name, "nobr")) {
             ++nobrDepth_;
+            // Qt lays out a table as if <nobr> were not there and squeezes the cell to a letter's
+            // width. A browser keeps the run on one line; so does a block that does not wrap,
+            // which changes nothing at the start of a cell.
+            nobrBlocks_.push_back(cellStart_);
+            out_.html += cellStart_ ? "<div style=\"white-space:nowrap\">" : "<nobr>";
+            cellStart_ = false;
+            return at;
         }
         if (IsPlainName(name)) {
+            const std::size_t start = out_.html.size();
             WriteStartTag(name, attributes);
+            if (EqualsNoCase(name, "br")) {
+                lastBreak_ = start;
+                lastBreakEnd_ = out_.html.size();
+            }
+        }
+        if (EqualsNoCase(name, "td") || EqualsNoCase(name, "th")) {
+            cellStart_ = true;
+        } else if (!IsInlineFormatting(name)) {
+            cellStart_ = false;
         }
         // Style sheets are text up to their end tag; scripts are not shown at all.
         const bool style = EqualsNoCase(name, "style");
@@ -492,6 +551,13 @@ class Normaliser {
     std::map<std::pair<std::string, std::string>, std::size_t> imageIndex_;
     std::map<std::pair<std::string, bool>, std::size_t> buttonIndex_;
     int nobrDepth_ = 0;
+    // Whether each open <nobr> was written as a block that does not wrap.
+    std::vector<bool> nobrBlocks_;
+    // Nothing but inline formatting has come since the start of a table cell.
+    bool cellStart_ = false;
+    // Where the last <br> was written.
+    std::size_t lastBreak_ = std::string::npos;
+    std::size_t lastBreakEnd_ = 0;
     struct LastPicture {
         std::size_t start = 0;  // of its tag in the output
         std::size_t end = 0;

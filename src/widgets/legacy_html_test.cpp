@@ -26,6 +26,10 @@ TEST(LegacyHtml, RewritesTagsAsBrowsersReadThem) {
          "<td nowrap align=\"center\" title=\"a &quot;b&quot; &lt;3&gt;\">"},
         {"<p align = right>", "<p align=\"right\">"},
         {"<br/>", "<br>"},
+        // A line break that ends a block makes no empty line in a browser.
+        {"<td><b>Chords</b><br></td>", "<td><b>Chords</b></td>"},
+        {"<td>a<br><br> </TD>", "<td>a<br> </TD>"},
+        {"<p>a<br>b</p><p>c<br><img src=x></p>", "<p>a<br>b</p><p>c<br><img src=\"kwimg:0\"></p>"},
         {"<p a=1 A=2>", "<p a=\"1\">"},  // a repeated attribute is ignored
         // Text and end tags pass; a "<" that starts no tag is text.
         {"a < b &amp; c</P >", "a &lt; b &amp; c</P>"},
@@ -126,6 +130,30 @@ TEST(LegacyHtml, PicturesSideBySideInNobrBecomeOne) {
          {4, 0, 0, PictureAlign::Bottom},
          {5, 0, 0, PictureAlign::Middle}}};
     EXPECT_EQ(page.groups, groups);
+}
+
+// Qt squeezes a table cell as if <nobr> were not there; a run that opens a cell becomes a block
+// that does not wrap, any other stays as it is.
+TEST(LegacyHtml, NobrOpeningATableCellKeepsTheCellWide) {
+    struct Case {
+        const char* page;
+        const char* html;
+    };
+    const Case cases[] = {
+        {"<td width=1%><font size=3><nobr>&nbsp;<a href=x>Finger training</a></nobr></font></td>",
+         "<td width=\"1%\"><font size=\"3\"><div style=\"white-space:nowrap\">&nbsp;<a "
+         "href=\"kwlink:0\">Finger training</a></div></font></td>"},
+        {"<td> <b><nobr>a</nobr> b</b></td>",
+         "<td> <b><div style=\"white-space:nowrap\">a</div> b</b></td>"},
+        {"<td>text <nobr>a b</nobr></td>", "<td>text <nobr>a b</nobr></td>"},
+        {"<td><img src=x><nobr>a</nobr>", "<td><img src=\"kwimg:0\"><nobr>a</nobr>"},
+        {"<p><nobr>a</nobr></p>", "<p><nobr>a</nobr></p>"},
+        {"<td><nobr><nobr>a</nobr></nobr>x</nobr>",
+         "<td><div style=\"white-space:nowrap\"><nobr>a</nobr></div>x</nobr>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NormaliseLegacyHtml(c.page).html, c.html) << c.page;
+    }
 }
 
 TEST(LegacyHtml, FormButtonsBecomeLinkedButtonPictures) {

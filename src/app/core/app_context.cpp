@@ -1,0 +1,67 @@
+#include "app/core/app_context.h"
+
+#include "content/built_in_content.h"
+#include "practice/user_settings.h"
+
+namespace kelwise {
+
+AppContext::AppContext(AppPlatform& p)
+    : platform(p),
+      files{p.dataFolder},
+      midiOut(p.midiDriver, midiDevices, log),
+      beatClock(&commands),
+      playback(beatClock, &commands, random),
+      initStore(files.InitFile(), &p.dialogs),
+      profiles(files.UserFile(), log, p.dialogs, p.clock),
+      archive(&log),
+      groups(&log),
+      patternStore(profiles),
+      patterns(beatClock, playback, &midiOut, patternStore, grooveGrid, p.clock),
+      woods(woodFiles) {
+    // The MIDI device list, once.
+    midiDevices.Refresh(p.midiDriver);
+    // The beat clock's defaults: one bar of four beats of four sub-beats, the test sequence.
+    beatClock.SetMetre(1, 4, 4);
+    beatClock.LoadTestSequence();
+    if (p.showSplash) {
+        p.splash.Show();
+    }
+    // The data folder holds the init store, the user file and the error log.
+    EnsureDataFolder(files.folder, log);
+
+    profiles.LoadUsers();
+    TDAXUser& user = profiles.CurrentUser();
+
+    archive.LoadBuiltIns();
+    archive.LoadUserChords(Get(user, setting::kUserChords));
+    archive.SetUserTextSink([this](const std::string& text) {
+        Set(profiles.CurrentUser(), setting::kUserChords, text);
+    });
+    pictures = std::make_unique<ChordPictures>(Get(user, setting::kVerticalChords));
+
+    groups.LoadForProfile(user);
+    // The current drill starts empty; its definitions come with each drill link.
+    drill.Reset();
+
+    if (!LoadBuiltIn(woodFiles, "FbdColl")) {
+        log.LogError(49, "FbdColl");
+    }
+}
+
+AppContext::~AppContext() {
+    Shutdown();
+}
+
+void AppContext::Shutdown() {
+    if (shutDown_) {
+        return;
+    }
+    shutDown_ = true;
+    playback.StopPlayback();
+    playback.WaitForRunEnd();
+    profiles.SaveUsers();
+    initStore.InitClose();
+    log.WriteLog(files.ErrorLogFile().string());
+}
+
+}  // namespace kelwise

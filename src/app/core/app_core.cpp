@@ -1,0 +1,386 @@
+#include "app/core/app_core.h"
+
+#include <algorithm>
+
+#include "content/built_in_content.h"
+#include "practice/user_settings.h"
+#include "storage/numbers.h"
+#include "storage/text_util.h"
+
+namespace kelwise {
+
+namespace {
+
+// Layout keys of the init store.
+constexpr std::string_view kArchiveScrollKey = "ChordsY";
+constexpr std::string_view kGroupsWidthKey = "GroupsW";
+constexpr int kMinGroupsWidth = 300;
+
+}  // namespace
+
+AppCore::AppCore(AppContext& context, MainView& view)
+    : context_(context),
+      view_(view),
+      later_(context.platform.scheduler),
+      guitar_(context.log, context.platform.clock),
+      help_(context.platform.dialogs),
+      variables_(context, [&view] { return view.VisibleTabCount(); }),
+      course_(context, view, variables_, state_,
+              {[this](ViewerId id, std::string_view link) { return HHotSpotClick(id, link); },
+               [this](ViewerId, std::string_view name, std::string& picture) {
+                   return HImageRequest(name, picture);
+               }}),
+      images_(context, ImgColl, {&course_.Engine(), &help_.Engine()}),
+      audition_(context, view, guitar_, state_),
+      hundred_(context, view, help_, state_, busy_),
+      archive_(context, view, help_, state_),
+      finder_(context, view, help_),
+      dispatcher_(*this, state_) {
+    busy_.SetHook([this](bool busy) { view_.SetBusy(busy); });
+    LoadBuiltIn(ImgColl, "ImgColl");
+    LoadBuiltIn(FileColl, "FileColl");
+    images_.OnDrawingFailed = [this] { DrawingFailed(); };
+    context_.groups.SetPictures(images_.PicturesForGroups());
+    drill_ = MakeDrillRunner(*this);
+    setup_ = MakeSetupTab(*this);
+    audition_.DrillRunning = [this] { return drill_->Running(); };
+}
+
+AppCore::~AppCore() = default;
+
+std::string AppCore::WindowCaption() const {
+    std::string caption(kApplicationTitle);
+    if (!context_.profiles.ListUsers(false).empty()) {
+        caption += " - " + Get(context_.profiles.CurrentUser(), setting::kProfileName);
+    }
+    return caption;
+}
+
+// --- the window's sequences
+
+void AppCore::FormCreate() {
+    SplashScreen& splash = context_.platform.splash;
+    view_.SetCaption(kApplicationTitle);
+    splash.Progress("Initialization...");
+    view_.SetFretboardVisible(!Get(context_.CurrentUser(), setting::kHideFretboard));
+    view_.SetDrillPanelVisible(false);
+
+    splash.Progress("Loading patterns...");
+    setup_->FillLists();
+    archive_.WorkingChord = TDAXChord();
+    archive_.WorkingChord.Fret = 1;
+    archive_.UpdateButtons();
+    view_.RestorePlacement();
+
+    splash.Progress("Loading chords...");
+    archive_.RebuildArchivePage();
+    hundred_.Rebuild();
+    course_.Refresh();
+
+    // Creates the user file on a first run.
+    context_.profiles.SaveUsers();
+    view_.Viewer(ViewerId::Hundred)
+        .SetWidth(std::max(kMinGroupsWidth,
+                           context_.initStore.InitReadInt(kGroupsWidthKey, kMinGroupsWidth)));
+    LRTTimer();
+}
+
+void AppCore::FormShow() {
+    SplashScreen& splash = context_.platform.splash;
+    archive_.LeaveEditMode();
+    splash.Progress("Loading exercises...");
+    setup_->ApplyProfile();
+    view_.Viewer(ViewerId::Archive)
+        .SetScrollPos(context_.initStore.InitReadInt(kArchiveScrollKey, 0));
+    drill_->StopAll();
+    course_.Show();
+    view_.Viewer(ViewerId::PatternHelp).LoadHtml(help_.Page(kPatternHelpPage));
+    finder_.Rebuild();
+    archive_.ShowHelp();
+    state_.StartingUp = false;
+    later_.After(kSettleMs, [this] { FinishFirstShow(); });
+}
+
+void AppCore::FinishFirstShow() {
+    guitar_.SetHover(true);
+    view_.ArrangeTabs();
+    const int stored = Get(context_.CurrentUser(), setting::kActiveTab);
+    view_.SelectTab(stored >= 0 && stored < view_.VisibleTabCount() ? stored : 0);
+    view_.SetCaption(WindowCaption());
+    PostCommand(kCmdCloseSplash, 0);
+}
+
+bool AppCore::FormCloseQuery() {
+    state_.ChordPlayGeneration = -1;
+    drill_->Close();
+    // A chord still sounding would have been released by its pending release.
+    context_.midiOut.ResetMidiOut();
+    state_.Closing = true;
+    return true;
+}
+
+void AppCore::FormDestroy() {
+    InitStore& init = context_.initStore;
+    init.InitWriteInt(kArchiveScrollKey, view_.Viewer(ViewerId::Archive).ScrollPos());
+    init.InitWriteInt(kGroupsWidthKey,
+                      std::max(view_.Viewer(ViewerId::Hundred).Width(), kMinGroupsWidth));
+    state_.ChordPlayGeneration = -1;
+    setup_->SaveSettings(false);
+    view_.SavePlacement();
+}
+
+// --- commands
+
+int AppCore::DrainCommands() {
+    return context_.commands.Drain(
+        [this](int code, int argument) { HandleCommand(code, argument); });
+}
+
+void AppCore::HandleCommand(int code, int argument) {
+    switch (code) {
+        case kCmdOpenArchiveChord:
+            archive_.OpenChord(argument);
+            break;
+        case kCmdReapplyProfile:
+        case kCmdMidiDeviceButton:
+            setup_->HandleCommand(code, argument);
+            break;
+        case 41:
+        case 51:
+        case 69:
+        case 76:
+        case 107:
+        case 108:
+        case 109:
+        case 112:
+        case 114:
+        case 121:
+        case 125:
+            drill_->HandleCommand(code, argument);
+            break;
+        case kCmdPlayWorkingChord:
+            audition_.AuditionChord(archive_.WorkingChord, true);
+            break;
+        case 88:
+            // The chord sounds at the first fret; the archive keeps its own position.
+            if (const TDAXChord* chord = context_.archive.Get(argument)) {
+                TDAXChord copy = *chord;
+                copy.Fret = 1;
+                audition_.AuditionChord(copy, true);
+            }
+            break;
+        case 106:
+            context_.midiOut.ResetMidiOut();
+            break;
+        case 110:
+            StopAll();
+            view_.SelectTab(kTab100);
+            hundred_.Rebuild();
+            view_.Viewer(ViewerId::Hundred).ScrollToEnd();
+            break;
+        case kCmdCloseSplash:
+            later_.After(kSplashCloseDelay, [this] { context_.platform.splash.Close(); });
+            break;
+        case 118:
+            context_.groups.SaveUserGroups(context_.CurrentUser());
+            break;
+        case kCmdDelayedRelease:
+            audition_.DelayedRelease(argument);
+            break;
+        case 131:
+            // A failed Note On of the playback thread; the number says which failure.
+            context_.platform.dialogs.ShowMessage(std::to_string(argument));
+            break;
+        case kCmdShowArchiveSkills:
+            archive_.SetSkillPictures(true);
+            break;
+        case kCmdHideArchiveSkills:
+            archive_.SetSkillPictures(false);
+            break;
+        default:
+            // 111 and 117 refresh a view no tab shows; anything else is no command.
+            break;
+    }
+}
+
+void AppCore::PostCommand(int code, int argument) {
+    context_.commands.PostCommand(code, argument);
+}
+
+// --- viewers
+
+bool AppCore::ViewerLinkClick(ViewerId viewer, std::string_view link) {
+    if (CourseTab::IsCourseViewer(viewer) && course_.Attached()) {
+        return course_.LinkClick(viewer, link);
+    }
+    if (viewer == ViewerId::Map) {
+        return hundred_.HMapHotSpotClick(link);
+    }
+    return HHotSpotClick(viewer, link);
+}
+
+bool AppCore::ViewerControlClick(ViewerId viewer, std::string_view script) {
+    if (CourseTab::IsCourseViewer(viewer) && course_.Attached()) {
+        return course_.ControlClick(viewer, script);
+    }
+    return ViewerLinkClick(viewer, script);
+}
+
+bool AppCore::ViewerImageRequest(ViewerId viewer, std::string_view name, std::string& picture) {
+    if (CourseTab::IsCourseViewer(viewer) && course_.Attached()) {
+        return course_.ImageRequest(viewer, name, picture);
+    }
+    return HImageRequest(name, picture);
+}
+
+void AppCore::ViewerImageClick(ViewerId viewer, std::string_view alt, bool rightButton) {
+    // HFindImageClick: a right-click on a position plays it (its alt text is a link).
+    if (viewer == ViewerId::Find && rightButton) {
+        HHotSpotClick(viewer, alt);
+    }
+}
+
+bool AppCore::HHotSpotClick(ViewerId viewer, std::string_view name) {
+    return dispatcher_.HHotSpotClick(viewer, name);
+}
+
+bool AppCore::HImageRequest(std::string_view name, std::string& picture) {
+    return images_.HImageRequest(name, picture);
+}
+
+void AppCore::DrawingFailed() {
+    // Shown once the page is laid out, once for every burst of failures.
+    if (imageErrorPending_) {
+        return;
+    }
+    imageErrorPending_ = true;
+    later_.After(0, [this] {
+        imageErrorPending_ = false;
+        context_.platform.dialogs.ShowMessage("Image error");
+    });
+}
+
+// --- tabs and keys
+
+void AppCore::PCChanging() {
+    drill_->StopAll();
+    drill_->CloseRatingPage(false);
+    guitar_.ClearAllMarks();
+}
+
+void AppCore::PCChange(int position) {
+    Set(context_.CurrentUser(), setting::kActiveTab, position);
+}
+
+void AppCore::TabChangedByUser(int position) {
+    PCChanging();
+    PCChange(position);
+}
+
+void AppCore::StepTab(bool backward) {
+    const int count = view_.VisibleTabCount();
+    if (count <= 0) {
+        return;
+    }
+    ShowTab(Modulo(view_.ActiveTab() + (backward ? -1 : 1), count));
+}
+
+void AppCore::ShowTab(int position) {
+    PCChanging();
+    view_.SelectTab(position);
+    PCChange(position);
+}
+
+bool AppCore::FormKeyDown(DrillRunner::Key key) {
+    return drill_->KeyDown(key);
+}
+
+void AppCore::LRTTimer() {
+    if (tickRunning_ || state_.Closing) {
+        return;
+    }
+    tickRunning_ = true;
+    if (!state_.StartingUp) {
+        guitar_.HideHoverAfter(kHoverTimeoutMs);
+        drill_->Housekeeping();
+        setup_->Housekeeping();
+    }
+    tickRunning_ = false;
+    later_.After(kHousekeepingMs, [this] { LRTTimer(); });
+}
+
+// --- what the links and the groups ask for
+
+void AppCore::StopAll() {
+    drill_->StopAll();
+}
+
+void AppCore::RebuildHundredPage() {
+    hundred_.RequestRebuild();
+}
+
+void AppCore::OpenNewGroupDialog() {
+    if (OnNewGroupDialog) {
+        OnNewGroupDialog();
+    }
+}
+
+void AppCore::ShowParamChord(std::string_view text, bool play) {
+    finder_.SelectFrom(text);
+    audition_.ShowParamChord(text, play);
+}
+
+void AppCore::OpenAddress(std::string_view address) {
+    if (!context_.platform.desktop.OpenAddress(address)) {
+        context_.platform.dialogs.ShowMessage("Cannot open " + std::string(address));
+    }
+}
+
+void AppCore::PrintArchive() {
+    view_.PrintViewer(ViewerId::Archive);
+}
+
+void AppCore::LaunchDrill(int kind, std::string_view text, bool ratingOnly, bool listForm) {
+    drill_->LaunchDrill(kind, text, ratingOnly, listForm);
+}
+
+void AppCore::SetDrillDisplay(int choice) {
+    drill_->SetShowChoice(choice);
+}
+
+void AppCore::Evaluate(std::string_view rating) {
+    drill_->Evaluate(rating);
+}
+
+void AppCore::StartMixer() {
+    std::string advice;
+    if (!context_.platform.desktop.StartMixer(advice)) {
+        context_.platform.dialogs.ShowMessage(advice);
+    }
+}
+
+void AppCore::GroupLink(std::string_view link) {
+    hundred_.GroupLink(link, *this);
+}
+
+void AppCore::SetFinderKey(int keyCode) {
+    finder_.SetKey(keyCode);
+}
+
+void AppCore::SetFinderType(std::string_view type) {
+    finder_.SetType(type);
+}
+
+void AppCore::ShowFinderHelp() {
+    finder_.ClearSelection();
+}
+
+bool AppCore::CtrlDown() const {
+    return context_.platform.keys.CtrlDown();
+}
+
+void AppCore::ShowError(std::string_view text) {
+    context_.platform.dialogs.ShowMessage(text);
+}
+
+}  // namespace kelwise

@@ -1,0 +1,222 @@
+#include "app/core/chord_audition.h"
+
+#include <algorithm>
+
+#include "app/core/app_context.h"
+#include "app/core/main_view.h"
+#include "app/core/shell_state.h"
+#include "music/mark_descriptor.h"
+#include "music/pitch.h"
+#include "practice/user_settings.h"
+#include "storage/params.h"
+#include "views/guitar.h"
+
+namespace kelwise {
+
+namespace {
+
+// Marker labels of a chord view: the profile's "I#" 22 and a chord's DisplayMode.
+constexpr int kLabelFingers = 0;
+constexpr int kLabelDegrees = 2;
+// Positions a parameter chord is played at are kept within this distance of the nut.
+constexpr long long kFretLimit = 128;
+
+}  // namespace
+
+std::uint32_t AuditionMark(const TDAXChord& chord, int string) {
+    if (chord.ColumnOf(string) < 0) {
+        return 0;
+    }
+    const bool root = chord.IsRootString(string);
+    switch (chord.DisplayMode) {
+        case kLabelFingers: {
+            const int finger = chord.FingerOf(string);
+            return FingerLabelStyle(finger >= 1 && finger <= 4 ? finger : 0, root).Pack();
+        }
+        case kLabelDegrees:
+            return DegreeLabelStyle(chord.IntervalOf(string), root).Pack();
+        default:
+            return NoteLabelStyle(PitchClass(chord.PitchOf(string)), chord.Sharp, root).Pack();
+    }
+}
+
+struct ChordAudition::Run {
+    int generation = 0;
+    bool arpeggio = true;
+    TDAXChord chord;
+    // One character per string 1..6: the MIDI note, or TDAXChord::kNoPitch.
+    std::string notes;
+    std::array<std::uint32_t, 7> marks{};  // by string
+};
+
+ChordAudition::ChordAudition(AppContext& context, MainView& view, TVGuitar& guitar,
+                             ShellState& state)
+    : context_(context),
+      view_(view),
+      guitar_(guitar),
+      state_(state),
+      later_(context.platform.scheduler) {}
+
+bool ChordAudition::Current(const Run& run) const {
+    return state_.ChordPlayGeneration == run.generation;
+}
+
+void ChordAudition::AuditionChord(const TDAXChord& chord, bool arpeggio) {
+    if (chord.PlayedCount() < 3 || (DrillRunning && DrillRunning())) {
+        return;
+    }
+    guitar_.ClearAllMarks();
+    auto run = std::make_shared<Run>();
+    run->chord = chord;
+    run->chord.Owner = nullptr;
+    run->arpeggio = arpeggio;
+    run->notes = chord.PitchBytes(chord.Fret, true);
+    run->generation = ++state_.ChordPlayGeneration;
+    if (arpeggio) {
+        later_.After(kArpeggioLeadIn, [this, run] { Begin(run); });
+    } else {
+        Begin(run);
+    }
+}
+
+void ChordAudition::Begin(const std::shared_ptr<Run>& run) {
+    if (!Current(*run)) {
+        return;
+    }
+    for (int s = 1; s <= kStringCount; ++s) {
+        run->marks[static_cast<std::size_t>(s)] = AuditionMark(run->chord, s);
+    }
+    const TDAXUser& user = context_.CurrentUser();
+    context_.midiOut.PrepareMidiOut(Get(user, setting::kMidiDevice),
+                                    Get(user, setting::kInstrument));
+    context_.midiOut.ResetMidiOut();
+    const int last = static_cast<int>(run->notes.size()) - 1;
+    if (run->arpeggio) {
+        Arpeggio(run, last);
+    } else {
+        Strum(run, last);
+    }
+}
+
+void ChordAudition::Sound(const Run& run, int index) {
+    const int note = static_cast<unsigned char>(run.notes[static_cast<std::size_t>(index)]);
+    context_.midiOut.SendNoteOn(context_.playback.Transposition.load() + note, kAuditionChannel,
+                                kAuditionVelocity);
+    const int string = index + 1;
+    const long long fret = static_cast<long long>(run.chord.ColumnOf(string)) + run.chord.Fret;
+    if (fret >= 0 && fret <= TVGuitar::kHighestFret) {
+        guitar_.SetMarkz(string, static_cast<int>(fret),
+                         run.marks[static_cast<std::size_t>(string)]);
+    }
+}
+
+void ChordAudition::Arpeggio(const std::shared_ptr<Run>& run, int index) {
+    if (!Current(*run)) {
+        return;
+    }
+    // From the last character (string 6) to the first, skipping unplayed strings.
+    while (index >= 0 && run->notes[static_cast<std::size_t>(index)] == TDAXChord::kNoPitch) {
+        --index;
+    }
+    if (index < 0) {
+        later_.After(kArpeggioPause, [this, run] {
+            if (!Current(*run)) {
+                return;
+            }
+            guitar_.ClearAllMarks();
+            later_.After(kArpeggioClearPause,
+                         [this, run] { Strum(run, static_cast<int>(run->notes.size()) - 1); });
+        });
+        return;
+    }
+    Sound(*run, index);
+    later_.After(kArpeggioNoteGap, [this, run, index] { Arpeggio(run, index - 1); });
+}
+
+void ChordAudition::Strum(const std::shared_ptr<Run>& run, int index) {
+    if (!Current(*run)) {
+        return;
+    }
+    while (index >= 0 && run->notes[static_cast<std::size_t>(index)] == TDAXChord::kNoPitch) {
+        --index;
+    }
+    if (index < 0) {
+        context_.commands.PostCommand(kCmdDelayedRelease, run->generation);
+        return;
+    }
+    Sound(*run, index);
+    later_.After(kStrumNoteGap, [this, run, index] { Strum(run, index - 1); });
+}
+
+void ChordAudition::DelayedRelease(int generation) {
+    later_.After(kReleaseDelay, [this, generation] {
+        if (generation >= state_.ChordPlayGeneration) {
+            context_.midiOut.ResetMidiOut();
+            state_.ChordPlayGeneration = 0;
+        }
+    });
+}
+
+void ChordAudition::ShowFretboard() {
+    if (!view_.FretboardVisible()) {
+        view_.SetFretboardVisible(true);
+    }
+}
+
+void ChordAudition::ShowParamChord(std::string_view text, bool play) {
+    // Outside input: positions far off the board simply mark nothing.
+    const long long fret = GetParamInt(text, "Fret", 0);
+    const int root = GetParamInt(text, "Root", 0);
+    const bool sharp = GetParamBool(text, "Sharp", true);
+    const std::string shape = GetParam(text, "Chord", "------");
+    const std::string fingers = GetParam(text, "Finger", "000000") + "000000";
+    const int arpeggio = GetParamInt(text, "Arpg", 1);
+    TDAXUser& user = context_.CurrentUser();
+    const std::string dot = GetParam(text, "Dot", "");
+    if (dot == "F" || dot == "N" || dot == "D") {
+        Set(user, setting::kDiagramLabels, dot == "F" ? 0 : dot == "N" ? 1 : 2);
+    }
+    const int labels = Get(user, setting::kDiagramLabels);
+
+    guitar_.ClearAllMarks();
+    if (shape.size() <= 5) {
+        return;
+    }
+    if (!play) {
+        for (int p = 1; p <= 6 && p <= static_cast<int>(shape.size()); ++p) {
+            const char c = shape[static_cast<std::size_t>(p - 1)];
+            if (c < '0' || c > '8') {
+                continue;
+            }
+            const int string = 7 - p;
+            const long long position = (c - '0') + fret;
+            if (position < 0 || position > TVGuitar::kHighestFret) {
+                continue;
+            }
+            const int fretMod = static_cast<int>(fret % 12);
+            const int pitchClass = PitchClass((c - '0') + OpenPitch(string) + fretMod);
+            const bool isRoot = Modulo(pitchClass - fretMod, 12) == root;
+            MarkDescriptor mark;
+            if (labels == kLabelFingers) {
+                const char f = fingers[static_cast<std::size_t>(p - 1)];
+                mark = FingerLabelStyle(f >= '1' && f <= '4' ? f - '0' : 0, isRoot);
+            } else if (labels == kLabelDegrees) {
+                mark = DegreeLabelStyle(Modulo(pitchClass - root - fretMod, 12), isRoot);
+            } else {
+                mark = NoteLabelStyle(pitchClass, sharp, isRoot);
+            }
+            guitar_.SetMarkz(string, static_cast<int>(position), mark.Pack());
+        }
+    }
+    ShowFretboard();
+    if (play) {
+        TDAXChord chord;
+        chord.FromText(text);
+        // Notes beyond the MIDI range sound as its ends, so any farther position is the same.
+        chord.Fret = static_cast<int>(std::clamp<long long>(fret, -kFretLimit, kFretLimit));
+        chord.DisplayMode = labels;
+        AuditionChord(chord, arpeggio == 1);
+    }
+}
+
+}  // namespace kelwise

@@ -1,0 +1,160 @@
+#include "app/core/chord_audition.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/core_test_support.h"
+#include "music/mark_descriptor.h"
+#include "practice/user_settings.h"
+
+namespace kelwise {
+namespace {
+
+using testing::CoreHarness;
+using testing::NoteOn;
+using testing::NoteOns;
+
+constexpr std::string_view kEShape = "Name=maj;Chord=022100;Finger=134211;Root=4;Fret=1;";
+
+TDAXChord Chord(std::string_view text) {
+    TDAXChord chord;
+    chord.FromText(text);
+    return chord;
+}
+
+struct Audition {
+    ScratchFolder folder{"kelwise-audition"};
+    CoreHarness h{folder.Path()};
+    ChordAudition& audition = h.core.Audition();
+    std::vector<NoteOn> Notes() const { return NoteOns(h.base.output, kAuditionChannel); }
+    std::vector<std::int64_t> Resets() const {
+        std::vector<std::int64_t> ms;
+        for (std::int64_t ns : h.base.output.ResetTimes()) {
+            ms.push_back(ns / 1'000'000);
+        }
+        return ms;
+    }
+};
+
+TEST(ChordAudition, ArpeggioFromTheLowStringThenStrumThenReleaseAfterThreeAndAHalfSeconds) {
+    Audition a;
+    a.audition.AuditionChord(Chord(kEShape), true);
+    a.h.Advance(10000);
+
+    // E shape at the first fret: F A# ... from string 6 up.
+    const std::vector<int> pitches = {41, 48, 53, 57, 60, 65};
+    const std::vector<NoteOn> notes = a.Notes();
+    ASSERT_EQ(notes.size(), 12u);
+    std::vector<std::int64_t> times;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        EXPECT_EQ(notes[i].note, pitches[i % 6]) << i;
+        EXPECT_EQ(notes[i].velocity, kAuditionVelocity);
+        times.push_back(notes[i].ms);
+    }
+    const std::vector<std::int64_t> expected = {50,   351,  652,  953,  1254, 1555,
+                                                2356, 2361, 2366, 2371, 2376, 2381};
+    EXPECT_EQ(times, expected);
+    // The output is reset before the first note, and once more 3.5 s after the strum.
+    EXPECT_EQ(a.Resets(), (std::vector<std::int64_t>{50, 2386 + kReleaseDelay}));
+    EXPECT_EQ(a.h.core.State().ChordPlayGeneration, 0);
+    // The strum's notes stay marked on the fretboard.
+    EXPECT_NE(a.h.core.Guitar().GetMarkz(6, 1), 0u);
+    EXPECT_NE(a.h.core.Guitar().GetMarkz(1, 1), 0u);
+}
+
+TEST(ChordAudition, ASecondAuditionSilencesTheFirstAndItsReleaseIsNotCancelled) {
+    Audition a;
+    a.audition.AuditionChord(Chord(kEShape), true);
+    a.h.Advance(100);
+    a.audition.AuditionChord(Chord("Name=m;Chord=022000;Finger=134111;Root=4;Fret=5;"), true);
+    a.h.Advance(10000);
+
+    const std::vector<NoteOn> notes = a.Notes();
+    ASSERT_EQ(notes.size(), 13u);
+    // The first audition's one note, then only the second chord.
+    EXPECT_EQ(notes[0].ms, 50);
+    EXPECT_EQ(notes[0].note, 41);
+    EXPECT_EQ(notes[1].ms, 150);
+    EXPECT_EQ(notes[1].note, 45);
+    // Reset by the second audition's start (silencing the first), then its own release.
+    EXPECT_EQ(a.Resets(), (std::vector<std::int64_t>{50, 150, 2486 + kReleaseDelay}));
+}
+
+TEST(ChordAudition, NothingForChordsOfTwoStringsOrWhileADrillRuns) {
+    Audition a;
+    a.audition.AuditionChord(Chord("Name=5;Chord=-----02;Root=4;"), true);
+    a.audition.DrillRunning = [] { return true; };
+    a.audition.AuditionChord(Chord(kEShape), false);
+    a.h.Advance(10000);
+    EXPECT_TRUE(a.Notes().empty());
+    EXPECT_EQ(a.h.core.State().ChordPlayGeneration, 0);
+}
+
+TEST(ChordAudition, AStrumWithoutArpeggioPlaysAtOnce) {
+    Audition a;
+    a.audition.AuditionChord(Chord("Name=m7;Chord=-02010;Root=9;Fret=5;"), false);
+    a.h.Advance(100);
+    const std::vector<NoteOn> notes = a.Notes();
+    ASSERT_EQ(notes.size(), 5u);
+    EXPECT_EQ(notes.front().ms, 0);
+    EXPECT_EQ(notes.back().ms, 20);
+}
+
+TEST(ChordAudition, ParameterChordsAreMarkedWithTheChosenLabels) {
+    Audition a;
+    TVGuitar& guitar = a.h.core.Guitar();
+    a.h.view.fretboardVisible = false;
+    struct Case {
+        std::string_view dot;
+        int setting;
+        int kind;  // label kind of the marks
+    };
+    const Case cases[] = {
+        {"F", 0, label::kNumber}, {"N", 1, label::kCurrentNote}, {"D", 2, label::kRoman}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dot);
+        a.audition.ShowParamChord("FINDSEL:Dot=" + std::string(c.dot) +
+                                      ";Name=maj;Chord=022100;Finger=134211;Root=4;Fret=3;",
+                                  false);
+        EXPECT_EQ(Get(a.h.User(), setting::kDiagramLabels), c.setting);
+        // String 6 at the third fret is the root G, drawn as a rounded square.
+        const MarkDescriptor root = MarkDescriptor::Unpack(guitar.GetMarkz(6, 3));
+        EXPECT_EQ(root.shape, static_cast<int>(MarkShape::RoundedRectangle));
+        EXPECT_EQ(root.kind, c.kind);
+        const MarkDescriptor third = MarkDescriptor::Unpack(guitar.GetMarkz(3, 4));
+        EXPECT_EQ(third.shape, static_cast<int>(MarkShape::Ellipse));
+        EXPECT_EQ(guitar.GetMarkz(6, 0), 0u);
+    }
+    EXPECT_EQ(MarkDescriptor::Unpack(guitar.GetMarkz(6, 3)).value, 1);  // degree I
+    EXPECT_TRUE(a.h.view.fretboardVisible);
+    EXPECT_TRUE(a.Notes().empty());
+
+    // A shape of five characters or fewer clears the board and shows nothing.
+    a.audition.ShowParamChord("FINDSEL:Chord=0221;", false);
+    EXPECT_EQ(guitar.GetMarkz(6, 3), 0u);
+}
+
+TEST(ChordAudition, PlayingAParameterChordUsesItsPositionAndArpeggioSwitch) {
+    Audition a;
+    a.audition.ShowParamChord("CHORDVIEW:Name=maj;Chord=022100;Root=4;Fret=3;Arpg=0", true);
+    a.h.Advance(100);
+    const std::vector<NoteOn> notes = a.Notes();
+    ASSERT_EQ(notes.size(), 6u);
+    EXPECT_EQ(notes.front().note, 43);  // G on string 6
+    EXPECT_EQ(notes.back().ms - notes.front().ms, 25);
+}
+
+TEST(ChordAudition, PositionsFarOffTheBoardNeitherMarkNorOverflow) {
+    Audition a;
+    for (const char* fret : {"2147483647", "-2147483648", "100"}) {
+        a.audition.ShowParamChord(
+            std::string("FINDSEL:Chord=022100;Dot=N;Root=99;Fret=") + fret + ";", false);
+        a.audition.ShowParamChord(std::string("FINDPLAY:Chord=022100;Fret=") + fret + ";", true);
+    }
+    a.h.Advance(10000);
+    for (const NoteOn& note : a.Notes()) {
+        EXPECT_TRUE(note.note == 0 || note.note == 127 || note.note > 100) << note.note;
+    }
+}
+
+}  // namespace
+}  // namespace kelwise

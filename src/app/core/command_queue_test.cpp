@@ -1,0 +1,94 @@
+#include "app/core/command_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace kelwise {
+namespace {
+
+using Ran = std::vector<std::pair<int, int>>;
+
+TEST(CommandQueue, RunsCommandsInPostingOrderIncludingThosePostedWhileRunning) {
+    CommandQueue queue;
+    Ran ran;
+    queue.PostCommand(20, 23);
+    queue.PostCommand(72, 0);
+    const int count = queue.Drain([&](int code, int argument) {
+        ran.emplace_back(code, argument);
+        if (code == 20) {
+            queue.PostCommand(122, 1);  // joins the end, after 72
+        }
+    });
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(ran, (Ran{{20, 23}, {72, 0}, {122, 1}}));
+    EXPECT_TRUE(queue.Empty());
+}
+
+TEST(CommandQueue, WakesOncePerBatchAndAgainAfterADrain) {
+    CommandQueue queue;
+    int wakeUps = 0;
+    queue.SetWakeUp([&] { ++wakeUps; });
+    queue.PostCommand(1, 0);
+    queue.PostCommand(2, 0);
+    EXPECT_EQ(wakeUps, 1);
+    queue.Drain([](int, int) {});
+    queue.PostCommand(3, 0);
+    EXPECT_EQ(wakeUps, 2);
+}
+
+TEST(CommandQueue, ADrainInsideAHandlerLeavesTheCommandsToTheRunningDrain) {
+    // A message box shown by a command runs the event loop, which may try to drain again.
+    CommandQueue queue;
+    Ran ran;
+    int nested = -1;
+    queue.PostCommand(1, 0);
+    queue.PostCommand(2, 0);
+    queue.Drain([&](int code, int argument) {
+        ran.emplace_back(code, argument);
+        if (code == 1) {
+            nested = queue.Drain([&](int c, int a) { ran.emplace_back(-c, a); });
+        }
+    });
+    EXPECT_EQ(nested, 0);
+    EXPECT_EQ(ran, (Ran{{1, 0}, {2, 0}}));
+}
+
+TEST(CommandQueue, CommandsFromOtherThreadsAllArriveInEachThreadsOrder) {
+    CommandQueue queue;
+    constexpr int kThreads = 4;
+    constexpr int kEach = 3000;  // more than the reserved room
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t) {
+        posters.emplace_back([&queue, t] {
+            for (int i = 0; i < kEach; ++i) {
+                queue.PostCommand(t, i);
+            }
+        });
+    }
+    std::vector<int> next(kThreads, 0);
+    int total = 0;
+    bool ordered = true;
+    const auto handle = [&](int code, int argument) {
+        ordered = ordered && argument == next[static_cast<std::size_t>(code)];
+        ++next[static_cast<std::size_t>(code)];
+        ++total;
+    };
+    while (total < kThreads * kEach) {
+        queue.Drain(handle);
+        if (total < kThreads * kEach) {
+            std::this_thread::yield();
+        }
+    }
+    for (std::thread& poster : posters) {
+        poster.join();
+    }
+    queue.Drain(handle);
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(total, kThreads * kEach);
+}
+
+}  // namespace
+}  // namespace kelwise

@@ -1,0 +1,35 @@
+#include "app/core/course_decoration.h"
+
+#include "storage/text_util.h"
+
+namespace kelwise {
+
+std::string PageHeading(std::string_view title) {
+    const std::size_t bar = title.find('|');
+    return std::string(bar == std::string_view::npos ? title : title.substr(bar + 1));
+}
+
+void DecorateCoursePage(TLoadPageArgs& args, const CoursePageFrame& frame,
+                        const CalcCallback& variables) {
+    std::string& page = args.sPage;
+    const std::string lower = LowerCase(page);
+    if (lower.find("<notitle>") == std::string::npos) {
+        page = "<h2><font color=green>" + args.sPageTitle + "</font></h2>" + page;
+    }
+    if (lower.find("<nonext>") != std::string::npos || frame.lastPage) {
+        page += "<p>&nbsp;";
+    } else {
+        page +=
+            "<p><table width=100% cellpadding=4 cellspacing=0><tr><td align=center><hr size=1 "
+            "color=silver>Next Page: <b><a href=\"NEXTPAGE\">" +
+            frame.nextTitle + "</a><hr size=1 color=silver></b></td></tr></table></p><p>&nbsp;";
+    }
+    ExpandCopyPaste(page);
+    ExpandCalc(page, variables);
+    if (frame.viewerWidth > kReadingColumnFrom) {
+        page = "<ul><table width=420 cellspacing=0 cellpadding=0><tr><td>" + page +
+               "</td></tr></table></ul>";
+    }
+}
+
+}  // namespace kelwise

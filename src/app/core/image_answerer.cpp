@@ -1,0 +1,94 @@
+#include "app/core/image_answerer.h"
+
+#include <QBuffer>
+
+#include "app/core/app_context.h"
+#include "chords/skill_pictures.h"
+#include "content/file_coll.h"
+#include "practice/user_settings.h"
+#include "storage/params.h"
+#include "storage/text_util.h"
+
+namespace kelwise {
+
+namespace {
+
+// Pictures are small and drawn again for every page: little compression, little time.
+constexpr int kPngQuality = 90;
+
+bool Answer(const QImage& image, std::string& picture) {
+    picture = image.isNull() ? std::string() : DrawnPictureBytes(image);
+    return !picture.empty();
+}
+
+}  // namespace
+
+std::string DrawnPictureBytes(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG", kPngQuality)) {
+        return {};
+    }
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+ImageAnswerer::ImageAnswerer(AppContext& context, const TFileColl& images,
+                             std::vector<const TFileColl*> pageCollections)
+    : context_(context), images_(images), pageCollections_(std::move(pageCollections)) {}
+
+DiagramSettings ImageAnswerer::Settings() const {
+    const TDAXUser& user = context_.CurrentUser();
+    return DiagramSettings::FromProfile(Get(user, setting::kVerticalChords),
+                                        Get(user, setting::kFretboardView),
+                                        NotationFromListPosition(Get(user, setting::kNotation)));
+}
+
+bool ImageAnswerer::HImageRequest(std::string_view name, std::string& picture) {
+    picture.clear();
+    ChordPictures& pictures = *context_.pictures;
+    if (pictures.MapCellPicture(name)) {
+        return Answer(pictures.MapCellBitmap(), picture);
+    }
+    if (StartsWithNoCase(name, "CHORD?")) {
+        if (Answer(pictures.SmallDiagram(name, Settings()), picture)) {
+            return true;
+        }
+        if (OnDrawingFailed) {
+            OnDrawingFailed();
+        }
+    }
+    if (StartsWithNoCase(name, "BIGCHORD?") &&
+        Answer(pictures.BigDiagram(name, Settings()), picture)) {
+        return true;
+    }
+    if (images_.GetFile(name, picture)) {
+        return true;
+    }
+    if (context_.groups.ImageFor(name, picture)) {
+        return true;
+    }
+    for (const TFileColl* collection : pageCollections_) {
+        if (collection->GetFile(name, picture)) {
+            return true;
+        }
+    }
+    picture.clear();
+    return false;
+}
+
+GroupPictures ImageAnswerer::PicturesForGroups() {
+    GroupPictures result;
+    result.smallDiagram = [this](std::string_view name, std::string& picture) {
+        return Answer(context_.pictures->SmallDiagram(name, Settings()), picture);
+    };
+    result.skillStrip = [this](std::string_view name, std::string& picture) {
+        return Answer(context_.pictures->SkillStrip(name), picture);
+    };
+    result.skillIcon = [this](int level, std::string& picture) {
+        return Answer(context_.pictures->SkillIcon(level), picture);
+    };
+    return result;
+}
+
+}  // namespace kelwise

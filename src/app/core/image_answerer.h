@@ -1,0 +1,54 @@
+#pragma once
+// The pictures the pages ask for by name. The first source that answers wins:
+//   1. knowledge-map cells ("Object=Map;..."),
+//   2. small chord diagrams ("CHORD?..."),
+//   3. big chord diagrams ("BIGCHORD?..."),
+//   4. the picture collection ImgColl,
+//   5. the chord groups' pictures (diagrams again, skill strips "SKL:...", icons "ChordSkill0-5"),
+//   6. the page engines' collections, the course first.
+// Drawn pictures reach the viewers as PNG files: a viewer reads them exactly, which it does not
+// do for the 16-bit bitmaps the chord library draws. UI thread only.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QImage>
+
+#include "chords/diagram_settings.h"
+#include "practice/group_pictures.h"
+
+namespace kelwise {
+
+class AppContext;
+class TFileColl;
+class THtmlPages;
+
+// The file bytes a viewer gets for a drawn picture.
+std::string DrawnPictureBytes(const QImage& picture);
+
+class ImageAnswerer {
+  public:
+    ImageAnswerer(AppContext& context, const TFileColl& images,
+                  std::vector<const TFileColl*> pageCollections);
+
+    // True with the picture's file bytes in `picture`; false (and `picture` empty) when no
+    // source knows the name.
+    bool HImageRequest(std::string_view name, std::string& picture);
+
+    // The pictures the chord groups answer, drawn by the chord library.
+    GroupPictures PicturesForGroups();
+
+    // A small diagram that could not be drawn; the window says "Image error".
+    std::function<void()> OnDrawingFailed;
+
+  private:
+    DiagramSettings Settings() const;
+
+    AppContext& context_;
+    const TFileColl& images_;
+    std::vector<const TFileColl*> pageCollections_;
+};
+
+}  // namespace kelwise

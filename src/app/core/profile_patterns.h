@@ -1,0 +1,40 @@
+#pragma once
+// What the pattern manager keeps of the user and of the Patterns tab before the tab shows it:
+// the grooves of the current profile, and the groove being edited.
+
+#include <functional>
+
+#include "playback/pattern_manager.h"
+
+namespace kelwise {
+
+class UserProfiles;
+
+// The groove slots ("Ptn#" n) and the selected slot ("I#" 19) of whichever profile is current.
+class ProfilePatternStore final : public PatternStore {
+  public:
+    explicit ProfilePatternStore(UserProfiles& profiles) : profiles_(profiles) {}
+    std::string ReadSlot(int slot) override;
+    void WriteSlot(int slot, const std::string& text) override;
+    void SetSelectedSlot(int slot) override;
+
+  private:
+    UserProfiles& profiles_;
+};
+
+// The groove being edited. The Patterns tab's grid shows it and sets the repaint hook.
+class GrooveGridModel final : public GrooveGrid {
+  public:
+    GrooveModel& Groove() override { return groove_; }
+    void Repaint() override {
+        if (OnRepaint) {
+            OnRepaint();
+        }
+    }
+    std::function<void()> OnRepaint;
+
+  private:
+    GrooveModel groove_;
+};
+
+}  // namespace kelwise

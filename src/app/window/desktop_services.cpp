@@ -1,0 +1,78 @@
+#include "app/window/desktop_services.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "app/core/app_core.h"
+#include "widgets/qt_text.h"
+
+namespace kelwise {
+
+namespace {
+
+// Message boxes come up 10 pixels below and right of the pointer.
+constexpr int kNearPointer = 3;
+
+QUrl AddressUrl(std::string_view address) {
+    return QUrl(FromBytes(address).trimmed(), QUrl::TolerantMode);
+}
+
+}  // namespace
+
+void MessageBoxes::ShowMessage(std::string_view text) {
+    placer_.Arm(0, kNearPointer);
+    QMessageBox::information(parent_, FromBytes(kApplicationTitle), FromBytes(text));
+    placer_.Disarm();
+}
+
+bool MessageBoxes::Confirm(std::string_view text) {
+    placer_.Arm(0, kNearPointer);
+    const QMessageBox::StandardButton answer =
+        QMessageBox::question(parent_, FromBytes(kApplicationTitle), FromBytes(text),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    placer_.Disarm();
+    return answer == QMessageBox::Yes;
+}
+
+bool QtKeyState::AltDown() const {
+    return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier;
+}
+
+bool QtKeyState::CtrlDown() const {
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+}
+
+bool OpenableAddress(std::string_view address) {
+    const QUrl url = AddressUrl(address);
+    if (!url.isValid()) {
+        return false;
+    }
+    const QString scheme = url.scheme().toLower();
+    if (scheme == "http" || scheme == "https") {
+        return !url.host().isEmpty();
+    }
+    return scheme == "mailto" && !url.path().isEmpty();
+}
+
+bool QtDesktop::OpenAddress(std::string_view address) {
+    return OpenableAddress(address) && QDesktopServices::openUrl(AddressUrl(address));
+}
+
+bool QtDesktop::StartMixer(std::string& advice) {
+    for (const char* program : kMixerPrograms) {
+        const QString path = QStandardPaths::findExecutable(program);
+        if (!path.isEmpty() && QProcess::startDetached(path, {})) {
+            return true;
+        }
+    }
+    advice =
+        "No volume control was found. Install one to set the volume of the sound output, for "
+        "example the package pavucontrol.";
+    return false;
+}
+
+}  // namespace kelwise

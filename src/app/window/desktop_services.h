@@ -1,0 +1,46 @@
+#pragma once
+// The desktop's side of the program: message boxes placed near the pointer, the keyboard's
+// modifier keys, addresses opened by the desktop's handler and its volume control.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "app/core/main_view.h"
+#include "storage/platform.h"
+#include "widgets/set_focus.h"
+
+namespace kelwise {
+
+class MessageBoxes final : public Dialogs {
+  public:
+    // Boxes belong to `parent` once there is a window.
+    void SetParent(QWidget* parent) { parent_ = parent; }
+    void ShowMessage(std::string_view text) override;
+    bool Confirm(std::string_view text) override;
+
+  private:
+    QPointer<QWidget> parent_;
+    TSetFocus placer_;
+};
+
+class QtKeyState final : public KeyState {
+  public:
+    bool AltDown() const override;
+    bool CtrlDown() const override;
+};
+
+class QtDesktop final : public DesktopActions {
+  public:
+    bool OpenAddress(std::string_view address) override;
+    bool StartMixer(std::string& advice) override;
+};
+
+// Whether the desktop may open `address`: an "http" or "https" address with a host, or a
+// "mailto" address.
+bool OpenableAddress(std::string_view address);
+
+// The volume controls the program looks for, in order of preference.
+inline constexpr const char* kMixerPrograms[] = {"pavucontrol", "pavucontrol-qt", "pwvucontrol",
+                                                 "mate-volume-control"};
+
+}  // namespace kelwise

@@ -1,0 +1,343 @@
+#include "app/window/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "app/core/placement.h"
+#include "practice/user_settings.h"
+#include "views/apply_wood.h"
+#include "widgets/qt_text.h"
+
+namespace kelwise {
+
+namespace {
+
+// The event that tells the window that posted commands wait.
+const QEvent::Type kCommandEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+constexpr int kFretboardHeight = 181;
+
+DiagramSettings ProfileDiagramSettings(const TDataItem& user) {
+    return DiagramSettings::FromProfile(Get(user, setting::kVerticalChords),
+                                        Get(user, setting::kFretboardView),
+                                        NotationFromListPosition(Get(user, setting::kNotation)));
+}
+
+}  // namespace
+
+TfmORB::TfmORB(AppContext& context) : context_(context) {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    pnlGuitarView = new QWidget(central);
+    auto* guitarLayout = new QVBoxLayout(pnlGuitarView);
+    guitarLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pnlGuitarView);
+
+    stack_ = new QStackedWidget(central);
+    PC = new QTabWidget(stack_);
+    PC->setDocumentMode(true);
+    tsCourse = new CoursePage;
+    ts100 = new HundredPage;
+    tsArchive = new ArchivePage;
+    tsFinder = new FinderPage;
+    tsPatterns = new PatternsPage;
+    tsSetup = new SetupPage;
+    const std::array<QWidget*, kTabCount> pages = {tsCourse, ts100,      tsArchive,
+                                                   tsFinder, tsPatterns, tsSetup};
+    for (int i = 0; i < kTabCount; ++i) {
+        PC->addTab(pages[static_cast<std::size_t>(i)], FromBytes(TabCaption(i)));
+    }
+    pnlDrill = new DrillPanel(stack_);
+    stack_->addWidget(PC);
+    stack_->addWidget(pnlDrill);
+    layout->addWidget(stack_, 1);
+    setCentralWidget(central);
+
+    BuildViewers();
+    core_ = std::make_unique<AppCore>(context, *this);
+    G = new FretboardWidget(core_->Guitar(), context.log, pnlGuitarView);
+    G->setFixedHeight(kFretboardHeight);
+    guitarLayout->addWidget(G);
+    for (int i = 0; i < kViewerCount; ++i) {
+        WireViewer(static_cast<ViewerId>(i));
+    }
+    WireControls();
+
+    context_.commands.SetWakeUp(
+        [this] { QCoreApplication::postEvent(this, new QEvent(kCommandEvent)); });
+    qApp->installEventFilter(this);
+}
+
+TfmORB::~TfmORB() {
+    qApp->removeEventFilter(this);
+    // No thread may post into a window that is gone.
+    context_.playback.StopPlayback();
+    context_.playback.WaitForRunEnd();
+    context_.commands.SetWakeUp(nullptr);
+}
+
+void TfmORB::BuildViewers() {
+    views_ = {tsCourse->HCourseNavBar,
+              tsCourse->HCourseMain,
+              ts100->HMap,
+              ts100->H100,
+              tsArchive->HArchive,
+              tsArchive->HArchiveHelp,
+              tsArchive->HChordDrills,
+              tsFinder->HFind,
+              tsFinder->HFinderHelp,
+              tsPatterns->HPatternHelp,
+              pnlDrill->HRunDrill};
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        views_[i]->setObjectName(FromBytes(ViewerName(static_cast<ViewerId>(i))));
+        pageViews_[i] = std::make_unique<HtmlPageView>(*views_[i]);
+    }
+    pageViews_[static_cast<std::size_t>(ViewerId::Hundred)]->OnSetWidth = [this](int width) {
+        ts100->SetGroupsWidth(width);
+    };
+}
+
+void TfmORB::WireViewer(ViewerId id) {
+    HtmlView& view = View(id);
+    view.OnLinkClick = [this, id](std::string_view link) {
+        return core_->ViewerLinkClick(id, link);
+    };
+    view.OnControlClick = [this, id](std::string_view script) {
+        return core_->ViewerControlClick(id, script);
+    };
+    view.OnImageRequest = [this, id](std::string_view name, std::string& picture) {
+        return core_->ViewerImageRequest(id, name, picture);
+    };
+    view.OnImageClick = [this, id](const ImageClick& click) {
+        core_->ViewerImageClick(id, click.alt, click.button == Qt::RightButton);
+    };
+}
+
+void TfmORB::WireControls() {
+    CourseTab& course = core_->Course();
+    connect(tsCourse->btnBack, &QPushButton::clicked, this, [&course] { course.btnBackClick(); });
+    connect(tsCourse->btnFwd, &QPushButton::clicked, this, [&course] { course.btnFwdClick(); });
+    connect(tsCourse->btnPrev, &QPushButton::clicked, this, [&course] { course.btnPrevClick(); });
+    connect(tsCourse->btnNext, &QPushButton::clicked, this, [&course] { course.btnNextClick(); });
+
+    ArchiveTab& archive = core_->Archive();
+    tsArchive->OnNameClick = [&archive] { archive.lblNameClick(); };
+    tsArchive->pbChordX->OnPress = [&archive](QPoint, Qt::MouseButton) {
+        archive.pbChordXMouseDown();
+    };
+
+    connect(tsSetup->btnMixer, &QPushButton::clicked, this, [this] { core_->StartMixer(); });
+    connect(PC, &QTabWidget::currentChanged, this, [this](int index) {
+        if (!selecting_) {
+            core_->TabChangedByUser(index);
+        }
+    });
+}
+
+void TfmORB::FormShow() {
+    if (!shown_) {
+        shown_ = true;
+        core_->FormShow();
+    }
+}
+
+void TfmORB::FormDestroy() {
+    if (!destroyed_) {
+        destroyed_ = true;
+        core_->FormDestroy();
+    }
+}
+
+bool TfmORB::event(QEvent* event) {
+    if (event->type() == kCommandEvent) {
+        core_->DrainCommands();
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TfmORB::closeEvent(QCloseEvent* event) {
+    if (core_->FormCloseQuery()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool TfmORB::eventFilter(QObject* watched, QEvent* event) {
+    // The window sees keys before its controls, once per key press: at its first delivery.
+    if (event->type() == QEvent::KeyPress && QApplication::activeModalWidget() == nullptr) {
+        QWidget* target = QApplication::focusWidget();
+        const bool first = target != nullptr ? watched == target : watched == this;
+        if (first && static_cast<QWidget*>(watched)->window() == this &&
+            KeyPreview(static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfmORB::KeyPreview(QKeyEvent* key) {
+    const Qt::KeyboardModifiers modifiers =
+        key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (modifiers.testFlag(Qt::ControlModifier) &&
+        (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+        core_->StepTab(key->key() == Qt::Key_Backtab || modifiers.testFlag(Qt::ShiftModifier));
+        return true;
+    }
+    if (modifiers != Qt::NoModifier) {
+        return false;
+    }
+    using Key = DrillRunner::Key;
+    Key k = Key::Other;
+    switch (key->key()) {
+        case Qt::Key_Escape:
+            k = Key::Escape;
+            break;
+        case Qt::Key_1:
+            k = Key::Digit1;
+            break;
+        case Qt::Key_2:
+            k = Key::Digit2;
+            break;
+        case Qt::Key_3:
+            k = Key::Digit3;
+            break;
+        case Qt::Key_4:
+            k = Key::Digit4;
+            break;
+        case Qt::Key_R:
+            k = Key::R;
+            break;
+        case Qt::Key_X:
+            k = Key::X;
+            break;
+        default:
+            return false;
+    }
+    return core_->FormKeyDown(k);
+}
+
+// --- MainView
+
+void TfmORB::SetCaption(std::string_view caption) {
+    setWindowTitle(FromBytes(caption));
+}
+
+void TfmORB::ArrangeTabs() {
+    for (int i = 0; i < PC->count() && i < kTabCount; ++i) {
+        PC->setTabText(i, FromBytes(TabCaption(i)));
+        PC->setTabVisible(i, true);
+    }
+}
+
+int TfmORB::VisibleTabCount() const {
+    int count = 0;
+    for (int i = 0; i < PC->count(); ++i) {
+        count += PC->isTabVisible(i) ? 1 : 0;
+    }
+    return count;
+}
+
+int TfmORB::ActiveTab() const {
+    return PC->currentIndex();
+}
+
+void TfmORB::SelectTab(int position) {
+    selecting_ = true;
+    PC->setCurrentIndex(position);
+    selecting_ = false;
+}
+
+void TfmORB::SetFretboardVisible(bool visible) {
+    pnlGuitarView->setVisible(visible);
+}
+
+bool TfmORB::FretboardVisible() const {
+    return !pnlGuitarView->isHidden();
+}
+
+void TfmORB::SetDrillPanelVisible(bool visible) {
+    stack_->setCurrentWidget(visible ? static_cast<QWidget*>(pnlDrill) : PC);
+}
+
+bool TfmORB::DrillPanelVisible() const {
+    return stack_->currentWidget() == pnlDrill;
+}
+
+void TfmORB::SetFretboardWood(int wood) {
+    ApplyWood(core_->Guitar(), G->Painter(), context_.woods, wood);
+    G->update();
+}
+
+void TfmORB::ShowArchiveChord(const TDAXChord& chord) {
+    QLabel* name = tsArchive->lblName;
+    if (chord.Name.empty() && chord.PlayedCount() == 0) {
+        name->setText("Click a chord to open it");
+        name->setStyleSheet("color: gray; font-weight: normal;");
+    } else {
+        name->setText(FromBytes(chord.Name));
+        name->setStyleSheet({});
+    }
+    tsArchive->pbChordX->SetChord(chord, ProfileDiagramSettings(context_.CurrentUser()));
+}
+
+void TfmORB::SetArchiveButtons(const ArchiveButtons& buttons) {
+    const auto apply = [](QPushButton* button, const ArchiveButtons::State& state) {
+        button->setVisible(state.shown);
+        button->setEnabled(state.enabled);
+    };
+    apply(tsArchive->btnChordNew, buttons.newChord);
+    apply(tsArchive->btnChordCopy, buttons.copy);
+    apply(tsArchive->btnChordOK, buttons.ok);
+    apply(tsArchive->btnChordCancel, buttons.quit);
+}
+
+void TfmORB::SetChordDrillsVisible(bool visible) {
+    tsArchive->HChordDrills->setVisible(visible);
+}
+
+void TfmORB::RestorePlacement() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    const WindowPlacement current{x(), y(), width(), height(), true};
+    const std::optional<WindowPlacement> placement =
+        kelwise::RestorePlacement(context_.initStore, kMainFormName, current, {true, true, true},
+                                  available.width(), available.height());
+    if (!placement || placement->maximised) {
+        startMaximised_ = true;
+        return;
+    }
+    startMaximised_ = false;
+    move(placement->left, placement->top);
+    resize(placement->width, placement->height);
+}
+
+void TfmORB::SavePlacement() {
+    const bool maximised = isMaximized();
+    // A maximised window keeps the bounds it returns to.
+    const QRect bounds = maximised ? normalGeometry() : QRect(pos(), size());
+    kelwise::SavePlacement(context_.initStore, kMainFormName,
+                           {bounds.x(), bounds.y(), bounds.width(), bounds.height(), maximised},
+                           true, true);
+}
+
+void TfmORB::PrintViewer(ViewerId id) {
+    View(id).PrintWithDialog();
+}
+
+void TfmORB::SetBusy(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+}  // namespace kelwise

@@ -1,0 +1,98 @@
+#pragma once
+// TfmORB, the main window: the fretboard panel above the page control with its six tab pages,
+// and the drill panel that takes the pages' place during a drill. It owns the widgets and the
+// application core, hands every viewer's events and every user action to the core, and does
+// what the core asks of the screen (MainView). It decides nothing itself.
+
+#include <array>
+#include <memory>
+
+#include <QMainWindow>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+#include "app/core/app_core.h"
+#include "app/core/main_view.h"
+#include "app/window/html_page_view.h"
+#include "app/window/later_pages.h"
+#include "app/window/tab_pages.h"
+#include "views/fretboard_widget.h"
+
+namespace kelwise {
+
+class TfmORB final : public QMainWindow, public MainView {
+  public:
+    explicit TfmORB(AppContext& context);
+    ~TfmORB() override;
+
+    AppCore& Core() { return *core_; }
+    FretboardWidget& Fretboard() { return *G; }
+    HtmlView& View(ViewerId id) { return *views_[static_cast<std::size_t>(id)]; }
+    QTabWidget& Pages() { return *PC; }
+    CoursePage& Course() { return *tsCourse; }
+    ArchivePage& Archive() { return *tsArchive; }
+    PatternsPage& Patterns() { return *tsPatterns; }
+    SetupPage& Setup() { return *tsSetup; }
+    DrillPanel& Drill() { return *pnlDrill; }
+
+    // True when the placement the core restored asks for a maximised window; the program shows
+    // the window accordingly.
+    bool StartsMaximised() const { return startMaximised_; }
+    // The core's start-up steps of the first show, run once the window is on screen.
+    void FormShow();
+    // The core's part of the window's end; the program calls it after the event loop.
+    void FormDestroy();
+
+    // MainView
+    PageView& Viewer(ViewerId id) override { return *pageViews_[static_cast<std::size_t>(id)]; }
+    void SetCaption(std::string_view caption) override;
+    void ArrangeTabs() override;
+    int VisibleTabCount() const override;
+    int ActiveTab() const override;
+    void SelectTab(int position) override;
+    void SetFretboardVisible(bool visible) override;
+    bool FretboardVisible() const override;
+    void SetDrillPanelVisible(bool visible) override;
+    bool DrillPanelVisible() const override;
+    void SetFretboardWood(int wood) override;
+    void ShowArchiveChord(const TDAXChord& chord) override;
+    void SetArchiveButtons(const ArchiveButtons& buttons) override;
+    void SetChordDrillsVisible(bool visible) override;
+    void RestorePlacement() override;
+    void SavePlacement() override;
+    void PrintViewer(ViewerId id) override;
+    void SetBusy(bool busy) override;
+
+  protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildViewers();
+    void WireViewer(ViewerId id);
+    void WireControls();
+    bool KeyPreview(QKeyEvent* key);
+
+    AppContext& context_;
+    QWidget* pnlGuitarView;
+    FretboardWidget* G;
+    QStackedWidget* stack_;
+    QTabWidget* PC;
+    CoursePage* tsCourse;
+    HundredPage* ts100;
+    ArchivePage* tsArchive;
+    FinderPage* tsFinder;
+    PatternsPage* tsPatterns;
+    SetupPage* tsSetup;
+    DrillPanel* pnlDrill;
+    std::array<HtmlView*, kViewerCount> views_{};
+    std::array<std::unique_ptr<HtmlPageView>, kViewerCount> pageViews_;
+    std::unique_ptr<AppCore> core_;
+    bool selecting_ = false;  // a page chosen by the core, not by the user
+    bool startMaximised_ = true;
+    bool shown_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace kelwise

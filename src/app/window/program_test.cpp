@@ -1,0 +1,225 @@
+// The program from start to end, off screen: the real window and core on a platform of fakes
+// (virtual time, a recording MIDI output, scripted dialogs) in a temporary data folder.
+#include "app/window/window_program.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include "app/core/core_test_support.h"
+#include "app/window/main_window.h"
+#include "practice/user_settings.h"
+#include "views/test_application.h"
+#include "widgets/legacy_html.h"
+
+namespace kelwise {
+namespace {
+
+using testing::CorePlatform;
+using testing::NoteOn;
+using testing::NoteOns;
+
+// The window system's application object, made before any test runs.
+const QApplication& kApplication = TestApplication();
+
+struct ProgramRun {
+    explicit ProgramRun(const std::filesystem::path& folder)
+        : base(folder), program(base.platform) {
+        program.Start(QSize(1200, 800));
+        // The first show settles, arranges the tabs and closes the splash.
+        Pump(kSettleMs + kSplashCloseDelay + 10);
+    }
+
+    // Lets `ms` of virtual time pass, with the window's events (posted commands among them)
+    // handled as they come.
+    void Pump(std::int64_t ms) {
+        for (std::int64_t t = 0; t < ms; ++t) {
+            QApplication::processEvents();
+            base.scheduler.Advance(1);
+        }
+        QApplication::processEvents();
+    }
+
+    // A link click as the viewer delivers it.
+    void Click(ViewerId viewer, std::string_view link) {
+        HtmlView& view = Window().View(viewer);
+        ASSERT_TRUE(view.OnLinkClick);
+        view.OnLinkClick(link);
+    }
+
+    void Close() {
+        Window().close();
+        QApplication::processEvents();
+        program.Finish();
+    }
+
+    TfmORB& Window() { return program.Window(); }
+    AppCore& Core() { return Window().Core(); }
+    TDAXUser& User() { return program.Context().CurrentUser(); }
+    std::vector<NoteOn> Notes() const { return NoteOns(base.output, kAuditionChannel); }
+
+    CorePlatform base;
+    Program program;
+};
+
+std::vector<std::int64_t> ResetMs(const RecordingOutput& output) {
+    std::vector<std::int64_t> ms;
+    for (std::int64_t ns : output.ResetTimes()) {
+        ms.push_back(ns / 1'000'000);
+    }
+    return ms;
+}
+
+// Every picture a viewer's page names, asked of the viewer's source as the viewer asks.
+void ExpectEveryPictureAnswered(TfmORB& window, ViewerId id) {
+    HtmlView& view = window.View(id);
+    const NormalisedHtml page = NormaliseLegacyHtml(view.Html());
+    ASSERT_FALSE(page.images.empty()) << ViewerName(id);
+    for (const PageImage& image : page.images) {
+        std::string bytes;
+        ASSERT_TRUE(view.OnImageRequest(image.name, bytes)) << ViewerName(id) << ": " << image.name;
+        EXPECT_FALSE(QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                      static_cast<int>(bytes.size()))
+                         .isNull())
+            << image.name;
+    }
+}
+
+TEST(Program, FromAnEmptyFolderThroughTheTabsAndBack) {
+    ScratchFolder folder("kelwise-program");
+    {
+        ProgramRun run(folder.Path());
+        // First start: the course at page 1 on the first tab, the user file written.
+        EXPECT_TRUE(std::filesystem::exists(folder / kUserFileName));
+        EXPECT_EQ(run.Window().Pages().currentIndex(), kTabCourse);
+        EXPECT_EQ(run.Core().Course().CurrentPage(), 1);
+        EXPECT_NE(run.Window().View(ViewerId::CourseMain).toPlainText().indexOf("Welcome"), -1);
+        EXPECT_EQ(run.Window().windowTitle(), "Kelwise");
+
+        // "MSG:20,23" in the course opens archive chord 23 and plays it on channel 14: an
+        // arpeggio from the lowest string, the strum, and the release 3.5 s later.
+        const TDAXChord chord = *run.program.Context().archive.Get(23);
+        const std::int64_t start = run.base.scheduler.TickMs();
+        run.Click(ViewerId::CourseMain, "MSG:20,23");
+        run.Pump(8000);
+        EXPECT_EQ(run.Core().Archive().WorkingChord.FretString(), chord.FretString());
+        EXPECT_EQ(run.Window().Archive().lblName->text().toStdString(), chord.Name);
+        const std::vector<NoteOn> notes = run.Notes();
+        const int strings = chord.PlayedCount();
+        ASSERT_EQ(notes.size(), 2u * static_cast<std::size_t>(strings));
+        for (int i = 0; i < strings; ++i) {
+            EXPECT_EQ(notes[static_cast<std::size_t>(i)].note,
+                      notes[static_cast<std::size_t>(i + strings)].note);
+        }
+        const std::int64_t arpeggioGap = notes[1].ms - notes[0].ms;
+        const std::int64_t strumGap = notes[static_cast<std::size_t>(strings) + 1].ms -
+                                      notes[static_cast<std::size_t>(strings)].ms;
+        EXPECT_EQ(arpeggioGap, kArpeggioNoteGap);
+        EXPECT_EQ(strumGap, kStrumNoteGap);
+        const std::vector<std::int64_t> resets = ResetMs(run.base.output);
+        ASSERT_EQ(resets.size(), 2u);
+        EXPECT_EQ(resets[1] - notes.back().ms, kStrumNoteGap + kReleaseDelay);
+        EXPECT_GT(notes.front().ms, start);
+
+        // The same link on the 100 Chords page is the groups' business.
+        run.base.output.Clear();
+        run.Core().Archive().WorkingChord = TDAXChord();
+        run.Click(ViewerId::Hundred, "MSG:20,23");
+        run.Pump(4000);
+        EXPECT_TRUE(run.Notes().empty());
+        EXPECT_EQ(run.Core().Archive().WorkingChord.PlayedCount(), 0);
+
+        // A key and a type link rebuild the finder.
+        run.Click(ViewerId::Find, "FINDER_CHORD_KEY=30");
+        run.Click(ViewerId::Find, "FINDER_CHORD_TYPE=m7");
+        const std::string& finder = run.Window().View(ViewerId::Find).Html();
+        EXPECT_NE(finder.find("<td bgcolor=yellow><b>Eb</b></td>"), std::string::npos)
+            << finder.substr(0, 600);
+        EXPECT_NE(finder.find("FINDSEL:ADDCHORD:Name=m7;"), std::string::npos);
+
+        // Every picture of the archive, the 100 Chords page with its map and the finder.
+        for (ViewerId id : {ViewerId::Archive, ViewerId::Hundred, ViewerId::Map, ViewerId::Find,
+                            ViewerId::ChordDrills}) {
+            ExpectEveryPictureAnswered(run.Window(), id);
+        }
+
+        // The user goes to Setup and closes the window.
+        run.Window().Pages().setCurrentIndex(kTabSetup);
+        run.Close();
+        EXPECT_TRUE(run.base.dialogs.messages.empty());
+    }
+    ProgramRun next(folder.Path());
+    EXPECT_EQ(Get(next.User(), setting::kActiveTab), kTabSetup);
+    EXPECT_EQ(next.Window().Pages().currentIndex(), kTabSetup);
+    next.Close();
+}
+
+TEST(Program, ASecondAuditionSilencesTheFirst) {
+    ScratchFolder folder("kelwise-program");
+    ProgramRun run(folder.Path());
+    run.base.output.Clear();
+    run.Click(ViewerId::Archive, "MSG:88,23");
+    run.Pump(100);
+    run.Click(ViewerId::Archive, "MSG:88,40");
+    const std::int64_t second = run.base.scheduler.TickMs();
+    run.Pump(8000);
+
+    const std::vector<NoteOn> notes = run.Notes();
+    ASSERT_FALSE(notes.empty());
+    // One note of the first chord, then only the second, reset before its first note.
+    EXPECT_LT(notes[0].ms, second);
+    for (std::size_t i = 1; i < notes.size(); ++i) {
+        EXPECT_GE(notes[i].ms, second) << i;
+    }
+    const std::vector<std::int64_t> resets = ResetMs(run.base.output);
+    ASSERT_EQ(resets.size(), 3u);
+    EXPECT_GE(resets[1], second);
+    EXPECT_LE(resets[1], notes[1].ms);
+    // The second chord's release is not cancelled by the first.
+    EXPECT_EQ(resets[2] - notes.back().ms, kStrumNoteGap + kReleaseDelay);
+    EXPECT_EQ(notes.size(), 1u + 2u * static_cast<std::size_t>(
+                                          run.program.Context().archive.Get(40)->PlayedCount()));
+    run.Close();
+}
+
+TEST(Program, WindowOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        bool splash;
+        int tab;
+    };
+    const Case cases[] = {
+        {{}, true, true, -1},
+        {{"NoSplash"}, true, false, -1},
+        {{"xnosplashx", "--data-dir", "d"}, true, false, -1},
+        {{"--data-dir", "d", "--nosplash"}, true, false, -1},
+        {{"--screenshot", "finder", "-o", "f.png"}, true, true, kTabFinder},
+        {{"--screenshot", "100", "--click", "MSG:20,23", "-o", "f.PNG"}, true, true, kTab100},
+        {{"--screenshot", "finder", "-o", "f.bmp"}, false, true, -1},
+        {{"--screenshot", "kitchen", "-o", "f.png"}, false, true, -1},
+        {{"--screenshot", "course"}, false, true, -1},
+        {{"-o", "f.png"}, false, true, -1},
+        {{"--nosplash", "--bogus"}, false, true, -1},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& a : c.args) {
+            trace += a + " ";
+        }
+        SCOPED_TRACE(trace);
+        std::string error;
+        const std::optional<WindowOptions> options = ReadWindowOptions(c.args, "d", error);
+        ASSERT_EQ(options.has_value(), c.ok) << error;
+        if (!options) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(options->splash, c.splash);
+        EXPECT_EQ(options->screenshot ? options->screenshot->tab : -1, c.tab);
+    }
+}
+
+}  // namespace
+}  // namespace kelwise

@@ -1,0 +1,193 @@
+#include "app/window/window_program.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include "app/window/desktop_services.h"
+#include "app/window/main_window.h"
+#include "app/window/splash_window.h"
+#include "content/built_in_content.h"
+#include "playback/system_midi.h"
+#include "storage/system_clock.h"
+#include "storage/text_util.h"
+#include "widgets/qt_scheduler.h"
+#include "widgets/qt_text.h"
+
+namespace kelwise {
+
+namespace {
+
+// A run without sound: no MIDI output to open.
+class SilentDriver final : public MidiDriver {
+  public:
+    std::vector<MidiOutputInfo> ListOutputs() override { return {}; }
+    std::unique_ptr<MidiSink> Open(int, int& error, std::string& reason) override {
+        error = kMidiErrNoDevice;
+        reason = "a run without sound";
+        return nullptr;
+    }
+};
+
+// The viewer a screenshot's links are followed in.
+ViewerId MainViewerOf(int tab) {
+    switch (tab) {
+        case kTab100:
+            return ViewerId::Hundred;
+        case kTabArchive:
+            return ViewerId::Archive;
+        case kTabFinder:
+            return ViewerId::Find;
+        case kTabPatterns:
+            return ViewerId::PatternHelp;
+        default:
+            return ViewerId::CourseMain;
+    }
+}
+
+// Time for a chord audition to have marked its strum on the fretboard.
+constexpr int kAuditionMs = 2600;
+constexpr int kSettleAfterShowMs = 200;
+
+void TakeScreenshot(TfmORB& window, const Screenshot& shot, int& result, std::ostream& err) {
+    AppCore& core = window.Core();
+    core.ShowTab(shot.tab);
+    for (const std::string& link : shot.clicks) {
+        core.ViewerLinkClick(MainViewerOf(shot.tab), link);
+    }
+    const int wait = shot.clicks.empty() ? kSettleAfterShowMs : kAuditionMs;
+    QTimer::singleShot(wait, &window, [&window, shot, &result, &err] {
+        const QPixmap picture = window.grab();
+        if (!picture.save(QString::fromStdString(shot.file.string()), "PNG")) {
+            err << "kelwise: cannot write '" << shot.file.string() << "'\n";
+            result = 1;
+        }
+        window.close();
+    });
+}
+
+}  // namespace
+
+std::optional<WindowOptions> ReadWindowOptions(const std::vector<std::string>& args,
+                                               const std::filesystem::path& dataFolder,
+                                               std::string& error) {
+    WindowOptions options;
+    options.dataFolder = dataFolder;
+    std::optional<std::filesystem::path> file;
+    std::vector<std::string> clicks;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if ((i == 0 && UpperCase(arg).find("NOSPLASH") != std::string::npos) ||
+            arg == "--nosplash") {
+            options.splash = false;
+        } else if (arg == "--data-dir") {
+            ++i;
+        } else if (arg.starts_with("--data-dir=")) {
+        } else if (arg == "--screenshot" && hasValue) {
+            const int tab = TabOfName(args[++i]);
+            if (tab < 0) {
+                error = "--screenshot needs a tab: course, 100, archive, finder, patterns or setup";
+                return std::nullopt;
+            }
+            options.screenshot = Screenshot{tab, {}, {}};
+        } else if (arg == "-o" && hasValue) {
+            file = args[++i];
+        } else if (arg == "--click" && hasValue) {
+            clicks.push_back(args[++i]);
+        } else {
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+    }
+    if (options.screenshot) {
+        if (!file || !LowerCase(file->string()).ends_with(".png")) {
+            error = "--screenshot needs -o FILE.png";
+            return std::nullopt;
+        }
+        options.screenshot->file = *file;
+        options.screenshot->clicks = std::move(clicks);
+    } else if (file || !clicks.empty()) {
+        error = "-o and --click belong to --screenshot";
+        return std::nullopt;
+    }
+    return options;
+}
+
+Program::Program(AppPlatform& platform) : context_(platform) {}
+
+Program::~Program() {
+    Finish();
+}
+
+void Program::Start(std::optional<QSize> size) {
+    window_ = std::make_unique<TfmORB>(context_);
+    window_->Core().FormCreate();
+    if (size) {
+        window_->resize(*size);
+        window_->show();
+    } else if (window_->StartsMaximised()) {
+        window_->showMaximized();
+    } else {
+        window_->show();
+    }
+    window_->FormShow();
+}
+
+void Program::Finish() {
+    if (window_) {
+        window_->FormDestroy();
+        window_.reset();
+    }
+    context_.Shutdown();
+}
+
+int RunWindow(const WindowOptions& options, std::ostream& err) {
+    const std::optional<Screenshot>& shot = options.screenshot;
+    // A screenshot is taken off screen.
+    static char program[] = "kelwise";
+    static char platformOption[] = "-platform";
+    static char offscreen[] = "offscreen";
+    char* argv[] = {program, platformOption, offscreen, nullptr};
+    int argc = shot ? 3 : 1;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("kelwise");
+
+    SystemMidiDriver systemDriver;
+    SilentDriver silentDriver;
+    QtScheduler scheduler;
+    SystemClock clock;
+    QtKeyState keys;
+    MessageBoxes dialogs;
+    QtDesktop desktop;
+    TFileColl splashPictures;
+    LoadBuiltIn(splashPictures, "FileColl1");
+    SplashControl splash(splashPictures);
+    AppPlatform platform{options.dataFolder,
+                         scheduler,
+                         clock,
+                         keys,
+                         dialogs,
+                         shot ? static_cast<MidiDriver&>(silentDriver) : systemDriver,
+                         desktop,
+                         splash,
+                         options.splash && !shot};
+
+    int result = 0;
+    {
+        Program run(platform);
+        run.Start(shot ? std::optional<QSize>(QSize(shot->width, shot->height)) : std::nullopt);
+        dialogs.SetParent(&run.Window());
+        if (shot) {
+            QTimer::singleShot(
+                kSettleMs + kSplashCloseDelay + kSettleAfterShowMs, &run.Window(),
+                [&run, &shot, &result, &err] { TakeScreenshot(run.Window(), *shot, result, err); });
+        }
+        const int code = QApplication::exec();
+        result = result != 0 ? result : code;
+        dialogs.SetParent(nullptr);
+        run.Finish();
+    }
+    return result;
+}
+
+}  // namespace kelwise
