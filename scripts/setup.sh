@@ -69,7 +69,6 @@ case "$mode" in
   run)
     install_missing "${packages[@]}"
     configure_and_build "$release_dir" -DCMAKE_BUILD_TYPE=Release
-    if [ $# -eq 0 ]; then set -- --help; fi
     exec "$release_dir/src/app/kelwise" "$@"
     ;;
   test)
