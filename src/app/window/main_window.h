@@ -13,8 +13,10 @@
 
 #include "app/core/app_core.h"
 #include "app/core/main_view.h"
+#include "app/window/drill_panel.h"
 #include "app/window/html_page_view.h"
-#include "app/window/later_pages.h"
+#include "app/window/patterns_page.h"
+#include "app/window/setup_page.h"
 #include "app/window/tab_pages.h"
 #include "views/fretboard_widget.h"
 
