@@ -33,7 +33,7 @@ TfmSplash::TfmSplash(const TFileColl& pictures)
     QFont small("Arial");
     small.setPixelSize(11);
     version->setFont(small);
-    version->setStyleSheet("color: #404040; background: transparent;");
+    version->setStyleSheet("color: #b8c4d8; background: transparent;");
 
     pnlInfo_ = new QLabel("... Loading archive ...", this);
     pnlInfo_->setGeometry(80, 270, 314, 27);
@@ -77,6 +77,9 @@ void SplashControl::Show() {
 void SplashControl::Progress(std::string_view text) {
     if (splash_) {
         splash_->SetProgress(FromBytes(text));
+        // Without a window manager to honour "stays on top", the main window shown during
+        // start-up would cover the splash.
+        splash_->raise();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/window/window_program.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include "app/window/desktop_services.h"
@@ -126,6 +127,10 @@ void Program::Start(std::optional<QSize> size) {
         window_->resize(*size);
         window_->show();
     } else if (window_->StartsMaximised()) {
+        // The screen's free area first, for desktops without a window manager to maximise.
+        if (const QScreen* screen = window_->screen()) {
+            window_->setGeometry(screen->availableGeometry());
+        }
         window_->showMaximized();
     } else {
         window_->show();
