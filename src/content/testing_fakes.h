@@ -8,15 +8,11 @@
 
 #include "content/page_viewer.h"
 #include "storage/platform.h"
+#include "storage/scripted_dialogs.h"
 
 namespace kelwise {
 
-class RecordingDialogs : public Dialogs {
-  public:
-    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-    bool Confirm(std::string_view) override { return true; }
-    std::vector<std::string> messages;
-};
+using RecordingDialogs = ScriptedDialogs;
 
 class FakeViewer : public PageViewer {
   public:

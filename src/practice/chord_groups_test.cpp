@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <set>
+#include "storage/scripted_dialogs.h"
 
 #include "chords/builtin_texts.h"
 #include "chords/chord_archive.h"
@@ -44,18 +45,6 @@ std::string Icon(std::string_view level, std::string_view key) {
     return "<img border=0 src=\"ChordSkill" + std::string(level) +
            "\" Height=11 Width=11 transp align=middle alt=\"" + std::string(key) + "\">";
 }
-
-class ScriptedDialogs : public Dialogs {
-  public:
-    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-    bool Confirm(std::string_view text) override {
-        questions.emplace_back(text);
-        return answer;
-    }
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-    bool answer = true;
-};
 
 class RecordingHost : public GroupLinkHost {
   public:

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include "storage/scripted_dialogs.h"
 
 #include "practice/user_settings.h"
 #include "storage/day_numbers.h"
@@ -20,25 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::HasSubstr;
-
-// Answers confirmations from a script (OK when the script is empty) and records every text.
-class ScriptedDialogs : public Dialogs {
-  public:
-    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-    bool Confirm(std::string_view text) override {
-        questions.emplace_back(text);
-        if (answers.empty()) {
-            return true;
-        }
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-    std::deque<bool> answers;
-};
 
 // The real disk, but links and copies fail.
 class NoCopies : public PosixFileOps {

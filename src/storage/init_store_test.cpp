@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include "storage/scripted_dialogs.h"
 
 #include "storage/platform.h"
 #include "storage/safe_file.h"
@@ -74,12 +75,7 @@ TEST(InitStoreEscaping, UnescapingRules) {
     EXPECT_EQ(InitStore::EscapeValue("a\tb%"), "a%09b%25");
 }
 
-class MessageLog : public Dialogs {
-  public:
-    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-    bool Confirm(std::string_view) override { return true; }
-    std::vector<std::string> messages;
-};
+using MessageLog = ScriptedDialogs;
 
 TEST_F(InitStoreTest, AfterShutdownBeganEveryWriteSavesAtOnce) {
     InitStore store(file_);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include "storage/scripted_dialogs.h"
 
 #include "storage/error_log.h"
 #include "storage/platform.h"
@@ -60,12 +61,7 @@ const std::string kTreeFixture = std::string(
 constexpr std::size_t kChild2Start = 4 + 13 + 4 + 10 + 1 + 7 + 16 + 4 + 52;
 constexpr std::size_t kVar5Start = 4 + 13 + 4 + 10 + 1 + 7 + 186 + 11 + 4 + 16 + 16 + 17 + 12;
 
-class RecordingDialogs : public Dialogs {
-  public:
-    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-    bool Confirm(std::string_view) override { return true; }
-    std::vector<std::string> messages;
-};
+using RecordingDialogs = ScriptedDialogs;
 
 TEST(ItemTreeFixture, HandWrittenFileLoadsWithClassesNamesAndValues) {
     ASSERT_EQ(kTreeFixture.size(), 340u);

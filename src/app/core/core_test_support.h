@@ -21,6 +21,7 @@
 #include "storage/manual_scheduler.h"
 #include "storage/platform.h"
 #include "storage/scratch_folder.h"
+#include "storage/scripted_dialogs.h"
 
 namespace kelwise::testing {
 
@@ -112,17 +113,7 @@ class FakeKeys final : public KeyState {
     bool ctrl = false;
 };
 
-class ScriptedDialogs final : public Dialogs {
-  public:
-    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-    bool Confirm(std::string_view text) override {
-        questions.emplace_back(text);
-        return answer;
-    }
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-    bool answer = true;
-};
+using kelwise::ScriptedDialogs;
 
 class FakeDesktop final : public DesktopActions {
   public:
