@@ -45,6 +45,12 @@ ViewerId MainViewerOf(int tab) {
     }
 }
 
+bool HasDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
 // Time for a chord audition to have marked its strum on the fretboard.
 constexpr int kAuditionMs = 2600;
 constexpr int kSettleAfterShowMs = 200;
@@ -148,6 +154,12 @@ void Program::Finish() {
 
 int RunWindow(const WindowOptions& options, std::ostream& err) {
     const std::optional<Screenshot>& shot = options.screenshot;
+    // Without a desktop to show the window on, say so instead of letting the window system abort.
+    if (!shot && !HasDisplay()) {
+        err << "kelwise: no desktop to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+               "set); --screenshot works without one\n";
+        return 1;
+    }
     // A screenshot is taken off screen.
     static char program[] = "kelwise";
     static char platformOption[] = "-platform";
