@@ -165,7 +165,10 @@ void SetupTab::SaveSettings(bool reapply) {
     Set(user, setting::kCoursePage, core_.Course().CurrentPage());
     Set(user, setting::kDrillShow, std::max(0, core_.Drill().ShowChoice()));
     Set(user, setting::kTransposition, c.tbTuning);
-    Set(user, setting::kMidiDevice, std::max(0, c.cbMIDIDevice));
+    // A device missing from this start's list (a synthesizer switched off) stays chosen.
+    if (c.cbMIDIDevice >= 0 || Get(user, setting::kMidiDevice) < 0) {
+        Set(user, setting::kMidiDevice, std::max(0, c.cbMIDIDevice));
+    }
     Set(user, setting::kInstrument, std::max(0, c.cbInstrument) + kFirstInstrument);
     Set(user, setting::kDefaultTempo, c.neDefaultMM);
     Set(user, setting::kFretboardView, std::max(0, c.cbFretboardView));

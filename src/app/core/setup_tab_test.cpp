@@ -44,8 +44,8 @@ TEST(SetupTab, FretboardViewChoicesSetTheMirrorAndFlipOptions) {
     };
     // "Above view", "Front view", "LEFT-HANDED above view", "LEFT-HANDED front view"; back to the
     // first last, so that a change in both options is seen.
-    for (const Case& c : {Case{1, true, true}, Case{2, true, false}, Case{3, false, true},
-                          Case{0, false, false}}) {
+    for (const Case& c :
+         {Case{1, true, true}, Case{2, true, false}, Case{3, false, true}, Case{0, false, false}}) {
         f.Controls().cbFretboardView = c.view;
         f.Change(SetupControl::FretboardView);
         EXPECT_EQ(Get(f.h.User(), setting::kFretboardView), c.view);
@@ -132,7 +132,7 @@ TEST(SetupTab, StoredNumbersOutsideTheirRangesShowAndStoreTheDefaults) {
     }
 }
 
-TEST(SetupTab, ListChoicesOutsideTheirListsAreStoredAsTheFirstEntry) {
+TEST(SetupTab, ListChoicesOutsideTheirListsAreStoredAsTheFirstEntryButTheDevice) {
     SetupFixture f([](TDAXUser& user) {
         Set(user, setting::kDefaultsApplied, true);
         Set(user, setting::kMidiDevice, 9);
@@ -147,9 +147,13 @@ TEST(SetupTab, ListChoicesOutsideTheirListsAreStoredAsTheFirstEntry) {
     EXPECT_EQ(f.Controls().cbInstrument, -1);
     EXPECT_EQ(f.Controls().cbFretboardWood, -1);
     f.Setup().SaveSettings(false);
-    EXPECT_EQ(Get(f.h.User(), setting::kMidiDevice), 0);
     EXPECT_EQ(Get(f.h.User(), setting::kInstrument), 24);
     EXPECT_EQ(Get(f.h.User(), setting::kFretboardWood), 0);
+    // The device list depends on what is connected at this start: the choice is kept for the
+    // next one, and this one opens the first device.
+    EXPECT_EQ(Get(f.h.User(), setting::kMidiDevice), 9);
+    f.h.core.Setup().PlayNote(64);
+    EXPECT_EQ(f.Notes().size(), 1u);
 }
 
 TEST(SetupTab, NotationChoiceNamesTheNotesOfTheEditorsAndTheFretboard) {
@@ -290,9 +294,9 @@ TEST(SetupTab, ProfilesAreCreatedSelectedAndDeleted) {
     f.h.base.dialogs.answer = true;
     c.cbDeleteUserIndex = 0;
     f.Setup().btnDeleteUserClick();
-    EXPECT_EQ(f.h.base.dialogs.questions,
-              (std::vector<std::string>{"Delete user profile \"Ann\"?",
-                                        "Delete user profile \"Ann\"?"}));
+    EXPECT_EQ(
+        f.h.base.dialogs.questions,
+        (std::vector<std::string>{"Delete user profile \"Ann\"?", "Delete user profile \"Ann\"?"}));
     EXPECT_EQ(c.lbID, "ADMIN");
     EXPECT_EQ(c.cbDeleteUser, std::vector<std::string>{});
     EXPECT_EQ(f.h.view.caption, "Kelwise");
