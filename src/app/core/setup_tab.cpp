@@ -128,6 +128,7 @@ void SetupTab::ApplyProfile() {
     look.notation = c.notation;
     core_.Guitar().SetLook(look);
     loading_ = false;
+    filled_ = true;
     ShowTuning();
 
     user.LoadMicroDoc();
@@ -161,9 +162,13 @@ void SetupTab::ApplyFretboardLook() {
 void SetupTab::SaveSettings(bool reapply) {
     TDAXUser& user = core_.Context().CurrentUser();
     const SetupControls& c = controls_;
-    StoreTuningEditors();
     Set(user, setting::kCoursePage, core_.Course().CurrentPage());
     Set(user, setting::kDrillShow, std::max(0, core_.Drill().ShowChoice()));
+    if (!filled_) {
+        // The controls still hold their initial values, not the profile's.
+        return;
+    }
+    StoreTuningEditors();
     Set(user, setting::kTransposition, c.tbTuning);
     // A device missing from this start's list (a synthesizer switched off) stays chosen.
     if (c.cbMIDIDevice >= 0 || Get(user, setting::kMidiDevice) < 0) {

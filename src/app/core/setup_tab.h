@@ -176,6 +176,8 @@ class SetupTab {
     AppCore& core_;
     SetupControls controls_;
     bool loading_ = false;
+    // Set once ApplyProfile has filled the controls from a profile.
+    bool filled_ = false;
     // The view and wood the fretboard shows; -1 until the first pass.
     int cachedView_ = -1;
     int cachedWood_ = -1;

@@ -326,6 +326,19 @@ TEST(SetupTab, AnotherProfileDoesNotInheritTheUserChords) {
               "Name=Mine;Chord=022100;Finger=134211;Root=4;\r\n");
 }
 
+TEST(SetupTab, ClosingBeforeTheFirstShowKeepsTheStoredSettings) {
+    ScratchFolder folder("kelwise-setup");
+    CoreHarness h(folder.Path());
+    Set(h.User(), setting::kFretboardWood, 3);
+    Set(h.User(), setting::kDefaultTempo, 120);
+    Set(h.User(), setting::kTuningNotes, std::string{38, 45, 50, 55, 59, 64});
+    h.core.FormCreate();
+    h.Close();
+    EXPECT_EQ(Get(h.User(), setting::kFretboardWood), 3);
+    EXPECT_EQ(Get(h.User(), setting::kDefaultTempo), 120);
+    EXPECT_EQ(Get(h.User(), setting::kTuningNotes), (std::string{38, 45, 50, 55, 59, 64}));
+}
+
 TEST(SetupTab, AMidiDeviceButtonStoresTheChoice) {
     SetupFixture f;
     f.h.core.PostCommand(kCmdMidiDeviceButton, 0);
