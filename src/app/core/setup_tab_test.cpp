@@ -339,12 +339,22 @@ TEST(SetupTab, ClosingBeforeTheFirstShowKeepsTheStoredSettings) {
     EXPECT_EQ(Get(h.User(), setting::kTuningNotes), (std::string{38, 45, 50, 55, 59, 64}));
 }
 
-TEST(SetupTab, AMidiDeviceButtonStoresTheChoice) {
-    SetupFixture f;
+TEST(SetupTab, AMidiDeviceButtonStoresTheChoiceAndMixerStartsTheVolumeControl) {
+    SetupFixture f([](TDAXUser& user) {
+        Set(user, setting::kDefaultsApplied, true);
+        Set(user, setting::kMidiDevice, 3);
+    });
+    EXPECT_EQ(f.Controls().cbMIDIDevice, -1);
     f.h.core.PostCommand(kCmdMidiDeviceButton, 0);
     f.h.Advance(10);
     EXPECT_EQ(f.Controls().cbMIDIDevice, 0);
     EXPECT_EQ(Get(f.h.User(), setting::kMidiDevice), 0);
+
+    f.Setup().btnMixerClick();
+    EXPECT_EQ(f.h.base.desktop.mixers, 1);
+    f.h.base.desktop.mixerInstalled = false;
+    f.Setup().btnMixerClick();
+    EXPECT_EQ(f.h.base.dialogs.messages, std::vector<std::string>{"Install pavucontrol"});
 }
 
 }  // namespace

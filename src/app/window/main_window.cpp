@@ -80,6 +80,12 @@ TfmORB::~TfmORB() {
     context_.playback.StopPlayback();
     context_.playback.WaitForRunEnd();
     context_.commands.SetWakeUp(nullptr);
+    // The widgets go while the core's objects they show (the fretboard model above all) are still
+    // there, and without reporting to it any more.
+    for (QObject* child : findChildren<QObject*>()) {
+        child->blockSignals(true);
+    }
+    delete takeCentralWidget();
 }
 
 void TfmORB::BuildViewers() {
