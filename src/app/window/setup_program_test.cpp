@@ -100,6 +100,13 @@ TEST(SetupPage, ViewAndWoodChoicesChangeTheFretboard) {
     run.Picture(run.program.Window().Fretboard(), "fretboard-nylon");
     EXPECT_EQ(page.cbFretboardView->currentIndex(), 3);
     EXPECT_EQ(page.cbFretboardWood->currentIndex(), 3);
+
+    // Upright diagrams on the archive page.
+    run.Choose(page.cbChordOrientation, 1);
+    EXPECT_TRUE(Get(run.User(), setting::kVerticalChords));
+    run.program.Window().Core().ShowTab(kTabArchive);
+    run.Pump(50);
+    run.Picture(run.program.Window(), "archive-vertical");
     EXPECT_TRUE(run.base.dialogs.messages.empty());
 }
 
