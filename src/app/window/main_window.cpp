@@ -80,12 +80,10 @@ TfmORB::~TfmORB() {
     context_.playback.StopPlayback();
     context_.playback.WaitForRunEnd();
     context_.commands.SetWakeUp(nullptr);
-    // The widgets go while the core's objects they show (the fretboard model above all) are still
-    // there, and without reporting to it any more.
-    for (QObject* child : findChildren<QObject*>()) {
-        child->blockSignals(true);
-    }
+    // The widgets go before the core: the fretboard widget detaches itself from the core's
+    // guitar, and no viewer may call into a core that is gone.
     delete takeCentralWidget();
+    core_.reset();
 }
 
 void TfmORB::BuildViewers() {
