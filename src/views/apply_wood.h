@@ -6,8 +6,9 @@
 
 namespace kelwise {
 
-// A missing or undecodable picture leaves the plain colour of the choice (logged as "TVG.P2").
-// Returns whether the picture was set.
+// A missing or undecodable picture (logged as "TVG.P2") keeps the wood the board shows, picture
+// and colours; on a board without one yet it leaves the plain colour of the choice. Returns
+// whether the picture was set.
 bool ApplyWood(TVGuitar& guitar, FretboardPainter& painter, const WoodSource& woods, int wood);
 
 }  // namespace kelwise

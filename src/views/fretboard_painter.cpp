@@ -107,7 +107,7 @@ void FretboardPainter::SetWoodPicture(const QImage& wood) {
     Invalidate();
 }
 
-bool FretboardPainter::SetWoodBytes(std::string_view bytes) {
+QImage FretboardPainter::DecodeWood(std::string_view bytes) {
     QImage wood;
     if (!bytes.empty()) {
         wood.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
@@ -116,8 +116,22 @@ bool FretboardPainter::SetWoodBytes(std::string_view bytes) {
     if (wood.isNull()) {
         log_.LogError(kFretboardErrorCode, "TVG.P2");
     }
+    return wood;
+}
+
+bool FretboardPainter::SetWoodBytes(std::string_view bytes) {
+    const QImage wood = DecodeWood(bytes);
     SetWoodPicture(wood);
     return !wood.isNull();
+}
+
+bool FretboardPainter::ChangeWoodBytes(std::string_view bytes) {
+    const QImage wood = DecodeWood(bytes);
+    if (wood.isNull()) {
+        return false;
+    }
+    SetWoodPicture(wood);
+    return true;
 }
 
 bool FretboardPainter::SetNutBytes(std::string_view bytes) {

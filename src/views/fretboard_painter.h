@@ -34,6 +34,8 @@ class FretboardPainter : public FretboardCanvas {
     // Decodes a wood picture from its file bytes (JPEG). Undecodable bytes log "TVG.P2" and
     // leave the plain colour; returns whether a picture was set.
     bool SetWoodBytes(std::string_view bytes);
+    // As SetWoodBytes, but undecodable bytes keep the picture shown.
+    bool ChangeWoodBytes(std::string_view bytes);
     bool HasWood() const { return !wood_.isNull(); }
     // The nut picture (12 × 320); undecodable bytes log "TVG.2" and leave a blank 16 × 300 one.
     bool SetNutBytes(std::string_view bytes);
@@ -68,6 +70,8 @@ class FretboardPainter : public FretboardCanvas {
     int StringThickness(int string) const;
 
   private:
+    // The picture in JPEG bytes; a null picture, logged, when they do not decode.
+    QImage DecodeWood(std::string_view bytes);
     void BuildStrip();
     void BuildBoard();
     void PaintWood();

@@ -248,6 +248,33 @@ TEST_F(PainterTest, BadPicturesLeaveThePlainColourAndLog) {
     EXPECT_THAT(log.LogText(), HasSubstr("TVG.2"));
 }
 
+TEST_F(PainterTest, AWoodThatDoesNotDecodeKeepsTheBoardsWood) {
+    // Position 1 holds a damaged picture, position 2 none.
+    class DamagedWoods final : public WoodSource {
+      public:
+        std::string WoodBytes(int position) const override {
+            return position == 0 ? built_.WoodBytes(0)
+                                 : (position == 1 ? std::string("\xFF\xD8 broken") : "");
+        }
+
+      private:
+        BuiltInWoods built_;
+    };
+    DamagedWoods woods;
+    ASSERT_TRUE(ApplyWood(guitar, painter, woods, 0));
+    painter.PaintAll();
+    const QImage maple = painter.Board();
+    const TVGuitar::Look look = guitar.GetLook();
+    for (int wood : {1, 2}) {
+        EXPECT_FALSE(ApplyWood(guitar, painter, woods, wood));
+        painter.PaintAll();
+        EXPECT_EQ(Difference(painter.Board(), maple), "") << wood;
+        EXPECT_EQ(guitar.GetLook(), look);
+        EXPECT_TRUE(guitar.Option(guitar_option::kLightWood));
+    }
+    EXPECT_THAT(log.LogText(), HasSubstr("TVG.P2"));
+}
+
 TEST_F(PainterTest, BuiltInWoodsLookLikeTheirNames) {
     BuiltInWoods woods;
     auto mean = [&](int wood) {

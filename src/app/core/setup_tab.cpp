@@ -3,39 +3,143 @@
 #include <algorithm>
 
 #include "app/core/app_core.h"
+#include "music/tuning.h"
+#include "playback/instrument_names.h"
 #include "practice/user_settings.h"
+#include "storage/numbers.h"
+#include "storage/text_util.h"
 
 namespace kelwise {
 
 namespace {
 
-// The concert-pitch offset in semitones.
-constexpr int kMaxTransposition = 5;
 // The MIDI device page shows the choice, then this archive chord sounds through it.
 constexpr int kDeviceTestChord = 23;
+// The instrument list holds the programs from this one on.
+constexpr int kFirstInstrument = 24;
+// The setup page's kind of instrument list: "Guitar (nylon)" ... "Overdriven Guitar".
+constexpr int kSetupInstrumentList = 4;
+
+// `position` when the list has it, else no selection.
+int ListPosition(int position, std::size_t count) {
+    return position >= 0 && static_cast<std::size_t>(position) < count ? position : -1;
+}
 
 }  // namespace
 
-BasicSetup::BasicSetup(AppCore& core) : core_(core) {}
+const std::vector<std::string>& FretboardViewChoices() {
+    static const std::vector<std::string> choices = {
+        "Above view", "Front view", "LEFT-HANDED above view", "LEFT-HANDED front view"};
+    return choices;
+}
 
-void BasicSetup::ApplyProfile() {
+const std::vector<std::string>& FretboardWoodChoices() {
+    static const std::vector<std::string> choices = {"Maple", "Rosewood", "Mahogany", "Ebony"};
+    return choices;
+}
+
+const std::vector<std::string>& NoteStyleChoices() {
+    static const std::vector<std::string> choices = {"Plain dots", "Finger numbers",
+                                                     "Scale degrees ( i ii iii... notes )",
+                                                     "Notes (see next control)"};
+    return choices;
+}
+
+const std::vector<std::string>& ChordOrientationChoices() {
+    static const std::vector<std::string> choices = {"Horizontal", "Vertical"};
+    return choices;
+}
+
+const std::vector<std::string>& NotationChoices() {
+    static const std::vector<std::string> choices = {
+        "English notation ( C D E... notes )", "French notation ( Ut Re Mi... notes )",
+        "German notation ( C D E... H notes )", "Italian notation ( Do Re Mi... notes )"};
+    return choices;
+}
+
+const std::vector<std::string>& StringsLookChoices() {
+    static const std::vector<std::string> choices = {"Metal", "Nylon"};
+    return choices;
+}
+
+std::string TuningCaption(int offset) {
+    if (offset == 0) {
+        return "Tuning: Concert Pitch";
+    }
+    return "Tuning: " + std::string(offset > 0 ? "+" : "") + std::to_string(offset);
+}
+
+SetupTab::SetupTab(AppCore& core) : core_(core) {
+    core_.Guitar().OnClick = [this](int, int, int midiNote, std::uint32_t) { GClick(midiNote); };
+}
+
+void SetupTab::FillLists() {
+    ListMidiDeviceNames(core_.Context().midiDevices, controls_.midiDevices);
+    FillInstrumentList(controls_.instruments, kSetupInstrumentList);
+    ShowControls();
+}
+
+void SetupTab::ShowControls() {
+    if (OnShowControls) {
+        OnShowControls();
+    }
+}
+
+// --- the two passes
+
+void SetupTab::ApplyProfile() {
     AppContext& context = core_.Context();
     TDAXUser& user = context.CurrentUser();
+    SetupControls& c = controls_;
     core_.View().SetCaption(core_.WindowCaption());
+    c.lbID = Get(user, setting::kProfileName);
+    c.eNewUser.clear();
+    c.cbLoadUser = context.profiles.ListUsers(true);
+    c.cbDeleteUser = context.profiles.ListUsers(false);
+    c.cbLoadUserIndex = -1;
+    c.cbDeleteUserIndex = -1;
+    c.tbTuning = Clamp(-kMaxTransposition, Get(user, setting::kTransposition), kMaxTransposition);
+
+    loading_ = true;
+    FillTuningEditors();
     if (!Get(user, setting::kDefaultsApplied)) {
         user.ApplyDefaults();
         Set(user, setting::kDefaultsApplied, true);
     }
     core_.Drill().SetShowChoice(std::max(0, Get(user, setting::kDrillShow)));
-    context.playback.Transposition.store(
-        std::clamp(Get(user, setting::kTransposition), -kMaxTransposition, kMaxTransposition));
+    c.cbMIDIDevice =
+        ListPosition(std::max(0, Get(user, setting::kMidiDevice)), c.midiDevices.size());
+    c.cbInstrument = ListPosition(std::max(0, Get(user, setting::kInstrument) - kFirstInstrument),
+                                  c.instruments.size());
+    c.neDefaultMM = InRangeOr(kMinDefaultTempo, Get(user, setting::kDefaultTempo), kMaxDefaultTempo,
+                              kDefaultTempo);
+    c.neMaxFret =
+        InRangeOr(kMinMaxFret, Get(user, setting::kMaxFret), kMaxMaxFret, kDefaultMaxFret);
+    c.cbFretboardView =
+        ListPosition(Get(user, setting::kFretboardView), FretboardViewChoices().size());
+    c.cbFretboardWood =
+        ListPosition(Get(user, setting::kFretboardWood), FretboardWoodChoices().size());
+    c.cbNoteStyle = ListPosition(Get(user, setting::kNoteStyle), NoteStyleChoices().size());
+    c.cbStringsLook = Get(user, setting::kNylonStrings) ? 1 : 0;
+    c.cbChordNames = ListPosition(Get(user, setting::kNotation), NotationChoices().size());
+    c.notation = NotationFromListPosition(Get(user, setting::kNotation));
+    c.cbChordOrientation = Get(user, setting::kVerticalChords) ? 1 : 0;
     TVGuitar::Look look = core_.Guitar().GetLook();
-    look.notation = NotationFromListPosition(Get(user, setting::kNotation));
+    look.notation = c.notation;
     core_.Guitar().SetLook(look);
+    loading_ = false;
+    filled_ = true;
+    ShowTuning();
+
+    user.LoadMicroDoc();
     ApplyFretboardLook();
+    ShowControls();
+    if (OnProfileApplied) {
+        OnProfileApplied();
+    }
 }
 
-void BasicSetup::ApplyFretboardLook() {
+void SetupTab::ApplyFretboardLook() {
     const TDAXUser& user = core_.Context().CurrentUser();
     TVGuitar& guitar = core_.Guitar();
     const int view = std::max(0, Get(user, setting::kFretboardView));
@@ -55,27 +159,217 @@ void BasicSetup::ApplyFretboardLook() {
     }
 }
 
-void BasicSetup::SaveSettings(bool reapply) {
+void SetupTab::SaveSettings(bool reapply) {
     TDAXUser& user = core_.Context().CurrentUser();
+    const SetupControls& c = controls_;
     Set(user, setting::kCoursePage, core_.Course().CurrentPage());
     Set(user, setting::kDrillShow, std::max(0, core_.Drill().ShowChoice()));
+    if (!filled_) {
+        // The controls still hold their initial values, not the profile's.
+        return;
+    }
+    StoreTuningEditors();
+    Set(user, setting::kTransposition, c.tbTuning);
+    // A device missing from this start's list (a synthesizer switched off) stays chosen.
+    if (c.cbMIDIDevice >= 0 || Get(user, setting::kMidiDevice) < 0) {
+        Set(user, setting::kMidiDevice, std::max(0, c.cbMIDIDevice));
+    }
+    Set(user, setting::kInstrument, std::max(0, c.cbInstrument) + kFirstInstrument);
+    Set(user, setting::kDefaultTempo, c.neDefaultMM);
+    Set(user, setting::kFretboardView, std::max(0, c.cbFretboardView));
+    Set(user, setting::kFretboardWood, std::max(0, c.cbFretboardWood));
+    Set(user, setting::kNoteStyle, std::max(0, c.cbNoteStyle));
+    Set(user, setting::kNotation, std::max(0, c.cbChordNames));
+    Set(user, setting::kMaxFret, c.neMaxFret);
+    Set(user, setting::kVerticalChords, c.cbChordOrientation == 1);
+    Set(user, setting::kNylonStrings, c.cbStringsLook == 1);
+    user.SaveMicroDoc();
     if (reapply) {
         core_.PostCommand(kCmdReapplyProfile, 0);
     }
 }
 
-void BasicSetup::HandleCommand(int code, int argument) {
+void SetupTab::UpdateSettings(SetupControl sender) {
+    if (loading_) {
+        return;
+    }
+    SaveSettings(true);
+    if (sender == SetupControl::FretboardView || sender == SetupControl::ChordOrientation) {
+        // Their diagrams follow these two.
+        core_.Archive().RebuildArchivePage();
+        core_.Hundred().Rebuild();
+        core_.Course().Refresh();
+    }
+    core_.View().SetFretboardVisible(!Get(core_.Context().CurrentUser(), setting::kHideFretboard));
+}
+
+void SetupTab::HandleCommand(int code, int argument) {
     if (code == kCmdReapplyProfile) {
         core_.Later().After(kReapplyDelay, [this] { ApplyProfile(); });
     } else if (code == kCmdMidiDeviceButton) {
         Set(core_.Context().CurrentUser(), setting::kMidiDevice, argument);
+        controls_.cbMIDIDevice = ListPosition(argument, controls_.midiDevices.size());
+        ShowControls();
         core_.Course().Refresh();
         core_.PostCommand(kCmdOpenArchiveChord, kDeviceTestChord);
     }
 }
 
+// --- tuning and concert pitch
+
+void SetupTab::FillTuningEditors() {
+    const TDAXUser& user = core_.Context().CurrentUser();
+    const std::string notes = NormaliseTuning(Get(user, setting::kTuningNotes));
+    const std::string styles = Get(user, setting::kTuningAccidentals) + std::string(10, 's');
+    for (int i = 1; i <= 6; ++i) {
+        // Editor i shows string i; the texts hold the lowest string first.
+        const auto at = static_cast<std::size_t>(6 - i);
+        SetupControls::TuningNote& editor = controls_.NoteEdit[static_cast<std::size_t>(i - 1)];
+        editor.note = static_cast<unsigned char>(notes[at]);
+        editor.sharp = styles[at] == 's';
+    }
+}
+
+void SetupTab::StoreTuningEditors() {
+    TDAXUser& user = core_.Context().CurrentUser();
+    std::string notes;
+    std::string styles;
+    for (int i = 6; i >= 1; --i) {
+        const SetupControls::TuningNote& editor =
+            controls_.NoteEdit[static_cast<std::size_t>(i - 1)];
+        notes += static_cast<char>(Clamp(0, editor.note, 127));
+        styles += editor.sharp ? 's' : 'f';
+    }
+    Set(user, setting::kTuningNotes, NormaliseTuning(notes));
+    Set(user, setting::kTuningAccidentals, styles);
+    user.NormaliseTuning();
+}
+
+void SetupTab::NoteEditChange() {
+    if (loading_) {
+        return;
+    }
+    StoreTuningEditors();
+    FillTuningEditors();
+    ShowControls();
+}
+
+void SetupTab::btnTuningDefaultClick() {
+    Set(core_.Context().CurrentUser(), setting::kTuningNotes, "");
+    FillTuningEditors();
+    ShowControls();
+}
+
+void SetupTab::ShowTuning() {
+    const int offset = Clamp(-kMaxTransposition, controls_.tbTuning, kMaxTransposition);
+    controls_.tbTuning = offset;
+    controls_.lbTuning = TuningCaption(offset);
+    controls_.lbTuningRed = offset != 0;
+    core_.Context().playback.Transposition.store(offset);
+}
+
+void SetupTab::tbTuningChange() {
+    if (loading_) {
+        return;
+    }
+    ShowTuning();
+    // Kept in the profile at once, so that a re-apply pending from another change cannot move
+    // the slider back.
+    Set(core_.Context().CurrentUser(), setting::kTransposition, controls_.tbTuning);
+    ShowControls();
+}
+
+// --- single notes
+
+void SetupTab::PlayNote(int openStringNote) {
+    SoundNote(openStringNote, kStringButtonVelocity);
+}
+
+void SetupTab::GClick(int midiNote) {
+    SoundNote(midiNote, kFretboardClickVelocity);
+}
+
+void SetupTab::SoundNote(int note, int velocity) {
+    AppContext& context = core_.Context();
+    ReleaseHeldNote();
+    const TDAXUser& user = context.CurrentUser();
+    context.midiOut.PrepareMidiOut(Get(user, setting::kMidiDevice),
+                                   Get(user, setting::kInstrument));
+    const int sounding = Clamp(0, context.playback.Transposition.load() + note, 127);
+    context.midiOut.SendNoteOn(sounding, kSingleNoteChannel, velocity);
+    heldNote_ = sounding;
+    releaseAt_ = context.platform.clock.TickMs() + kSingleNoteMs;
+}
+
+void SetupTab::ReleaseHeldNote() {
+    if (heldNote_ != 0) {
+        core_.Context().midiOut.SendNoteOn(heldNote_, kSingleNoteChannel, 0);
+        heldNote_ = 0;
+    }
+}
+
+void SetupTab::Housekeeping() {
+    if (heldNote_ != 0 && core_.Context().platform.clock.TickMs() >= releaseAt_) {
+        ReleaseHeldNote();
+    }
+}
+
+void SetupTab::btnMixerClick() {
+    core_.StartMixer();
+}
+
+// --- profiles
+
+void SetupTab::asdClick() {
+    const int chosen = controls_.cbLoadUserIndex;
+    if (chosen < 0) {
+        return;
+    }
+    SaveSettings(true);
+    if (core_.Context().profiles.SelectUser(chosen)) {
+        ProfileChanged();
+    } else {
+        controls_.cbLoadUserIndex = -1;
+        ShowControls();
+    }
+    core_.View().SetCaption(core_.WindowCaption());
+}
+
+void SetupTab::btnCreateUserClick() {
+    if (Trim(controls_.eNewUser).empty()) {
+        return;
+    }
+    SaveSettings(false);
+    if (core_.Context().profiles.CreateUser(controls_.eNewUser)) {
+        ProfileChanged();
+    }
+}
+
+void SetupTab::btnDeleteUserClick() {
+    const int chosen = controls_.cbDeleteUserIndex;
+    if (chosen < 0) {
+        return;
+    }
+    SaveSettings(true);
+    if (core_.Context().profiles.DeleteUser(chosen)) {
+        ProfileChanged();
+    }
+}
+
+void SetupTab::ProfileChanged() {
+    AppContext& context = core_.Context();
+    const TDAXUser& user = context.CurrentUser();
+    // The archive's user chords and the added groups belong to the profile: the previous
+    // profile's must neither show nor be stored into the new one.
+    context.archive.LoadUserChords(Get(user, setting::kUserChords));
+    context.groups.LoadForProfile(user);
+    ApplyProfile();
+    core_.Archive().RebuildArchivePage();
+    core_.Hundred().Rebuild();
+}
+
 std::unique_ptr<SetupTab> MakeSetupTab(AppCore& core) {
-    return std::make_unique<BasicSetup>(core);
+    return std::make_unique<SetupTab>(core);
 }
 
 }  // namespace kelwise

@@ -47,7 +47,7 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
     tsArchive = new ArchivePage;
     tsFinder = new FinderPage;
     tsPatterns = new PatternsPage;
-    tsSetup = new SetupPage;
+    tsSetup = new SetupPage(context.platform.scheduler, context.log);
     const std::array<QWidget*, kTabCount> pages = {tsCourse, ts100,      tsArchive,
                                                    tsFinder, tsPatterns, tsSetup};
     for (int i = 0; i < kTabCount; ++i) {
@@ -136,7 +136,7 @@ void TfmORB::WireControls() {
         archive.pbChordXMouseDown();
     };
 
-    connect(tsSetup->btnMixer, &QPushButton::clicked, this, [this] { core_->StartMixer(); });
+    tsSetup->Attach(core_->Setup());
     connect(PC, &QTabWidget::currentChanged, this, [this](int index) {
         if (!selecting_) {
             core_->TabChangedByUser(index);

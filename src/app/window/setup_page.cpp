@@ -1,25 +1,292 @@
 #include "app/window/setup_page.h"
 
-#include <QLabel>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include "widgets/qt_text.h"
 
 namespace kelwise {
 
-SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
+namespace {
+
+constexpr std::array<const char*, 6> kStringButtonCaptions = {"&1 (E)", "&2 (B)", "&3 (G)",
+                                                              "&4 (D)", "&5 (A)", "&6 (E)"};
+constexpr std::array<const char*, 6> kStringCaptions = {"1 (high)", "2", "3", "4", "5", "6 (low)"};
+
+QComboBox* NewChoice(const std::vector<std::string>& items, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    for (const std::string& item : items) {
+        box->addItem(FromBytes(item));
+    }
+    return box;
+}
+
+// Replaces the items only when they differ, and selects `index` (-1 for none).
+void ShowChoice(QComboBox* box, const std::vector<std::string>* items, int index) {
+    const QSignalBlocker blocker(box);
+    if (items != nullptr) {
+        bool same = box->count() == static_cast<int>(items->size());
+        for (int i = 0; same && i < box->count(); ++i) {
+            same = box->itemText(i) == FromBytes((*items)[static_cast<std::size_t>(i)]);
+        }
+        if (!same) {
+            box->clear();
+            for (const std::string& item : *items) {
+                box->addItem(FromBytes(item));
+            }
+        }
+    }
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
+
+QGroupBox* NewGroup(const char* title, QWidget* parent) {
+    auto* group = new QGroupBox(title, parent);
+    return group;
+}
+
+}  // namespace
+
+SetupPage::SetupPage(Scheduler& scheduler, ErrorLog& log, QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     pnlSetup = new QWidget(this);
-    auto* setup = new QVBoxLayout(pnlSetup);
-    setup->setContentsMargins(0, 0, 0, 0);
-    auto* note =
-        new QLabel("Sound, instrument, tuning, display and user profiles are set here.", pnlSetup);
-    note->setWordWrap(true);
-    note->setContentsMargins(12, 12, 12, 12);
-    setup->addWidget(note);
+    auto* grid = new QGridLayout(pnlSetup);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setHorizontalSpacing(16);
+    grid->addWidget(BuildSound(scheduler, log), 0, 0);
+    grid->addWidget(BuildLook(scheduler, log), 1, 0);
+    grid->addWidget(BuildTuning(scheduler, log), 0, 1);
+    grid->addWidget(BuildProfiles(), 1, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(2, 1);
     layout->addWidget(pnlSetup);
-    btnMixer = new QPushButton("Mixer", this);
+}
+
+QWidget* SetupPage::BuildSound(Scheduler& scheduler, ErrorLog& log) {
+    QGroupBox* group = NewGroup("Sound", this);
+    auto* form = new QFormLayout(group);
+    cbMIDIDevice = new QComboBox(group);
+    cbMIDIDevice->setMinimumWidth(220);
+    form->addRow("MIDI device", cbMIDIDevice);
+    auto* nextStart =
+        new QLabel("A new MIDI device is used from the next start of the program.", group);
+    nextStart->setWordWrap(true);
+    nextStart->setStyleSheet("color: gray;");
+    form->addRow(QString(), nextStart);
+    cbInstrument = new QComboBox(group);
+    form->addRow("Instrument", cbInstrument);
+    neDefaultMM = new TNumEdit(scheduler, log, group);
+    neDefaultMM->SetRange(kMinDefaultTempo, kMaxDefaultTempo);
+    neDefaultMM->SetCommentRight("  BPM");
+    neDefaultMM->setFixedWidth(100);
+    form->addRow("Default metronome speed", neDefaultMM);
+    btnMixer = new QPushButton("Mixer", group);
     btnMixer->setToolTip("The desktop's volume control");
-    layout->addWidget(btnMixer, 0, Qt::AlignLeft);
-    layout->addStretch();
+    form->addRow(QString(), btnMixer);
+    return group;
+}
+
+QWidget* SetupPage::BuildLook(Scheduler& scheduler, ErrorLog& log) {
+    QGroupBox* group = NewGroup("Display", this);
+    auto* form = new QFormLayout(group);
+    cbFretboardView = NewChoice(FretboardViewChoices(), group);
+    form->addRow("Fretboard view", cbFretboardView);
+    cbFretboardWood = NewChoice(FretboardWoodChoices(), group);
+    form->addRow("Fretboard wood", cbFretboardWood);
+    cbNoteStyle = NewChoice(NoteStyleChoices(), group);
+    form->addRow("Fretboard notes", cbNoteStyle);
+    cbStringsLook = NewChoice(StringsLookChoices(), group);
+    form->addRow("Strings look", cbStringsLook);
+    neMaxFret = new TNumEdit(scheduler, log, group);
+    neMaxFret->SetRange(kMinMaxFret, kMaxMaxFret);
+    neMaxFret->SetCommentRight(" frets");
+    neMaxFret->setFixedWidth(100);
+    form->addRow("Practice fret range:", neMaxFret);
+    cbChordOrientation = NewChoice(ChordOrientationChoices(), group);
+    form->addRow("Chord display", cbChordOrientation);
+    cbChordNames = NewChoice(NotationChoices(), group);
+    form->addRow("Notation", cbChordNames);
+    return group;
+}
+
+QWidget* SetupPage::BuildTuning(Scheduler& scheduler, ErrorLog& log) {
+    QGroupBox* group = NewGroup("Tuning", this);
+    auto* layout = new QVBoxLayout(group);
+    auto* editors = new QGridLayout;
+    for (int i = 0; i < 6; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        editors->addWidget(new QLabel(kStringCaptions[at], group), 0, i);
+        NoteEdit[at] = new TNoteEdit(scheduler, log, group);
+        NoteEdit[at]->setObjectName(QString("NoteEdit%1").arg(i + 1));
+        NoteEdit[at]->SetRange(kLowestTuningNote, kHighestTuningNote);
+        editors->addWidget(NoteEdit[at], 1, i);
+    }
+    btnTuningDefault = new QPushButton("default", group);
+    editors->addWidget(btnTuningDefault, 1, 6);
+    layout->addLayout(editors);
+
+    auto* pitch = new QHBoxLayout;
+    tbTuning = new QSlider(Qt::Horizontal, group);
+    tbTuning->setRange(-kMaxTransposition, kMaxTransposition);
+    tbTuning->setTickPosition(QSlider::TicksBelow);
+    tbTuning->setTickInterval(1);
+    tbTuning->setPageStep(1);
+    tbTuning->setFixedWidth(220);
+    lbTuning = new QLabel(group);
+    lbTuning->setMinimumWidth(160);
+    pitch->addWidget(tbTuning);
+    pitch->addWidget(lbTuning);
+    pitch->addStretch();
+    layout->addLayout(pitch);
+
+    auto* strings = new QHBoxLayout;
+    strings->addWidget(new QLabel("Play a string:", group));
+    for (std::size_t i = 0; i < StringButton.size(); ++i) {
+        StringButton[i] = new QPushButton(kStringButtonCaptions[i], group);
+        StringButton[i]->setProperty("Tag", kStringButtonNotes[i]);
+        strings->addWidget(StringButton[i]);
+    }
+    strings->addStretch();
+    layout->addLayout(strings);
+    return group;
+}
+
+QWidget* SetupPage::BuildProfiles() {
+    QGroupBox* group = NewGroup("User profiles", this);
+    auto* form = new QFormLayout(group);
+    lbID = new QLabel(group);
+    lbID->setStyleSheet("font-weight: bold;");
+    form->addRow("Current user profile", lbID);
+    const auto row = [group, form](const char* caption, QWidget* field, QPushButton* button) {
+        auto* line = new QHBoxLayout;
+        line->addWidget(field, 1);
+        line->addWidget(button);
+        form->addRow(caption, line);
+        (void)group;
+    };
+    cbLoadUser = new QComboBox(group);
+    btnSelectUser = new QPushButton("Select", group);
+    row("Select user profile", cbLoadUser, btnSelectUser);
+    cbDeleteUser = new QComboBox(group);
+    btnDeleteUser = new QPushButton("Delete", group);
+    row("Delete user profile", cbDeleteUser, btnDeleteUser);
+    eNewUser = new QLineEdit(group);
+    btnCreateUser = new QPushButton("Create", group);
+    row("Create new user profile", eNewUser, btnCreateUser);
+    return group;
+}
+
+void SetupPage::ConnectChoice(QComboBox* box, int SetupControls::*field, SetupControl sender) {
+    connect(box, &QComboBox::currentIndexChanged, this, [this, field, sender](int index) {
+        setup_->Controls().*field = index;
+        setup_->UpdateSettings(sender);
+    });
+}
+
+void SetupPage::Attach(SetupTab& setup) {
+    setup_ = &setup;
+    setup.OnShowControls = [this] { ShowControls(setup_->Controls()); };
+
+    ConnectChoice(cbMIDIDevice, &SetupControls::cbMIDIDevice, SetupControl::MIDIDevice);
+    ConnectChoice(cbInstrument, &SetupControls::cbInstrument, SetupControl::Instrument);
+    ConnectChoice(cbFretboardView, &SetupControls::cbFretboardView, SetupControl::FretboardView);
+    ConnectChoice(cbFretboardWood, &SetupControls::cbFretboardWood, SetupControl::FretboardWood);
+    ConnectChoice(cbNoteStyle, &SetupControls::cbNoteStyle, SetupControl::NoteStyle);
+    ConnectChoice(cbStringsLook, &SetupControls::cbStringsLook, SetupControl::StringsLook);
+    ConnectChoice(cbChordOrientation, &SetupControls::cbChordOrientation,
+                  SetupControl::ChordOrientation);
+    ConnectChoice(cbChordNames, &SetupControls::cbChordNames, SetupControl::ChordNames);
+    neDefaultMM->OnChange = [this] {
+        setup_->Controls().neDefaultMM = neDefaultMM->Value();
+        setup_->UpdateSettings(SetupControl::DefaultMM);
+    };
+    neMaxFret->OnChange = [this] {
+        setup_->Controls().neMaxFret = neMaxFret->Value();
+        setup_->UpdateSettings(SetupControl::MaxFret);
+    };
+    for (std::size_t i = 0; i < NoteEdit.size(); ++i) {
+        NoteEdit[i]->OnChange = [this, i] {
+            setup_->Controls().NoteEdit[i] = {NoteEdit[i]->Value(), NoteEdit[i]->Sharp()};
+            setup_->NoteEditChange();
+        };
+    }
+    connect(btnTuningDefault, &QPushButton::clicked, this,
+            [this] { setup_->btnTuningDefaultClick(); });
+    connect(tbTuning, &QSlider::valueChanged, this, [this](int value) {
+        setup_->Controls().tbTuning = value;
+        setup_->tbTuningChange();
+    });
+    for (QPushButton* button : StringButton) {
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { setup_->PlayNote(button->property("Tag").toInt()); });
+    }
+    connect(btnMixer, &QPushButton::clicked, this, [this] { setup_->btnMixerClick(); });
+    connect(btnSelectUser, &QPushButton::clicked, this, [this] {
+        setup_->Controls().cbLoadUserIndex = cbLoadUser->currentIndex();
+        setup_->asdClick();
+    });
+    connect(btnDeleteUser, &QPushButton::clicked, this, [this] {
+        setup_->Controls().cbDeleteUserIndex = cbDeleteUser->currentIndex();
+        setup_->btnDeleteUserClick();
+    });
+    const auto create = [this] {
+        setup_->Controls().eNewUser = ToBytes(eNewUser->text());
+        setup_->btnCreateUserClick();
+    };
+    connect(btnCreateUser, &QPushButton::clicked, this, create);
+    // What the user has chosen or typed so far survives the controls being shown again.
+    connect(eNewUser, &QLineEdit::textEdited, this,
+            [this](const QString& text) { setup_->Controls().eNewUser = ToBytes(text); });
+    connect(cbLoadUser, &QComboBox::currentIndexChanged, this,
+            [this](int index) { setup_->Controls().cbLoadUserIndex = index; });
+    connect(cbDeleteUser, &QComboBox::currentIndexChanged, this,
+            [this](int index) { setup_->Controls().cbDeleteUserIndex = index; });
+    connect(eNewUser, &QLineEdit::returnPressed, this, create);
+
+    ShowControls(setup.Controls());
+}
+
+void SetupPage::ShowControls(const SetupControls& c) {
+    ShowChoice(cbMIDIDevice, &c.midiDevices, c.cbMIDIDevice);
+    ShowChoice(cbInstrument, &c.instruments, c.cbInstrument);
+    ShowChoice(cbFretboardView, nullptr, c.cbFretboardView);
+    ShowChoice(cbFretboardWood, nullptr, c.cbFretboardWood);
+    ShowChoice(cbNoteStyle, nullptr, c.cbNoteStyle);
+    ShowChoice(cbStringsLook, nullptr, c.cbStringsLook);
+    ShowChoice(cbChordOrientation, nullptr, c.cbChordOrientation);
+    ShowChoice(cbChordNames, nullptr, c.cbChordNames);
+    ShowChoice(cbLoadUser, &c.cbLoadUser, c.cbLoadUserIndex);
+    ShowChoice(cbDeleteUser, &c.cbDeleteUser, c.cbDeleteUserIndex);
+    {
+        const QSignalBlocker blocker(neDefaultMM);
+        neDefaultMM->SetValue(c.neDefaultMM);
+    }
+    {
+        const QSignalBlocker blocker(neMaxFret);
+        neMaxFret->SetValue(c.neMaxFret);
+    }
+    for (std::size_t i = 0; i < NoteEdit.size(); ++i) {
+        TNoteEdit* editor = NoteEdit[i];
+        const QSignalBlocker blocker(editor);
+        editor->SetNotation(c.notation);
+        if (editor->Value() != c.NoteEdit[i].note) {
+            editor->SetValue(c.NoteEdit[i].note);
+        }
+        editor->SetSharp(c.NoteEdit[i].sharp);
+    }
+    {
+        const QSignalBlocker blocker(tbTuning);
+        tbTuning->setValue(c.tbTuning);
+    }
+    lbTuning->setText(FromBytes(c.lbTuning));
+    lbTuning->setStyleSheet(c.lbTuningRed ? "color: red;" : "color: black;");
+    lbID->setText(FromBytes(c.lbID));
+    if (eNewUser->text() != FromBytes(c.eNewUser)) {
+        eNewUser->setText(FromBytes(c.eNewUser));
+    }
 }
 
 }  // namespace kelwise

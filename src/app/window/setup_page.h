@@ -1,16 +1,70 @@
 #pragma once
-// tsSetup, the Setup tab page: the settings, tuning and profile controls go into `pnlSetup`.
+// tsSetup, the Setup tab page: sound, fretboard and diagram look, notation, the tuning editors,
+// the concert-pitch slider, the string buttons and the user profiles, all in `pnlSetup`.
+//
+// The page decides nothing: it shows the core's SetupControls (Attach) and, when the user
+// changes a control, writes the new value into them and calls the control's handler. Showing
+// the controls never raises their change events.
 
+#include <array>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QWidget>
+
+#include "app/core/setup_tab.h"
+#include "widgets/note_edit.h"
+#include "widgets/num_edit.h"
 
 namespace kelwise {
 
 class SetupPage final : public QWidget {
   public:
-    explicit SetupPage(QWidget* parent = nullptr);
+    SetupPage(Scheduler& scheduler, ErrorLog& log, QWidget* parent = nullptr);
+
+    // Connects the controls to the core's Setup tab and shows its controls.
+    void Attach(SetupTab& setup);
+    // Shows the controls as the core has them.
+    void ShowControls(const SetupControls& controls);
+
     QWidget* pnlSetup;
+    QComboBox* cbMIDIDevice;
+    QComboBox* cbInstrument;
+    TNumEdit* neDefaultMM;
     QPushButton* btnMixer;
+    QComboBox* cbFretboardView;
+    QComboBox* cbFretboardWood;
+    QComboBox* cbNoteStyle;
+    QComboBox* cbStringsLook;
+    TNumEdit* neMaxFret;
+    QComboBox* cbChordOrientation;
+    QComboBox* cbChordNames;
+    // NoteEdit1 (string 1, high) ... NoteEdit6.
+    std::array<TNoteEdit*, 6> NoteEdit{};
+    QPushButton* btnTuningDefault;
+    QSlider* tbTuning;
+    QLabel* lbTuning;
+    // Button8, Button13 ... Button17: strings 1 ... 6.
+    std::array<QPushButton*, 6> StringButton{};
+    QLabel* lbID;
+    QComboBox* cbLoadUser;
+    QPushButton* btnSelectUser;
+    QComboBox* cbDeleteUser;
+    QPushButton* btnDeleteUser;
+    QLineEdit* eNewUser;
+    QPushButton* btnCreateUser;
+
+  private:
+    QWidget* BuildSound(Scheduler& scheduler, ErrorLog& log);
+    QWidget* BuildLook(Scheduler& scheduler, ErrorLog& log);
+    QWidget* BuildTuning(Scheduler& scheduler, ErrorLog& log);
+    QWidget* BuildProfiles();
+    void ConnectChoice(QComboBox* box, int SetupControls::*field, SetupControl sender);
+
+    SetupTab* setup_ = nullptr;
 };
 
 }  // namespace kelwise

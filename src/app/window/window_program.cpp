@@ -18,10 +18,16 @@ namespace kelwise {
 
 namespace {
 
-// A run without sound: no MIDI output to open.
+// A run without sound: the built-in synthesizer is listed, as in any run, but never opened.
 class SilentDriver final : public MidiDriver {
   public:
-    std::vector<MidiOutputInfo> ListOutputs() override { return {}; }
+    std::vector<MidiOutputInfo> ListOutputs() override {
+        MidiOutputInfo info;
+        info.Id = kBuiltInSynthId;
+        info.Caps.ProductName = kBuiltInSynthName;
+        info.Caps.Technology = kTechSoftwareSynth;
+        return {info};
+    }
     std::unique_ptr<MidiSink> Open(int, int& error, std::string& reason) override {
         error = kMidiErrNoDevice;
         reason = "a run without sound";

@@ -1,0 +1,203 @@
+// The Setup page in the running program, off screen: its controls as the user works them, and
+// what they change in the profile, on the fretboard and in the sound. With the environment
+// variable KELWISE_SETUP_PICTURES set to a folder, the page and the fretboard in every view and
+// wood are written there as PNG files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "app/core/core_test_support.h"
+#include "app/window/main_window.h"
+#include "app/window/window_program.h"
+#include "music/tuning.h"
+#include "practice/user_settings.h"
+#include "views/test_application.h"
+
+namespace kelwise {
+namespace {
+
+using testing::CorePlatform;
+using testing::NoteOn;
+using testing::NoteOns;
+
+const QApplication& kApplication = TestApplication();
+
+struct SetupRun {
+    explicit SetupRun(const std::filesystem::path& folder) : base(folder), program(base.platform) {
+        program.Start(QSize(1280, 800));
+        Pump(kSettleMs + kSplashCloseDelay + 10);
+        program.Window().Core().ShowTab(kTabSetup);
+        Pump(10);
+    }
+    ~SetupRun() {
+        program.Window().close();
+        QApplication::processEvents();
+        program.Finish();
+    }
+
+    // Lets `ms` of virtual time pass with the window's events handled as they come.
+    void Pump(std::int64_t ms) {
+        for (std::int64_t t = 0; t < ms; ++t) {
+            QApplication::processEvents();
+            base.scheduler.Advance(1);
+        }
+        QApplication::processEvents();
+    }
+    // A choice made in a list, and the re-apply that follows it.
+    void Choose(QComboBox* box, int index) {
+        box->setCurrentIndex(index);
+        Pump(kReapplyDelay + 10);
+    }
+    void Key(QWidget* widget, Qt::Key key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        Pump(1);
+    }
+    // Writes the widget's picture when pictures are asked for.
+    void Picture(QWidget& widget, const std::string& name) {
+        if (const char* dir = std::getenv("KELWISE_SETUP_PICTURES")) {
+            widget.grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+        }
+    }
+
+    SetupPage& Page() { return program.Window().Setup(); }
+    TDAXUser& User() { return program.Context().CurrentUser(); }
+    TVGuitar& Guitar() { return program.Window().Core().Guitar(); }
+
+    CorePlatform base;
+    Program program;
+};
+
+TEST(SetupPage, ViewAndWoodChoicesChangeTheFretboard) {
+    ScratchFolder folder("kelwise-setup-page");
+    SetupRun run(folder.Path());
+    SetupPage& page = run.Page();
+    run.Picture(run.program.Window(), "setup");
+    EXPECT_EQ(page.cbFretboardView->currentText(), "Above view");
+    EXPECT_EQ(page.cbFretboardWood->count(), 4);
+
+    FretboardWidget& board = run.program.Window().Fretboard();
+    for (int view = 0; view < 4; ++view) {
+        run.Choose(page.cbFretboardView, view);
+        EXPECT_EQ(Get(run.User(), setting::kFretboardView), view);
+        EXPECT_EQ(run.Guitar().Option(guitar_option::kMirror), view == 1 || view == 2);
+        EXPECT_EQ(run.Guitar().Option(guitar_option::kFlip), view == 1 || view == 3);
+        for (int wood = 0; wood < 4; ++wood) {
+            run.Choose(page.cbFretboardWood, wood);
+            EXPECT_EQ(Get(run.User(), setting::kFretboardWood), wood);
+            EXPECT_EQ(run.Guitar().Option(guitar_option::kLightWood), wood == 0);
+            run.Picture(board,
+                        "fretboard-view" + std::to_string(view) + "-wood" + std::to_string(wood));
+        }
+    }
+    EXPECT_TRUE(board.Painter().HasWood());
+
+    run.Choose(page.cbStringsLook, 1);
+    EXPECT_TRUE(run.Guitar().Option(guitar_option::kNylon));
+    run.Picture(run.program.Window().Fretboard(), "fretboard-nylon");
+    EXPECT_EQ(page.cbFretboardView->currentIndex(), 3);
+    EXPECT_EQ(page.cbFretboardWood->currentIndex(), 3);
+
+    // Upright diagrams on the archive page.
+    run.Choose(page.cbChordOrientation, 1);
+    EXPECT_TRUE(Get(run.User(), setting::kVerticalChords));
+    run.program.Window().Core().ShowTab(kTabArchive);
+    run.Pump(50);
+    run.Picture(run.program.Window(), "archive-vertical");
+    EXPECT_TRUE(run.base.dialogs.messages.empty());
+}
+
+TEST(SetupPage, TuningEditorsStepAndStoreNormalised) {
+    ScratchFolder folder("kelwise-setup-page");
+    SetupRun run(folder.Path());
+    SetupPage& page = run.Page();
+    TNoteEdit* second = page.NoteEdit[1];
+    EXPECT_EQ(second->text(), "B2");
+    run.Key(second, Qt::Key_Down);
+    EXPECT_EQ(second->text(), "Bb2");
+    EXPECT_EQ(Get(run.User(), setting::kTuningAccidentals).substr(4, 1), "f");
+    for (int i = 0; i < 4; ++i) {
+        run.Key(second, Qt::Key_Down);
+    }
+    // Below the third string's G it is raised back to G.
+    EXPECT_EQ(second->Value(), 55);
+    EXPECT_EQ(second->text(), "G2");
+    EXPECT_EQ(TuningPitch(Get(run.User(), setting::kTuningNotes), 2), 55);
+
+    TNoteEdit* sixth = page.NoteEdit[5];
+    run.Key(sixth, Qt::Key_Up);
+    run.Key(sixth, Qt::Key_Up);
+    EXPECT_EQ(sixth->text(), "F#1");
+    page.btnTuningDefault->click();
+    run.Pump(1);
+    EXPECT_EQ(second->text(), "B2");
+    EXPECT_EQ(sixth->text(), "E1");
+
+    // The notation choice names the editors' notes.
+    run.Choose(page.cbChordNames, 3);
+    EXPECT_EQ(page.NoteEdit[0]->text(), "Mi3");
+}
+
+TEST(SetupPage, ConcertPitchTransposesTheStringButtons) {
+    ScratchFolder folder("kelwise-setup-page");
+    SetupRun run(folder.Path());
+    SetupPage& page = run.Page();
+    EXPECT_EQ(page.lbTuning->text(), "Tuning: Concert Pitch");
+    page.tbTuning->setValue(-3);
+    run.Pump(1);
+    EXPECT_EQ(page.lbTuning->text(), "Tuning: -3");
+    EXPECT_NE(page.lbTuning->styleSheet().indexOf("red"), -1);
+    run.base.output.Clear();
+    page.StringButton[5]->click();
+    run.Pump(1);
+    const std::vector<NoteOn> notes = NoteOns(run.base.output, kSingleNoteChannel);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].note, 37);
+    EXPECT_EQ(notes[0].velocity, kStringButtonVelocity);
+    run.Picture(run.program.Window(), "setup-concert-pitch");
+}
+
+TEST(SetupPage, NumberEditorsAndProfiles) {
+    ScratchFolder folder("kelwise-setup-page");
+    SetupRun run(folder.Path());
+    SetupPage& page = run.Page();
+    EXPECT_EQ(page.neDefaultMM->text(), "90  BPM");
+    run.Key(page.neDefaultMM, Qt::Key_Up);
+    EXPECT_EQ(Get(run.User(), setting::kDefaultTempo), 91);
+    EXPECT_EQ(page.neMaxFret->text(), "12 frets");
+    for (int i = 0; i < 5; ++i) {
+        run.Key(page.neMaxFret, Qt::Key_Up);
+    }
+    EXPECT_EQ(Get(run.User(), setting::kMaxFret), 15);
+
+    page.eNewUser->setText("Eve");
+    page.btnCreateUser->click();
+    run.Pump(1);
+    EXPECT_EQ(page.lbID->text(), "Eve");
+    EXPECT_EQ(run.program.Window().windowTitle(), "Kelwise - Eve");
+    EXPECT_EQ(page.neDefaultMM->text(), "90  BPM");
+    EXPECT_EQ(page.cbLoadUser->count(), 2);
+    EXPECT_EQ(page.cbLoadUser->currentIndex(), -1);
+
+    page.cbLoadUser->setCurrentIndex(0);
+    page.btnSelectUser->click();
+    run.Pump(1);
+    EXPECT_EQ(page.lbID->text(), "ADMIN");
+    EXPECT_EQ(page.neDefaultMM->text(), "91  BPM");
+    EXPECT_EQ(page.neMaxFret->text(), "15 frets");
+
+    // A choice in a list survives the controls being shown again after another change.
+    page.cbDeleteUser->setCurrentIndex(0);
+    page.tbTuning->setValue(1);
+    run.Pump(1);
+    page.btnDeleteUser->click();
+    run.Pump(1);
+    EXPECT_EQ(run.base.dialogs.questions, std::vector<std::string>{"Delete user profile \"Eve\"?"});
+    EXPECT_EQ(page.cbDeleteUser->count(), 0);
+}
+
+}  // namespace
+}  // namespace kelwise
