@@ -46,14 +46,14 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
     ts100 = new HundredPage;
     tsArchive = new ArchivePage;
     tsFinder = new FinderPage;
-    tsPatterns = new PatternsPage;
+    tsPatterns = new PatternsPage(context);
     tsSetup = new SetupPage;
     const std::array<QWidget*, kTabCount> pages = {tsCourse, ts100,      tsArchive,
                                                    tsFinder, tsPatterns, tsSetup};
     for (int i = 0; i < kTabCount; ++i) {
         PC->addTab(pages[static_cast<std::size_t>(i)], FromBytes(TabCaption(i)));
     }
-    pnlDrill = new DrillPanel(stack_);
+    pnlDrill = new DrillPanel(context.platform.scheduler, stack_);
     stack_->addWidget(PC);
     stack_->addWidget(pnlDrill);
     layout->addWidget(stack_, 1);
@@ -68,6 +68,8 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
         WireViewer(static_cast<ViewerId>(i));
     }
     WireControls();
+    tsPatterns->Attach(core_->Drill(), context);
+    pnlDrill->Attach(core_->Drill());
 
     context_.commands.SetWakeUp(
         [this] { QCoreApplication::postEvent(this, new QEvent(kCommandEvent)); });
