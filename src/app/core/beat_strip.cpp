@@ -45,10 +45,7 @@ void BeatStrip::PaintBeats(BeatCanvas& canvas, bool clockStopped) {
     }
     const int y = (canvas.Height() - kCellHeight) / 2;
     for (int i = 0; i < kCells; ++i) {
-        const int wanted = BeatsShown == 0    ? 0
-                           : i == CurrentBeat ? 2
-                           : i < BeatsShown   ? 1
-                                              : 0;
+        const int wanted = BeatsShown == 0 ? 0 : i == CurrentBeat ? 2 : i < BeatsShown ? 1 : 0;
         if (wanted != BeatCells[static_cast<std::size_t>(i)]) {
             BeatCells[static_cast<std::size_t>(i)] = wanted;
             canvas.DrawCell(left + kCellPitch * i, y, wanted);

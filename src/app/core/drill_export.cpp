@@ -1,6 +1,7 @@
 #include "app/core/drill_export.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 
 #include "app/core/drill_launch.h"
@@ -84,8 +85,8 @@ bool PlayDrillOffline(std::string_view link, const TDataItem& profile, std::uint
         error = "the drill has no questions";
         return false;
     }
-    played.tempo = std::clamp(GetItemTempo(profile, DrillKey(parts->kind, keys)), kTempoLow,
-                              kTempoHigh);
+    played.tempo =
+        std::clamp(GetItemTempo(profile, DrillKey(parts->kind, keys)), kTempoLow, kTempoHigh);
     played.countInBeats = groove.Beats();
     played.beatsPerBar = groove.Beats();
     clock.SetDoubleTime(profile.GetBool(DoubleTimeVariable(slot), true));
@@ -125,15 +126,28 @@ std::string StandardMidiFile(const PlayedDrill& played) {
 
     const std::int64_t perTick = 60LL * kNsPerSecond;  // ns x tempo x division per tick
     std::int64_t lastTick = 0;
+    // The playback releases every note a channel might hold; the file keeps the Note Offs of
+    // notes that sound.
+    std::array<std::array<bool, 128>, 16> sounding{};
     for (const TimedMessage& m : played.messages) {
+        const int kind = static_cast<int>(m.word & 0xF0);
+        const auto channel = static_cast<std::size_t>(m.word & 0x0F);
+        const auto note = static_cast<std::size_t>((m.word >> 8) & 0x7F);
+        const bool noteOn = kind == 0x90 && ((m.word >> 16) & 0x7F) != 0;
+        const bool noteOff = kind == 0x80 || (kind == 0x90 && !noteOn);
+        if (noteOff && !sounding[channel][note]) {
+            continue;
+        }
+        if (noteOn || noteOff) {
+            sounding[channel][note] = noteOn;
+        }
         const std::int64_t scaled = m.time * played.tempo * kExportDivision;
         const std::int64_t tick = (scaled + perTick / 2) / perTick;
-        PutVariableLength(track, static_cast<std::uint32_t>(std::max<std::int64_t>(0, tick - lastTick)));
+        PutVariableLength(track,
+                          static_cast<std::uint32_t>(std::max<std::int64_t>(0, tick - lastTick)));
         lastTick = std::max(lastTick, tick);
-        const int status = static_cast<int>(m.word & 0xFF);
-        track += static_cast<char>(status);
+        track += static_cast<char>(m.word & 0xFF);
         track += static_cast<char>((m.word >> 8) & 0x7F);
-        const int kind = status & 0xF0;
         if (kind != 0xC0 && kind != 0xD0) {
             track += static_cast<char>((m.word >> 16) & 0x7F);
         }
@@ -151,8 +165,8 @@ std::string StandardMidiFile(const PlayedDrill& played) {
     return file + track;
 }
 
-bool ExportDrill(std::string_view link, const std::filesystem::path& file,
-                 const TDataItem& profile, std::uint64_t seed, std::string& error) {
+bool ExportDrill(std::string_view link, const std::filesystem::path& file, const TDataItem& profile,
+                 std::uint64_t seed, std::string& error) {
     const std::string extension = LowerCase(file.extension().string());
     const bool midi = extension == ".mid" || extension == ".midi";
     if (!midi && extension != ".wav") {

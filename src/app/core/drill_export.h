@@ -35,7 +35,7 @@ bool PlayDrillOffline(std::string_view link, const TDataItem& profile, std::uint
 std::string StandardMidiFile(const PlayedDrill& played);
 
 // Writes `file` by its extension (".mid"/".midi" or ".wav"). False, with the reason, otherwise.
-bool ExportDrill(std::string_view link, const std::filesystem::path& file,
-                 const TDataItem& profile, std::uint64_t seed, std::string& error);
+bool ExportDrill(std::string_view link, const std::filesystem::path& file, const TDataItem& profile,
+                 std::uint64_t seed, std::string& error);
 
 }  // namespace kelwise

@@ -122,7 +122,8 @@ std::string FillDrillFromLink(TDAXDrill& drill, int kind, std::string_view text,
 std::string RatingPageHtml(const TDAXDrill& drill, int kind, std::string_view key,
                            std::string_view repeatLink, const TDataItem& profile,
                            const Clock& clock, const DiagramSettings& diagrams) {
-    std::string page = "<p><table cellspacing=0 cellpadding=0>";
+    // The row is opened explicitly: without it the viewer floats the pictures beside the text.
+    std::string page = "<p><table cellspacing=0 cellpadding=0><tr>";
     for (int i = 0; i < drill.ChordCount(); ++i) {
         if (i > 0) {
             page += "<td>&nbsp;</td>";
@@ -131,7 +132,8 @@ std::string RatingPageHtml(const TDAXDrill& drill, int kind, std::string_view ke
                 "\" transp></td>";
     }
     page += "</tr></table>";
-    page += "<font size=4><b>This " + std::string(RatingNameOfKind(kind)) + " drill was...</font>";
+    page +=
+        "<p><font size=4><b>This " + std::string(RatingNameOfKind(kind)) + " drill was...</font>";
 
     int stored = GetSkill(profile, key, clock);
     if (stored == kSkillDue) {

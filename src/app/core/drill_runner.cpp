@@ -38,8 +38,7 @@ int RoundHalfEven(double value) {
 
 }  // namespace
 
-DrillRunner::DrillRunner(AppCore& core)
-    : core_(core), later_(core.Context().platform.scheduler) {
+DrillRunner::DrillRunner(AppCore& core) : core_(core), later_(core.Context().platform.scheduler) {
     patternControls_.OnChange = [this] { PatternsChanged(); };
 }
 
@@ -171,8 +170,8 @@ void DrillRunner::LaunchDrill(int kind, std::string_view text, bool ratingOnly, 
     }
     StartDrill(2);
     if (drill.Running) {
-        const int tempo = std::clamp(GetItemTempo(context.CurrentUser(), drillKey_), kTempoLow,
-                                     kTempoHigh);
+        const int tempo =
+            std::clamp(GetItemTempo(context.CurrentUser(), drillKey_), kTempoLow, kTempoHigh);
         panel_.MM = tempo;
         PanelChanged();
         MMSlideChange(tempo);
@@ -512,9 +511,8 @@ void DrillRunner::ShowRatingPage() {
     core_.View()
         .Viewer(ViewerId::RunDrill)
         .LoadHtml("<center>" +
-                  RatingPageHtml(context.drill, DrillKind, drillKey_,
-                                 core_.State().LastDrillLink, user, context.platform.clock,
-                                 DiagramSettingsFromProfile(user)) +
+                  RatingPageHtml(context.drill, DrillKind, drillKey_, core_.State().LastDrillLink,
+                                 user, context.platform.clock, DiagramSettingsFromProfile(user)) +
                   "</center>");
 }
 
@@ -620,8 +618,8 @@ void DrillRunner::DoStop() {
 
 void DrillRunner::slPtnMMSlideChange(int position) {
     AppContext& context = Context();
-    patternControls_.tempo = std::clamp(position, PatternControls::kTempoLow,
-                                        PatternControls::kTempoHigh);
+    patternControls_.tempo =
+        std::clamp(position, PatternControls::kTempoLow, PatternControls::kTempoHigh);
     context.patterns.PatternTempoChange();
     patternTestTime_ = context.platform.clock.Now();
     PatternsChanged();

@@ -320,17 +320,17 @@ TEST(DrillLaunch, LinksKindsAndNames) {
         }
     }
     const int types[] = {5, 6, 5, 4, 7, 8, 9, 10, 5, 5};
-    const std::string_view names[] = {"last",    "finger training",       "reading",
-                                      "ear-training", "finger training", "reading",
-                                      "advanced ear-training", "last", "last", "last"};
+    const std::string_view names[] = {
+        "last",    "finger training",       "reading", "ear-training", "finger training",
+        "reading", "advanced ear-training", "last",    "last",         "last"};
     for (int kind = 0; kind <= 9; ++kind) {
         EXPECT_EQ(DrillTypeOfKind(kind), types[kind]) << kind;
         EXPECT_EQ(RatingNameOfKind(kind), names[kind]) << kind;
     }
     // A list link adds every non-empty piece; the keys are each fret string and a comma.
     TDAXDrill drill;
-    const std::string keys = FillDrillFromLink(
-        drill, 2, " Name=maj;Chord=-32010; ,, Name=m;Chord=-02210;", true);
+    const std::string keys =
+        FillDrillFromLink(drill, 2, " Name=maj;Chord=-32010; ,, Name=m;Chord=-02210;", true);
     EXPECT_EQ(drill.ChordCount(), 2);
     EXPECT_EQ(keys, drill.Chord(0)->FretString() + "," + drill.Chord(1)->FretString() + ",");
     EXPECT_EQ(drill.DrillType, drill_type::kPerformanceThenReading);

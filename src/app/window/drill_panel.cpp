@@ -111,8 +111,8 @@ DrillPanel::DrillPanel(Scheduler& scheduler, QWidget* parent) : QWidget(parent) 
     cbSpread = new QCheckBox("All voicings", pnlDrillLeft);
     cbDoubleQ = new QCheckBox("Double question", pnlDrillLeft);
     cbDoubleA = new QCheckBox("Double answer", pnlDrillLeft);
-    for (QCheckBox* box : {cbVarTime, cbRotateTempo, cbDoubleTime, cbTuneLoop, cbSpread, cbDoubleQ,
-                           cbDoubleA}) {
+    for (QCheckBox* box :
+         {cbVarTime, cbRotateTempo, cbDoubleTime, cbTuneLoop, cbSpread, cbDoubleQ, cbDoubleA}) {
         left->addWidget(box);
     }
     auto* show = new QGroupBox("Show", pnlDrillLeft);

@@ -104,7 +104,8 @@ TEST(DrillProgram, AFingerTrainingDrillFromTheHundredPageToItsRating) {
     ScratchFolder folder("kelwise-drill-program");
     DrillProgramRun run(folder.Path());
     TfmORB& window = run.Window();
-    const std::string link = testing::FindLink(window.View(ViewerId::Hundred).Html(), "ChordDrill@1");
+    const std::string link =
+        testing::FindLink(window.View(ViewerId::Hundred).Html(), "ChordDrill@1");
     ASSERT_FALSE(link.empty());
     TDAXChord chord;
     chord.FromText(std::string_view(link).substr(12));
@@ -214,8 +215,10 @@ TEST(DrillProgram, GrooveGridCyclesCellsIntoTheClockAndTheSlot) {
             EXPECT_EQ(clock.Lock()->cells[static_cast<std::size_t>(r.row)][1], value) << r.row;
             // Every edit is saved into the selected slot at once.
             const std::string slot = run.User().GetString(PatternVariable(0), "");
-            EXPECT_EQ(slot.find(std::to_string(r.row) + ".0.1="), value == 0 ? std::string::npos
-                                                                             : slot.find(std::to_string(r.row) + ".0.1=" + std::to_string(value)));
+            EXPECT_EQ(slot.find(std::to_string(r.row) + ".0.1="),
+                      value == 0
+                          ? std::string::npos
+                          : slot.find(std::to_string(r.row) + ".0.1=" + std::to_string(value)));
         }
     }
     // Left of the cells nothing changes.
@@ -426,8 +429,9 @@ TEST(DrillExport, AMidiFileWithTempoCountInChannelsAndChords) {
         EXPECT_EQ(ons[static_cast<std::size_t>(i)].status, 0x99);
         EXPECT_EQ(ons[static_cast<std::size_t>(i)].data1, 37);
         if (i > 0) {
-            EXPECT_NEAR(ons[static_cast<std::size_t>(i)].tick - ons[static_cast<std::size_t>(i - 1)].tick,
-                        kExportDivision, 2);
+            EXPECT_NEAR(
+                ons[static_cast<std::size_t>(i)].tick - ons[static_cast<std::size_t>(i - 1)].tick,
+                kExportDivision, 2);
         }
     }
     EXPECT_NE(ons[4].data1, 37);
@@ -481,8 +485,7 @@ TEST(DrillExport, AWavFileThatSoundsAfterTheCountIn) {
     TDataItem profile;
     SetItemTempo(profile, "2", 200);
     std::string error;
-    const std::string link =
-        "ChordDrill@4Name=maj;Chord=-02220;Finger=-01230;Root=1;MaxAtoms=2;";
+    const std::string link = "ChordDrill@4Name=maj;Chord=-02220;Finger=-01230;Root=1;MaxAtoms=2;";
     const std::filesystem::path file = folder / "drill.wav";
     ASSERT_TRUE(ExportDrill(link, file, profile, 5, error)) << error;
     const std::string bytes = ReadBytes(file);
@@ -506,7 +509,8 @@ TEST(DrillExport, AWavFileThatSoundsAfterTheCountIn) {
     int groove = 0;
     for (std::size_t f = 0; f < frames; ++f) {
         const int level = std::abs(static_cast<int>(sample(f)));
-        (f < 44100 * 12 / 10 ? clicks : groove) = std::max(f < 44100 * 12 / 10 ? clicks : groove, level);
+        (f < 44100 * 12 / 10 ? clicks : groove) =
+            std::max(f < 44100 * 12 / 10 ? clicks : groove, level);
     }
     EXPECT_GT(clicks, 1000);
     EXPECT_GT(groove, clicks);

@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <random>
+
+#include "app/core/drill_export.h"
 #include "app/core/placement.h"
 #include "practice/user_settings.h"
 #include "views/apply_wood.h"
@@ -70,6 +74,7 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
     WireControls();
     tsPatterns->Attach(core_->Drill(), context);
     pnlDrill->Attach(core_->Drill());
+    pnlDrill->OnExport = [this] { ExportDrill(); };
 
     context_.commands.SetWakeUp(
         [this] { QCoreApplication::postEvent(this, new QEvent(kCommandEvent)); });
@@ -140,6 +145,24 @@ void TfmORB::WireControls() {
             core_->TabChangedByUser(index);
         }
     });
+}
+
+void TfmORB::ExportDrill() {
+    const std::string link = core_->State().LastDrillLink;
+    if (link.empty()) {
+        return;
+    }
+    const QString file = QFileDialog::getSaveFileName(
+        this, "Export drill", "drill.mid", "MIDI file (*.mid);;WAV file (*.wav)");
+    if (file.isEmpty()) {
+        return;
+    }
+    std::string error;
+    BusyScope busy(core_->Busy());
+    if (!kelwise::ExportDrill(link, std::filesystem::path(ToBytes(file)), context_.CurrentUser(),
+                              std::random_device{}(), error)) {
+        context_.platform.dialogs.ShowMessage(error);
+    }
 }
 
 void TfmORB::FormShow() {

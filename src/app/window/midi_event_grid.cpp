@@ -128,9 +128,8 @@ void TDAXMidiEventGrid::AddRow() {
     r.pan->setEnabled(IsPatchRow(row));
     rows_.push_back(r);
 
-    QObject::connect(r.list, &QComboBox::currentIndexChanged, this, [this, row] {
-        SoundChanged(row);
-    });
+    QObject::connect(r.list, &QComboBox::currentIndexChanged, this,
+                     [this, row] { SoundChanged(row); });
     r.volume->OnChange = [this, row](TKnob& knob) {
         if (showing_) {
             return;
