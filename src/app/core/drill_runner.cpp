@@ -392,21 +392,21 @@ void DrillRunner::cbDoubleTimeClick(bool doubleTime, bool spread) {
 }
 
 void DrillRunner::cbDoubleQClick(bool on) {
-    AppContext& context = Context();
-    panel_.DoubleQ = on;
-    Set(context.CurrentUser(), setting::kDoubleQuestion, on);
-    context.beatClock.Lock()->doubleQuestion = on;
-    PanelChanged();
-    if (context.drill.Running && view_) {
-        view_->FocusRunDrill();
-    }
+    SetDoubleOption(false, on);
 }
 
 void DrillRunner::cbDoubleAClick(bool on) {
+    SetDoubleOption(true, on);
+}
+
+void DrillRunner::SetDoubleOption(bool answer, bool on) {
     AppContext& context = Context();
-    panel_.DoubleA = on;
-    Set(context.CurrentUser(), setting::kDoubleAnswer, on);
-    context.beatClock.Lock()->doubleAnswer = on;
+    (answer ? panel_.DoubleA : panel_.DoubleQ) = on;
+    Set(context.CurrentUser(), answer ? setting::kDoubleAnswer : setting::kDoubleQuestion, on);
+    {
+        auto state = context.beatClock.Lock();
+        (answer ? state->doubleAnswer : state->doubleQuestion) = on;
+    }
     PanelChanged();
     if (context.drill.Running && view_) {
         view_->FocusRunDrill();

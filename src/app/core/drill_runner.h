@@ -182,6 +182,8 @@ class DrillRunner {
     void PanelChanged();
     void Repaint();
     void PatternsChanged();
+    // "Double question" or "Double answer".
+    void SetDoubleOption(bool answer, bool on);
 
     AppCore& core_;
     Continuations later_;
