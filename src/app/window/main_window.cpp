@@ -83,6 +83,11 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
 
 TfmORB::~TfmORB() {
     qApp->removeEventFilter(this);
+    // The fretboard widget and the groove grid's repaint hook refer to objects of the core and
+    // the context; they go first.
+    delete G;
+    G = nullptr;
+    context_.grooveGrid.OnRepaint = nullptr;
     // No thread may post into a window that is gone.
     context_.playback.StopPlayback();
     context_.playback.WaitForRunEnd();
