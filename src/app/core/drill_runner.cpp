@@ -233,6 +233,7 @@ void DrillRunner::StartDrill(int origin) {
         clock.LoadCurrentNotes();
         drill.Running = true;
         RunActive = true;
+        core_.Hundred().RunningDrillKey = drillKey_;
         core_.PostCommand(kCmdStartPlayback, 0);
         core_.PostCommand(kCmdStepShown, 0);
     }
@@ -478,6 +479,7 @@ void DrillRunner::StopRun(int code) {
     context.playback.StopPlayback();
     if (drill.Running) {
         drill.Running = false;
+        core_.Hundred().RunningDrillKey.clear();
         core_.PostCommand(kCmdClearDrillMarks, 0);
     }
     core_.PostCommand(kCmdResetMidiOut, 0);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -170,7 +171,20 @@ TEST(DrillProgram, AFingerTrainingDrillFromTheHundredPageToItsRating) {
     EXPECT_FALSE(window.Drill().btnStopDrill->isVisible());
     run.Shot("drill-rating");
 
-    // 3 is "Easy": reviewed again in 7 days; the tab pages and the new level come back.
+    // 3 is "Easy": reviewed again in 7 days; the tab pages and the new level come back, on the
+    // group page and in the knowledge map.
+    const auto easyOnMap = [&window] {
+        const std::string& map = window.View(ViewerId::Map).Html();
+        int easy = 0;
+        for (std::size_t at = map.find(";Skill="); at != std::string::npos;
+             at = map.find(";Skill=", at + 1)) {
+            const std::size_t end = map.find(';', at + 1);
+            const std::string digits = map.substr(at + 7, end - at - 7);
+            easy += static_cast<int>(std::count(digits.begin(), digits.end(), '3'));
+        }
+        return easy;
+    };
+    const int easyBefore = easyOnMap();
     const double now = run.base.scheduler.Now();
     run.Key(Qt::Key_5);
     EXPECT_TRUE(runner.RatingShown());
@@ -183,6 +197,7 @@ TEST(DrillProgram, AFingerTrainingDrillFromTheHundredPageToItsRating) {
     const std::string& hundred = window.View(ViewerId::Hundred).Html();
     EXPECT_NE(hundred.find("ChordSkill3\" Height=11 Width=11 transp align=middle alt=\"" + key),
               std::string::npos);
+    EXPECT_GT(easyOnMap(), easyBefore);
     run.Close();
     EXPECT_TRUE(run.base.dialogs.messages.empty());
 }
