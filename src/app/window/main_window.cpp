@@ -157,8 +157,8 @@ void TfmORB::ExportDrill() {
     if (link.empty()) {
         return;
     }
-    const QString file = QFileDialog::getSaveFileName(
-        this, "Export drill", "drill.mid", "MIDI file (*.mid);;WAV file (*.wav)");
+    const QString file = QFileDialog::getSaveFileName(this, "Export drill", "drill.mid",
+                                                      "MIDI file (*.mid);;WAV file (*.wav)");
     if (file.isEmpty()) {
         return;
     }

@@ -15,6 +15,25 @@ namespace {
 const QColor kNavy(0, 0, 128);
 const QColor kShade(0xDD, 0xDD, 0xDD);
 
+// An arrow filling `box`: a head over half its height and a shaft half as wide.
+QPainterPath Arrow(const QRectF& box, bool down) {
+    const double cx = box.center().x();
+    const double shaft = box.width() / 4;
+    const double tip = down ? box.bottom() : box.top();
+    const double base = down ? box.top() : box.bottom();
+    const double neck = box.center().y();
+    QPainterPath path;
+    path.moveTo(cx, tip);
+    path.lineTo(box.left(), neck);
+    path.lineTo(cx - shaft, neck);
+    path.lineTo(cx - shaft, base);
+    path.lineTo(cx + shaft, base);
+    path.lineTo(cx + shaft, neck);
+    path.lineTo(box.right(), neck);
+    path.closeSubpath();
+    return path;
+}
+
 bool IsPatchRow(int row) {
     return row <= GrooveModel::kBassRow;
 }
@@ -248,19 +267,11 @@ void TDAXMidiEventGrid::paintEvent(QPaintEvent*) {
                     p.fillRect(box, kNavy);
                     break;
                 case kCellDownStroke:
-                    path.moveTo(box.left(), box.top());
-                    path.lineTo(box.right(), box.top());
-                    path.lineTo(box.center().x(), box.bottom());
-                    path.closeSubpath();
-                    p.fillPath(path, kNavy);
-                    p.strokePath(path, QPen(Qt::blue, 1));
+                    p.fillPath(Arrow(box, true), kNavy);
+                    p.strokePath(Arrow(box, true), QPen(Qt::blue, 1));
                     break;
                 case kCellUpStroke:
-                    path.moveTo(box.left(), box.bottom());
-                    path.lineTo(box.right(), box.bottom());
-                    path.lineTo(box.center().x(), box.top());
-                    path.closeSubpath();
-                    p.fillPath(path, kNavy);
+                    p.fillPath(Arrow(box, false), kNavy);
                     break;
                 case kCellRelease:
                     path.moveTo(box.left(), box.top());
