@@ -99,6 +99,24 @@ TEST(DrillRunnerCore, RatingKeysRecordTheRatingAndItsReview) {
     EXPECT_LT(today, page.find("Mastered"));
 }
 
+TEST(DrillRunnerCore, RRepeatsTheDrillAndClosingTheWindowStopsIt) {
+    Fixture f("kelwise-drill");
+    f.h.base.keys.ctrl = true;
+    f.Click(f.link);
+    f.h.base.keys.ctrl = false;
+    DrillRunner& runner = f.h.Runner();
+    EXPECT_TRUE(runner.KeyDown(Key::R));
+    f.h.Advance(DrillRunner::kLeadInMs + 500);
+    EXPECT_TRUE(runner.Running());
+    EXPECT_FALSE(runner.RatingShown());
+    EXPECT_EQ(runner.DrillKey(), f.key);
+    ASSERT_TRUE(f.h.context.playback.ThreadAlive());
+    // The close query stops the thread before the window goes.
+    EXPECT_TRUE(f.h.core.FormCloseQuery());
+    f.h.Advance(300);
+    EXPECT_FALSE(f.h.context.playback.ThreadAlive());
+}
+
 TEST(DrillRunnerCore, TheRatingPageClosesAfterAMinute) {
     Fixture f("kelwise-drill");
     f.h.base.keys.ctrl = true;
