@@ -117,9 +117,12 @@ void DrillRunner::HandleCommand(int code, int argument) {
             strip_.BeatPosition(argument);
             Repaint();
             break;
-        case kRepeatDrill:
-            core_.HHotSpotClick(ViewerId::RunDrill, core_.State().LastDrillLink);
+        case kRepeatDrill: {
+            // A copy: dispatching the link stores it as the last drill link again.
+            const std::string link = core_.State().LastDrillLink;
+            core_.HHotSpotClick(ViewerId::RunDrill, link);
             break;
+        }
         case kCmdStartPlayback:
             LeadIn();
             break;
