@@ -45,10 +45,12 @@ std::filesystem::path DataFolderFor(const std::vector<std::string>& args) {
 
 bool VisitCurrentProfile(const std::filesystem::path& dataFolder,
                          const std::function<void(const TDataItem&)>& read) {
-    return ReadCurrentProfile(dataFolder, [&read](const TDataItem& profile) {
-               read(profile);
-               return true;
-           }).has_value();
+    return ReadCurrentProfile(dataFolder,
+                              [&read](const TDataItem& profile) {
+                                  read(profile);
+                                  return true;
+                              })
+        .has_value();
 }
 
 std::optional<std::string> CurrentProfileUserChords(const std::filesystem::path& dataFolder) {
