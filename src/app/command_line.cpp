@@ -2,6 +2,7 @@
 
 #include "app/archive_listing.h"
 #include "app/chord_report.h"
+#include "app/drill_export.h"
 #include "app/profile_reading.h"
 #include "app/render_picture.h"
 #include "app/version.h"
@@ -44,6 +45,11 @@ std::string UsageText() {
            "                   draw the picture that a page naming NAME shows into FILE,\n"
            "                   as PNG when FILE ends in .png, else as BMP; NAME is\n"
            "                   \"CHORD?...\", \"BIGCHORD?...\", \"SKL:...\", \"ChordSkill3\" ...\n"
+           "  --export-drill LINK -o FILE\n"
+           "                   play the drill that the drill link LINK (\"ChordDrill@1\" and a\n"
+           "                   chord record, \"ChordDrillX@2\" and records ...) starts, with the\n"
+           "                   current profile's groove, tempo and options, count-in included,\n"
+           "                   into FILE: a MIDI file (.mid) or a WAV file (.wav)\n"
            "  --data-dir DIR   keep the user data in DIR (default: $KELWISE_DATA_DIR, else\n"
            "                   $XDG_DATA_HOME/kelwise, else ~/.local/share/kelwise)\n"
            "  --help           show this help and exit\n"
@@ -116,6 +122,9 @@ int RunCommandLine(const std::vector<std::string>& allArgs, std::ostream& out, s
     }
     if (option == "--render") {
         return RenderPicture({args.begin() + 1, args.end()}, DataFolderFor(allArgs), err);
+    }
+    if (option == "--export-drill") {
+        return RunDrillExport({args.begin() + 1, args.end()}, DataFolderFor(allArgs), out, err);
     }
     return Fail(err, "unknown option '" + option + "'");
 }

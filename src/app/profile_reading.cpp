@@ -43,6 +43,16 @@ std::filesystem::path DataFolderFor(const std::vector<std::string>& args) {
     return ResolveDataFolder(DataFolderInputsFromEnvironment(DataDirArgument(args).value_or("")));
 }
 
+bool VisitCurrentProfile(const std::filesystem::path& dataFolder,
+                         const std::function<void(const TDataItem&)>& read) {
+    return ReadCurrentProfile(dataFolder,
+                              [&read](const TDataItem& profile) {
+                                  read(profile);
+                                  return true;
+                              })
+        .has_value();
+}
+
 std::optional<std::string> CurrentProfileUserChords(const std::filesystem::path& dataFolder) {
     return ReadCurrentProfile(
         dataFolder, [](const TDataItem& profile) { return Get(profile, setting::kUserChords); });

@@ -3,6 +3,7 @@
 // would load, without starting the window and without writing anything.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,5 +22,11 @@ std::optional<std::string> CurrentProfileUserChords(const std::filesystem::path&
 // file.
 std::optional<DiagramSettings> CurrentProfileDiagramSettings(
     const std::filesystem::path& dataFolder);
+
+class TDataItem;
+
+// Hands the current profile of the folder's user file to `read`; false when there is none.
+bool VisitCurrentProfile(const std::filesystem::path& dataFolder,
+                         const std::function<void(const TDataItem&)>& read);
 
 }  // namespace kelwise

@@ -33,10 +33,16 @@ struct Playback::Run {
     MidiSink* midiOut;
     std::thread thread;
     RunStats stats;  // written by the thread before it ends; read after join
+    std::atomic<bool> done{false};
 };
 
-Playback::Playback(BeatClock& clock, CommandSink* target, RandomSource& random)
-    : clock_(clock), target_(target), bass_(random), random_(random) {}
+Playback::Playback(BeatClock& clock, CommandSink* target, RandomSource& random,
+                   PlaybackTiming* timing)
+    : clock_(clock),
+      target_(target),
+      bass_(random),
+      random_(random),
+      timing_(timing != nullptr ? *timing : realTiming_) {}
 
 Playback::~Playback() {
     if (running_) {
@@ -81,6 +87,7 @@ bool Playback::StartPlayback(MidiSink* midiOut, int countInBeats) {
             run->stats.startNs = run->logic.RunStart();
             run->stats.endNs = RealTimeTiming().NowNs();
             run->stats.droppedSubBeats = run->logic.DroppedSubBeats();
+            run->done.store(true, std::memory_order_release);
         });
     } catch (const std::system_error&) {
         running_.reset();  // no thread to be had: nothing plays
@@ -105,6 +112,13 @@ void Playback::StopPlayback() {
     JoinFinished();
     finished_ = std::move(running_);
     GrooveChangeTime = 0;
+}
+
+bool Playback::ThreadAlive() const {
+    const auto alive = [](const std::unique_ptr<Run>& run) {
+        return run && run->thread.joinable() && !run->done.load(std::memory_order_acquire);
+    };
+    return alive(running_) || alive(finished_);
 }
 
 Playback::RunStats Playback::WaitForRunEnd() {

@@ -32,7 +32,10 @@ public:
     };
 
     // `target` receives the thread's commands (count-in clicks, end of run, send errors).
-    Playback(BeatClock& clock, CommandSink* target, RandomSource& random);
+    // `timing` is the clock the thread plays by; null: the monotonic clock (tests pass one that
+    // follows their virtual time).
+    Playback(BeatClock& clock, CommandSink* target, RandomSource& random,
+             PlaybackTiming* timing = nullptr);
     ~Playback();
     Playback(const Playback&) = delete;
     Playback& operator=(const Playback&) = delete;
@@ -45,6 +48,8 @@ public:
     // True from StartPlayback to StopPlayback, also after a run has ended by itself.
     bool PlaybackThread() const { return running_ != nullptr; }
 
+    // A thread this object started has not yet returned, whether or not it was asked to end.
+    bool ThreadAlive() const;
     // Waits until the last thread has ended and returns what it measured.
     RunStats WaitForRunEnd();
     // Ask for real-time priority (default on).
@@ -63,7 +68,8 @@ private:
     CommandSink* target_;
     BassLineGenerator bass_;
     RandomSource& random_;
-    RealTimeTiming timing_;
+    RealTimeTiming realTiming_;
+    PlaybackTiming& timing_;
     bool realTimePriority_ = true;
     std::unique_ptr<Run> running_;   // registered run
     std::unique_ptr<Run> finished_;  // asked to end, not yet joined

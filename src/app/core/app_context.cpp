@@ -10,7 +10,7 @@ AppContext::AppContext(AppPlatform& p)
       files{p.dataFolder},
       midiOut(p.midiDriver, midiDevices, log),
       beatClock(&commands),
-      playback(beatClock, &commands, random),
+      playback(beatClock, &commands, random, p.playbackTiming),
       initStore(files.InitFile(), &p.dialogs),
       profiles(files.UserFile(), log, p.dialogs, p.clock),
       archive(&log),

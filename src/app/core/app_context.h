@@ -48,6 +48,8 @@ struct AppPlatform {
     SplashScreen& splash;
     // False when the command line asked for no splash window.
     bool showSplash = true;
+    // The clock the playback thread plays by; null: the monotonic clock.
+    PlaybackTiming* playbackTiming = nullptr;
 };
 
 class AppContext {

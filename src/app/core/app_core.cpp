@@ -67,6 +67,7 @@ void AppCore::FormCreate() {
 
     splash.Progress("Loading patterns...");
     setup_->FillLists();
+    drill_->Startup();
     archive_.WorkingChord = TDAXChord();
     archive_.WorkingChord.Fret = 1;
     archive_.UpdateButtons();

@@ -9,64 +9,195 @@
 // The drill link "CHORDDRILL@" itself is the dispatcher's: it leaves the drill in
 // ShellState::Pending and ShellState::LastDrillLink and posts 107.
 //
-// BasicDrillRunner is what runs until the full runner joins: it keeps the "Show" choice and
-// silences the output when asked to stop, and starts no drill.
+// The runner keeps the drill panel's controls (DrillPanelState) and the Patterns tab's metre
+// and tempo (PatternControls) as values; the window shows them through the views below and
+// reports the user's changes through the control events. The pointer commands 109 and 114 are
+// not used: the desktop does not let a program move the pointer everywhere.
+//
+// UI thread only. Beat clock fields are written under its lock.
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+
+#include "app/core/beat_strip.h"
+#include "app/core/continuations.h"
+#include "playback/pattern_manager.h"
+#include "playback/random_source.h"
 
 namespace kelwise {
 
 class AppCore;
+class AppContext;
+
+// The drill panel's controls.
+struct DrillPanelState {
+    int DrillTime = 0;  // cbDrillTime: "4/4", "3/4", "2/4", "6/8"
+    bool VarTime = false;
+    bool RotateTempo = false;
+    bool DoubleTime = true;
+    bool TuneLoop = false;
+    bool Spread = false;
+    bool DoubleQ = false;
+    bool DoubleA = false;
+    int Show = 0;  // rgFbdDisplay: 0 fingers, 1 notes, 2 degrees
+    int MM = 91;   // the tempo slider
+    // The left column laid out for a running drill: Stop, the slider, the strip, "Show",
+    // "Double time" and "All voicings"; "Loop" for the play-along, the doubles for question
+    // and answer drills.
+    bool Running = false;
+    bool LoopShown = false;
+    bool QAShown = false;
+    bool StopEnabled = true;
+    bool HolderRed = false;  // pnlMMHolder: variable tempo is on
+    bool operator==(const DrillPanelState&) const = default;
+};
+
+// The window's drill panel.
+class DrillPanelView {
+  public:
+    virtual ~DrillPanelView() = default;
+    virtual void ShowPanelState(const DrillPanelState& state) = 0;
+    // The strip's model changed: draw what changed.
+    virtual void PaintBeats() = 0;
+    // The strip is drawn from nothing (pbMMPaint).
+    virtual void RepaintStrip() = 0;
+    virtual void FocusRunDrill() = 0;
+};
+
+// The Patterns tab's controls as the pattern manager sees them.
+class PatternControls final : public PatternSelector, public TempoSlider {
+  public:
+    static constexpr int kTempoLow = 60;
+    static constexpr int kTempoHigh = 200;
+    int ItemIndex() const override { return metre; }
+    void SetItemIndex(int index) override {
+        metre = index;
+        if (OnChange) {
+            OnChange();
+        }
+    }
+    int ItemCount() const override { return 4; }
+    int Position() const override { return tempo; }
+
+    int metre = 0;
+    int tempo = 100;
+    std::function<void()> OnChange;
+};
 
 class DrillRunner {
   public:
-    virtual ~DrillRunner() = default;
+    // Pause between the start request and the playback thread.
+    static constexpr int kLeadInMs = 1400;
+    // The rating page closes by itself after this long.
+    static constexpr int kRatingTimeoutMs = 60000;
+    // A pattern test stops after 5 minutes without a change (in days).
+    static constexpr double kPatternTestLimit = 1.0 / 288;
+    static constexpr int kTempoLow = 60;
+    static constexpr int kTempoHigh = 200;
 
-    virtual void HandleCommand(int code, int argument) = 0;
-    virtual void LaunchDrill(int kind, std::string_view text, bool ratingOnly, bool listForm) = 0;
+    explicit DrillRunner(AppCore& core);
+    ~DrillRunner();
+    DrillRunner(const DrillRunner&) = delete;
+    DrillRunner& operator=(const DrillRunner&) = delete;
+
+    // Start-up: the pattern controls join the pattern manager, the stored metre is selected and
+    // the panel's options come from the profile.
+    void Startup();
+    void SetPanelView(DrillPanelView* view);
+
+    void HandleCommand(int code, int argument);
+    void LaunchDrill(int kind, std::string_view text, bool ratingOnly, bool listForm);
+    void StartDrill(int origin);
     // The character after "EVAL:", empty for none: closes the rating page and records a digit.
-    virtual void Evaluate(std::string_view rating) = 0;
-
+    void Evaluate(std::string_view rating);
+    void StopRun(int code);
     // StopRun(0) and a reset of the MIDI output.
-    virtual void StopAll() = 0;
-    virtual void CloseRatingPage(bool refresh) = 0;
+    void StopAll();
+    void ShowRatingPage();
+    void CloseRatingPage(bool refresh);
+    void LayoutPanels();
     // A drill or the pattern test is playing.
-    virtual bool Running() const = 0;
+    bool Running() const { return RunActive; }
+    bool RatingShown() const { return ratingShown_; }
 
     // The drill panel's "Show" choice (0 fingers, 1 notes, 2 degrees), "I#" 21 in the profile.
-    virtual void SetShowChoice(int choice) = 0;
-    virtual int ShowChoice() const = 0;
+    void SetShowChoice(int choice);
+    int ShowChoice() const { return panel_.Show; }
 
     // FormKeyDown: the window sees keys before its controls. True when the key was used.
     enum class Key { Escape, Digit1, Digit2, Digit3, Digit4, R, X, Other };
-    virtual bool KeyDown(Key key) = 0;
+    bool KeyDown(Key key);
 
     // The housekeeping tick: the rating page's timeout, the pattern test's time limit.
-    virtual void Housekeeping() = 0;
+    void Housekeeping();
     // The close query: the playback thread stops before the window goes.
-    virtual void Close() = 0;
-};
+    void Close();
 
-class BasicDrillRunner final : public DrillRunner {
-  public:
-    explicit BasicDrillRunner(AppCore& core) : core_(core) {}
+    // Control events of the drill panel.
+    void btnStopDrillClick() { StopRun(0); }
+    void MMSlideChange(int position);
+    void MMClick(int position);
+    static std::string MMWriteKnob(int position) { return "MM = " + std::to_string(position); }
+    void cbDrillTimeChange(int position);
+    void cbVarTimeClick(bool varTime, bool rotateTempo);
+    void cbDoubleTimeClick(bool doubleTime, bool spread);
+    void cbDoubleQClick(bool on);
+    void cbDoubleAClick(bool on);
+    void cbTuneLoopClick(bool on);
+    void rgFbdDisplayClick(int position) { SetShowChoice(position); }
 
-    void HandleCommand(int, int) override {}
-    void LaunchDrill(int, std::string_view, bool, bool) override {}
-    void Evaluate(std::string_view) override {}
-    void StopAll() override;
-    void CloseRatingPage(bool) override {}
-    bool Running() const override { return false; }
-    void SetShowChoice(int choice) override { showChoice_ = choice; }
-    int ShowChoice() const override { return showChoice_; }
-    bool KeyDown(Key) override { return false; }
-    void Housekeeping() override {}
-    void Close() override;
+    // The Patterns tab.
+    void DoStart();
+    void DoStop();
+    void slPtnMMSlideChange(int position);
+    void rgPatternsClick(int position);
+    // Asks first; on yes the metre's default groove comes back.
+    void DoRestoreDefaultPatterns();
+    PatternControls& Patterns() { return patternControls_; }
+    // The Patterns tab's metre or tempo changed.
+    std::function<void(const PatternControls&)> OnPatternsChanged;
+
+    const DrillPanelState& Panel() const { return panel_; }
+    BeatStrip& Strip() { return strip_; }
+    bool StripClockStopped();
+    const std::string& DrillKey() const { return drillKey_; }
+    int BaseTempo() const { return baseTempo_; }
+
+    // Process flags of the runner.
+    bool RunActive = false;
+    int LeadInGeneration = 0;
+    int DrillKind = 0;
+    int DrillOrigin = 0;
 
   private:
+    AppContext& Context();
+    void ApplyMetre();
+    void LeadIn();
+    void StepShown();
+    void VariableTempo();
+    void RestoreTempo();
+    void LayoutLeftColumn(bool running);
+    void PanelChanged();
+    void Repaint();
+    void PatternsChanged();
+    // "Double question" or "Double answer".
+    void SetDoubleOption(bool answer, bool on);
+
     AppCore& core_;
-    int showChoice_ = 0;
+    Continuations later_;
+    SeededRandom random_;
+    DrillPanelView* view_ = nullptr;
+    DrillPanelState panel_;
+    PatternControls patternControls_;
+    BeatStrip strip_;
+    std::string drillKey_;
+    bool ratingShown_ = false;
+    std::int64_t ratingDeadline_ = 0;
+    int baseTempo_ = 0;
+    int mmTag_ = 0;
+    double patternTestTime_ = 0;
 };
 
 // The runner AppCore owns.

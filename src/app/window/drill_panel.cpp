@@ -1,16 +1,73 @@
 #include "app/window/drill_panel.h"
 
+#include <QButtonGroup>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
+
+#include "widgets/qt_text.h"
 
 namespace kelwise {
 
 namespace {
 constexpr int kBeatStripHeight = 12;
 constexpr int kDrillColumnWidth = 150;
+constexpr int kSliderHeight = 240;
+const QColor kPanelColour(0xF0, 0xF0, 0xF0);
+const QColor kCellBorder(0x80, 0x80, 0x80);
 }  // namespace
 
-DrillPanel::DrillPanel(QWidget* parent) : QWidget(parent) {
+// --- the beat strip
+
+BeatStripWidget::BeatStripWidget(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(kBeatStripHeight);
+}
+
+void BeatStripWidget::Fill(bool white) {
+    picture_.fill(white ? QColor(Qt::white) : kPanelColour);
+}
+
+void BeatStripWidget::WriteReady() {
+    QPainter p(&picture_);
+    QFont font("Arial");
+    font.setPointSize(8);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::red);
+    p.drawText(QRect(0, -1, picture_.width(), picture_.height() + 2),
+               Qt::AlignHCenter | Qt::AlignTop, "...READY...");
+}
+
+void BeatStripWidget::DrawCell(int x, int y, int state) {
+    QPainter p(&picture_);
+    const QRect cell(x, y, BeatStrip::kCellWidth, BeatStrip::kCellHeight);
+    if (state == 0) {
+        p.fillRect(cell, kPanelColour);
+        return;
+    }
+    p.fillRect(cell, state == 2 ? QColor(Qt::red) : QColor(Qt::white));
+    p.setPen(kCellBorder);
+    p.drawRect(cell.adjusted(0, 0, -1, -1));
+}
+
+void BeatStripWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, picture_);
+}
+
+void BeatStripWidget::resizeEvent(QResizeEvent*) {
+    picture_ = QImage(size(), QImage::Format_RGB32);
+    if (OnPaintAll) {
+        OnPaintAll(*this);
+    } else {
+        Fill(false);
+    }
+}
+
+// --- the panel
+
+DrillPanel::DrillPanel(Scheduler& scheduler, QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -18,16 +75,179 @@ DrillPanel::DrillPanel(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    pbMM = new QFrame(this);
-    pbMM->setFixedHeight(kBeatStripHeight);
+    pbMM = new BeatStripWidget(this);
     layout->addWidget(pbMM);
     auto* row = new QHBoxLayout;
     pnlDrillLeft = new QWidget(this);
     pnlDrillLeft->setFixedWidth(kDrillColumnWidth);
+    auto* left = new QVBoxLayout(pnlDrillLeft);
+    left->setContentsMargins(6, 6, 6, 6);
+    left->setSpacing(4);
+
+    btnStopDrill = new QPushButton("Stop", pnlDrillLeft);
+    left->addWidget(btnStopDrill);
+    pnlMMHolder = new QFrame(pnlDrillLeft);
+    pnlMMHolder->setAutoFillBackground(true);
+    auto* holder = new QHBoxLayout(pnlMMHolder);
+    holder->setContentsMargins(4, 4, 4, 4);
+    MM = new TSlider(scheduler, pnlMMHolder);
+    MM->SetPosTop(200);
+    MM->SetPosBottom(60);
+    MM->SetDX(3);
+    MM->SetDY(3);
+    MM->SetKnobHeight(24);
+    MM->setFixedSize(90, kSliderHeight);
+    MM->SetPosition(91);
+    holder->addWidget(MM, 0, Qt::AlignHCenter);
+    left->addWidget(pnlMMHolder);
+
+    cbDrillTime = new QComboBox(pnlDrillLeft);
+    cbDrillTime->addItems({"4/4", "3/4", "2/4", "6/8"});
+    left->addWidget(cbDrillTime);
+    cbVarTime = new QCheckBox("Variable MM", pnlDrillLeft);
+    cbRotateTempo = new QCheckBox("Rotate tempo", pnlDrillLeft);
+    cbDoubleTime = new QCheckBox("Double time", pnlDrillLeft);
+    cbTuneLoop = new QCheckBox("Loop", pnlDrillLeft);
+    cbSpread = new QCheckBox("All voicings", pnlDrillLeft);
+    cbDoubleQ = new QCheckBox("Double question", pnlDrillLeft);
+    cbDoubleA = new QCheckBox("Double answer", pnlDrillLeft);
+    for (QCheckBox* box :
+         {cbVarTime, cbRotateTempo, cbDoubleTime, cbTuneLoop, cbSpread, cbDoubleQ, cbDoubleA}) {
+        left->addWidget(box);
+    }
+    auto* show = new QGroupBox("Show", pnlDrillLeft);
+    rgFbdDisplay = show;
+    auto* showLayout = new QVBoxLayout(show);
+    const char* choices[] = {"Fingers", "Notes", "Degrees"};
+    for (int i = 0; i < 3; ++i) {
+        rbShow[i] = new QRadioButton(choices[i], show);
+        showLayout->addWidget(rbShow[i]);
+    }
+    left->addWidget(show);
+    btnExport = new QPushButton("Export...", pnlDrillLeft);
+    left->addWidget(btnExport);
+    left->addStretch();
     row->addWidget(pnlDrillLeft);
     HRunDrill = new HtmlView(this);
     row->addWidget(HRunDrill, 1);
     layout->addLayout(row, 1);
+}
+
+void DrillPanel::Attach(DrillRunner& runner) {
+    runner_ = &runner;
+    DrillRunner* r = &runner;
+    pbMM->OnPaintAll = [r](BeatCanvas& canvas) {
+        r->Strip().Paint(canvas, r->StripClockStopped());
+    };
+    MM->OnWriteKnob = [](TSlider&, int position, std::string& caption) {
+        caption = DrillRunner::MMWriteKnob(position);
+    };
+    MM->SetPosition(MM->Position());
+    MM->OnSlideChange = [this, r](TSlider&, int position, TSlideMode) {
+        if (!showing_) {
+            r->MMSlideChange(position);
+        }
+    };
+    connect(btnStopDrill, &QPushButton::clicked, this, [r] { r->btnStopDrillClick(); });
+    connect(cbDrillTime, &QComboBox::currentIndexChanged, this, [this, r](int index) {
+        if (!showing_) {
+            r->cbDrillTimeChange(index);
+        }
+    });
+    const auto varTime = [this, r] {
+        if (!showing_) {
+            r->cbVarTimeClick(cbVarTime->isChecked(), cbRotateTempo->isChecked());
+        }
+    };
+    connect(cbVarTime, &QCheckBox::toggled, this, varTime);
+    connect(cbRotateTempo, &QCheckBox::toggled, this, varTime);
+    const auto doubleTime = [this, r] {
+        if (!showing_) {
+            r->cbDoubleTimeClick(cbDoubleTime->isChecked(), cbSpread->isChecked());
+        }
+    };
+    connect(cbDoubleTime, &QCheckBox::toggled, this, doubleTime);
+    connect(cbSpread, &QCheckBox::toggled, this, doubleTime);
+    connect(cbDoubleQ, &QCheckBox::toggled, this, [this, r](bool on) {
+        if (!showing_) {
+            r->cbDoubleQClick(on);
+        }
+    });
+    connect(cbDoubleA, &QCheckBox::toggled, this, [this, r](bool on) {
+        if (!showing_) {
+            r->cbDoubleAClick(on);
+        }
+    });
+    connect(cbTuneLoop, &QCheckBox::toggled, this, [this, r](bool on) {
+        if (!showing_) {
+            r->cbTuneLoopClick(on);
+        }
+    });
+    for (int i = 0; i < 3; ++i) {
+        connect(rbShow[i], &QRadioButton::toggled, this, [this, r, i](bool on) {
+            if (on && !showing_) {
+                r->rgFbdDisplayClick(i);
+            }
+        });
+    }
+    connect(btnExport, &QPushButton::clicked, this, [this] {
+        if (OnExport) {
+            OnExport();
+        }
+    });
+    runner.SetPanelView(this);
+}
+
+void DrillPanel::ShowPanelState(const DrillPanelState& state) {
+    showing_ = true;
+    cbDrillTime->setCurrentIndex(state.DrillTime);
+    cbVarTime->setChecked(state.VarTime);
+    cbRotateTempo->setChecked(state.RotateTempo);
+    cbDoubleTime->setChecked(state.DoubleTime);
+    cbTuneLoop->setChecked(state.TuneLoop);
+    cbSpread->setChecked(state.Spread);
+    cbDoubleQ->setChecked(state.DoubleQ);
+    cbDoubleA->setChecked(state.DoubleA);
+    rbShow[std::clamp(state.Show, 0, 2)]->setChecked(true);
+    if (MM->Position() != state.MM && !MM->Dragging()) {
+        MM->SetPosition(state.MM);
+    }
+
+    const bool running = state.Running;
+    pnlMMHolder->setVisible(running);
+    pbMM->setVisible(running);
+    btnStopDrill->setVisible(running);
+    rgFbdDisplay->setVisible(running);
+    cbDoubleTime->setVisible(running);
+    cbTuneLoop->setVisible(state.LoopShown);
+    cbSpread->setVisible(running);
+    cbDoubleQ->setVisible(state.QAShown);
+    cbDoubleA->setVisible(state.QAShown);
+    btnStopDrill->setEnabled(state.StopEnabled);
+    QPalette palette = pnlMMHolder->palette();
+    palette.setColor(QPalette::Window, state.HolderRed ? QColor(Qt::red) : QColor(Qt::white));
+    pnlMMHolder->setPalette(palette);
+    showing_ = false;
+}
+
+void DrillPanel::PaintBeats() {
+    if (runner_ == nullptr || pbMM->Picture().isNull()) {
+        return;
+    }
+    runner_->Strip().PaintBeats(*pbMM, runner_->StripClockStopped());
+    pbMM->update();
+}
+
+void DrillPanel::RepaintStrip() {
+    if (runner_ == nullptr || pbMM->Picture().isNull()) {
+        return;
+    }
+    runner_->Strip().Paint(*pbMM, runner_->StripClockStopped());
+    pbMM->update();
+}
+
+void DrillPanel::FocusRunDrill() {
+    HRunDrill->setFocus();
 }
 
 }  // namespace kelwise

@@ -1,21 +1,82 @@
 #pragma once
 // pnlDrill: shown instead of the tab pages while a drill or its rating page is on screen: the
 // beat strip `pbMM`, the left column `pnlDrillLeft` (Stop, the tempo slider and the options) and
-// the viewer `HRunDrill`.
+// the viewer `HRunDrill`. The drill runner decides; the panel shows its state and reports the
+// user's changes to it.
 
+#include <functional>
+
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
+#include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 
+#include "app/core/drill_runner.h"
 #include "widgets/html_view.h"
+#include "widgets/slider.h"
 
 namespace kelwise {
 
-class DrillPanel final : public QWidget {
+// The beat strip, drawn incrementally onto a picture that the widget shows.
+class BeatStripWidget final : public QWidget, public BeatCanvas {
   public:
-    explicit DrillPanel(QWidget* parent = nullptr);
-    QFrame* pbMM;
+    explicit BeatStripWidget(QWidget* parent = nullptr);
+    // The strip's model and whether the clock is stopped.
+    std::function<void(BeatCanvas& canvas)> OnPaintAll;
+
+    int Width() const override { return picture_.width(); }
+    int Height() const override { return picture_.height(); }
+    void Fill(bool white) override;
+    void WriteReady() override;
+    void DrawCell(int x, int y, int state) override;
+    const QImage& Picture() const { return picture_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    QImage picture_;
+};
+
+class DrillPanel final : public QWidget, public DrillPanelView {
+  public:
+    DrillPanel(Scheduler& scheduler, QWidget* parent = nullptr);
+    // Joins the runner: its state is shown, the controls report to it.
+    void Attach(DrillRunner& runner);
+
+    void ShowPanelState(const DrillPanelState& state) override;
+    void PaintBeats() override;
+    void RepaintStrip() override;
+    void FocusRunDrill() override;
+
+    // "Export..." asks for this.
+    std::function<void()> OnExport;
+
+    BeatStripWidget* pbMM;
     QWidget* pnlDrillLeft;
+    QPushButton* btnStopDrill;
+    QFrame* pnlMMHolder;
+    TSlider* MM;
+    QComboBox* cbDrillTime;
+    QCheckBox* cbVarTime;
+    QCheckBox* cbRotateTempo;
+    QCheckBox* cbDoubleTime;
+    QCheckBox* cbTuneLoop;
+    QCheckBox* cbSpread;
+    QCheckBox* cbDoubleQ;
+    QCheckBox* cbDoubleA;
+    QWidget* rgFbdDisplay;
+    QRadioButton* rbShow[3];
+    QPushButton* btnExport;
     HtmlView* HRunDrill;
+
+  private:
+    DrillRunner* runner_ = nullptr;
+    bool showing_ = false;  // controls being set from the runner's state
 };
 
 }  // namespace kelwise

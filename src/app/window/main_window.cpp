@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <random>
+
+#include "app/core/drill_export.h"
 #include "app/core/placement.h"
 #include "practice/user_settings.h"
 #include "views/apply_wood.h"
@@ -46,14 +50,14 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
     ts100 = new HundredPage;
     tsArchive = new ArchivePage;
     tsFinder = new FinderPage;
-    tsPatterns = new PatternsPage;
+    tsPatterns = new PatternsPage(context);
     tsSetup = new SetupPage(context.platform.scheduler, context.log);
     const std::array<QWidget*, kTabCount> pages = {tsCourse, ts100,      tsArchive,
                                                    tsFinder, tsPatterns, tsSetup};
     for (int i = 0; i < kTabCount; ++i) {
         PC->addTab(pages[static_cast<std::size_t>(i)], FromBytes(TabCaption(i)));
     }
-    pnlDrill = new DrillPanel(stack_);
+    pnlDrill = new DrillPanel(context.platform.scheduler, stack_);
     stack_->addWidget(PC);
     stack_->addWidget(pnlDrill);
     layout->addWidget(stack_, 1);
@@ -68,6 +72,9 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
         WireViewer(static_cast<ViewerId>(i));
     }
     WireControls();
+    tsPatterns->Attach(core_->Drill(), context);
+    pnlDrill->Attach(core_->Drill());
+    pnlDrill->OnExport = [this] { ExportDrill(); };
 
     context_.commands.SetWakeUp(
         [this] { QCoreApplication::postEvent(this, new QEvent(kCommandEvent)); });
@@ -76,6 +83,11 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
 
 TfmORB::~TfmORB() {
     qApp->removeEventFilter(this);
+    // The fretboard widget and the groove grid's repaint hook refer to objects of the core and
+    // the context; they go first.
+    delete G;
+    G = nullptr;
+    context_.grooveGrid.OnRepaint = nullptr;
     // No thread may post into a window that is gone.
     context_.playback.StopPlayback();
     context_.playback.WaitForRunEnd();
@@ -142,6 +154,24 @@ void TfmORB::WireControls() {
             core_->TabChangedByUser(index);
         }
     });
+}
+
+void TfmORB::ExportDrill() {
+    const std::string link = core_->State().LastDrillLink;
+    if (link.empty()) {
+        return;
+    }
+    const QString file = QFileDialog::getSaveFileName(this, "Export drill", "drill.mid",
+                                                      "MIDI file (*.mid);;WAV file (*.wav)");
+    if (file.isEmpty()) {
+        return;
+    }
+    std::string error;
+    BusyScope busy(core_->Busy());
+    if (!kelwise::ExportDrill(link, std::filesystem::path(ToBytes(file)), context_.CurrentUser(),
+                              std::random_device{}(), error)) {
+        context_.platform.dialogs.ShowMessage(error);
+    }
 }
 
 void TfmORB::FormShow() {

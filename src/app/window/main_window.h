@@ -75,6 +75,8 @@ class TfmORB final : public QMainWindow, public MainView {
     void WireViewer(ViewerId id);
     void WireControls();
     bool KeyPreview(QKeyEvent* key);
+    // "Export..." of the drill panel: the last drill link into a MIDI or WAV file.
+    void ExportDrill();
 
     AppContext& context_;
     QWidget* pnlGuitarView;

@@ -1,18 +1,41 @@
 #pragma once
-// tsPatterns, the Patterns tab page: the groove grid, its tempo slider, metre choice and test
-// buttons go into `pnlEG`; the help beside it.
+// tsPatterns, the Patterns tab page: the groove grid `GrooveGrid` in `pnlEG` with the pattern
+// tempo slider `slPtnMM`, the metre choice `rgPatterns`, "&Test", "&Stop" and "Restore
+// defaults"; the pattern help beside them.
 
+#include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 
+#include "app/window/midi_event_grid.h"
 #include "widgets/html_view.h"
+#include "widgets/slider.h"
 
 namespace kelwise {
 
+class AppContext;
+class DrillRunner;
+
 class PatternsPage final : public QWidget {
   public:
-    explicit PatternsPage(QWidget* parent = nullptr);
+    PatternsPage(AppContext& context, QWidget* parent = nullptr);
+    // Joins the runner (the test, the tempo and the metre) and the pattern manager (the grid).
+    void Attach(DrillRunner& runner, AppContext& context);
+    // The metre and tempo as the runner holds them.
+    void ShowControls(int metre, int tempo);
+
     QWidget* pnlEG;
+    TDAXMidiEventGrid* GrooveGrid;
+    TSlider* slPtnMM;
+    QWidget* rgPatterns;
+    QRadioButton* rbMetre[4];
+    QPushButton* btnTest;
+    QPushButton* btnStop;
+    QPushButton* btnRestore;
     HtmlView* HPatternHelp;
+
+  private:
+    bool showing_ = false;
 };
 
 }  // namespace kelwise

@@ -1,0 +1,56 @@
+// Drill links as a page or the command line gives them: reading never crashes, the drill they
+// fill always has a key naming its chords, the rating page builds, and a short drill plays
+// offline into a MIDI file whose chunk lengths add up.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "app/core/drill_export.h"
+#include "app/core/drill_launch.h"
+#include "storage/manual_scheduler.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string link(reinterpret_cast<const char*>(data), size);
+    const std::optional<kelwise::DrillLinkParts> parts = kelwise::ReadDrillLink(link);
+    if (!parts) {
+        return 0;
+    }
+    if (parts->kind < 0 || parts->kind > 9) {
+        std::abort();
+    }
+    kelwise::TDAXDrill drill;
+    drill.ReadStartOptions(parts->text);
+    const int maxAtoms = drill.MaxAtoms;
+    drill.LoadDefinition("");
+    const std::string keys =
+        kelwise::FillDrillFromLink(drill, parts->kind, parts->text, parts->listForm);
+    if (!parts->listForm && drill.ChordCount() != 1) {
+        std::abort();
+    }
+    kelwise::TDataItem profile;
+    kelwise::ManualScheduler clock;
+    const std::string page =
+        kelwise::RatingPageHtml(drill, parts->kind, kelwise::DrillKey(parts->kind, keys), link,
+                                profile, clock, kelwise::DiagramSettings{});
+    if (page.find("EVAL:4") == std::string::npos) {
+        std::abort();
+    }
+    // Only short drills are played: a long one takes too long for a fuzzing run.
+    if (maxAtoms >= 1 && maxAtoms <= 2) {
+        kelwise::PlayedDrill played;
+        std::string error;
+        if (kelwise::PlayDrillOffline(link, profile, size, played, error)) {
+            const std::string file = kelwise::StandardMidiFile(played);
+            const auto length = [&file](std::size_t at) {
+                return (static_cast<std::size_t>(static_cast<unsigned char>(file[at])) << 24) |
+                       (static_cast<std::size_t>(static_cast<unsigned char>(file[at + 1])) << 16) |
+                       (static_cast<std::size_t>(static_cast<unsigned char>(file[at + 2])) << 8) |
+                       static_cast<unsigned char>(file[at + 3]);
+            };
+            if (file.size() < 22 || length(18) != file.size() - 22) {
+                std::abort();
+            }
+        }
+    }
+    return 0;
+}

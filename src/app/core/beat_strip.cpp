@@ -1,0 +1,56 @@
+#include "app/core/beat_strip.h"
+
+namespace kelwise {
+
+void BeatStrip::BeatPosition(int value) {
+    BeatsShown = (value / 100) % 100;
+    CurrentBeat = value % 100;
+    if (BeatsShown != LastBeats) {
+        mode_ = kClearFirst;
+        LastBeats = BeatsShown;
+    }
+}
+
+void BeatStrip::CountInClick(int beats, int n) {
+    BeatsShown = beats;
+    CurrentBeat = n - 1;
+}
+
+void BeatStrip::Clear(BeatCanvas& canvas) {
+    canvas.Fill(true);
+    BeatCells.fill(0);
+}
+
+void BeatStrip::Paint(BeatCanvas& canvas, bool clockStopped) {
+    canvas.Fill(false);
+    BeatCells.fill(0);
+    PaintBeats(canvas, clockStopped);
+}
+
+void BeatStrip::PaintBeats(BeatCanvas& canvas, bool clockStopped) {
+    // Integer division truncates toward zero, as the margin's rule wants for narrow strips.
+    const int left = (canvas.Width() - (BeatsShown * kCellPitch + 5)) / 2 + 2;
+    if (mode_ == kClearFirst || clockStopped) {
+        mode_ = kNormal;
+        Clear(canvas);
+    }
+    if (mode_ == kShowReady) {
+        mode_ = kClearFirst;
+        Clear(canvas);
+        canvas.WriteReady();
+        return;
+    }
+    if (clockStopped) {
+        return;
+    }
+    const int y = (canvas.Height() - kCellHeight) / 2;
+    for (int i = 0; i < kCells; ++i) {
+        const int wanted = BeatsShown == 0 ? 0 : i == CurrentBeat ? 2 : i < BeatsShown ? 1 : 0;
+        if (wanted != BeatCells[static_cast<std::size_t>(i)]) {
+            BeatCells[static_cast<std::size_t>(i)] = wanted;
+            canvas.DrawCell(left + kCellPitch * i, y, wanted);
+        }
+    }
+}
+
+}  // namespace kelwise

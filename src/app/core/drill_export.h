@@ -1,0 +1,41 @@
+#pragma once
+// A drill for practising away from the computer: the drill a drill link would start, with the
+// profile's groove, tempo and options, played offline (count-in included) and written as a
+// Standard MIDI File or, through the built-in synthesizer, as a WAV file.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "playback/recording_output.h"
+#include "storage/item_tree.h"
+
+namespace kelwise {
+
+// Ticks per quarter note of the files written.
+inline constexpr int kExportDivision = 480;
+
+// What a drill link plays: the messages (ns from 0) and the tempo they were played at.
+struct PlayedDrill {
+    std::vector<TimedMessage> messages;
+    int tempo = 90;
+    int countInBeats = 4;
+    int beatsPerBar = 4;
+    int steps = 0;
+};
+
+// Plays the drill of `link` with `profile`'s settings. False, with the reason, when the link is
+// no drill link or the drill has no questions.
+bool PlayDrillOffline(std::string_view link, const TDataItem& profile, std::uint64_t seed,
+                      PlayedDrill& played, std::string& error);
+
+// A format 0 Standard MIDI File of the messages: the tempo, then every message at its tick.
+std::string StandardMidiFile(const PlayedDrill& played);
+
+// Writes `file` by its extension (".mid"/".midi" or ".wav"). False, with the reason, otherwise.
+bool ExportDrill(std::string_view link, const std::filesystem::path& file, const TDataItem& profile,
+                 std::uint64_t seed, std::string& error);
+
+}  // namespace kelwise

@@ -1,0 +1,48 @@
+#include "app/drill_export.h"
+
+#include <random>
+
+#include "app/core/drill_export.h"
+#include "app/profile_reading.h"
+#include "storage/item_tree.h"
+
+namespace kelwise {
+
+int RunDrillExport(const std::vector<std::string>& args, const std::filesystem::path& dataFolder,
+                   std::ostream& out, std::ostream& err) {
+    std::string link;
+    std::filesystem::path file;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o" && i + 1 < args.size()) {
+            file = args[++i];
+        } else if (link.empty()) {
+            link = args[i];
+        } else {
+            err << "kelwise: --export-drill takes one link and -o FILE\n";
+            return 2;
+        }
+    }
+    if (link.empty() || file.empty()) {
+        err << "kelwise: --export-drill needs a drill link and -o FILE (.mid or .wav)\n";
+        return 2;
+    }
+    // Without a user file the drill plays with the defaults of a new profile.
+    TDataItem defaults;
+    std::string error;
+    bool written = false;
+    const std::uint64_t seed = std::random_device{}();
+    const bool profile = VisitCurrentProfile(dataFolder, [&](const TDataItem& user) {
+        written = ExportDrill(link, file, user, seed, error);
+    });
+    if (!profile) {
+        written = ExportDrill(link, file, defaults, seed, error);
+    }
+    if (!written) {
+        err << "kelwise: " << error << "\n";
+        return 1;
+    }
+    out << "kelwise: wrote " << file.string() << "\n";
+    return 0;
+}
+
+}  // namespace kelwise

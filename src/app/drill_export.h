@@ -1,0 +1,16 @@
+#pragma once
+// --export-drill LINK -o FILE: the drill a drill link starts, with the current profile's
+// groove, tempo and options, written to a MIDI (.mid) or WAV (.wav) file.
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kelwise {
+
+// `args` are the words after --export-drill. Returns the process exit code.
+int RunDrillExport(const std::vector<std::string>& args, const std::filesystem::path& dataFolder,
+                   std::ostream& out, std::ostream& err);
+
+}  // namespace kelwise

@@ -1,0 +1,537 @@
+// Drills in the program, off screen: the real window and core, a recording MIDI output, and the
+// playback thread in lockstep with the virtual time. Also the groove grid and drill export.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "app/core/drill_export.h"
+#include "app/core/drill_test_support.h"
+#include "app/window/main_window.h"
+#include "app/window/window_program.h"
+#include "playback/offline_player.h"
+#include "playback/soundfont.h"
+#include "practice/skill_records.h"
+#include "practice/user_settings.h"
+#include "views/test_application.h"
+
+namespace kelwise {
+namespace {
+
+using testing::CorePlatform;
+using testing::LockstepTiming;
+using testing::NoteOns;
+
+const QApplication& kApplication = TestApplication();
+
+struct DrillProgramRun {
+    explicit DrillProgramRun(const std::filesystem::path& folder)
+        : base(folder), program(testing::WithTiming(base.platform, timing)) {
+        program.Start(QSize(1200, 800));
+        Pump(kSettleMs + kSplashCloseDelay + 10);
+    }
+    ~DrillProgramRun() { timing.Release(); }
+
+    // Lets `ms` of virtual time pass; `each` runs after every millisecond.
+    void Pump(std::int64_t ms, const std::function<void()>& each = {}) {
+        for (std::int64_t t = 0; t < ms; ++t) {
+            QApplication::processEvents();
+            base.scheduler.Advance(1);
+            timing.AdvanceTo(base.scheduler.TickMs() * 1'000'000,
+                             [this] { return program.Context().playback.ThreadAlive(); });
+            if (each) {
+                each();
+            }
+        }
+        QApplication::processEvents();
+    }
+    void Key(int key) {
+        QWidget* target = QApplication::focusWidget();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target != nullptr ? target : &Window(), &press);
+    }
+    // With KELWISE_SHOT_DIR set, a picture of the window goes there.
+    void Shot(const char* name) {
+        if (const char* dir = std::getenv("KELWISE_SHOT_DIR")) {
+            Window().grab().save(QString("%1/%2.png").arg(dir, name));
+        }
+    }
+    void Close() {
+        timing.Release();
+        Window().close();
+        QApplication::processEvents();
+        program.Finish();
+    }
+    TfmORB& Window() { return program.Window(); }
+    AppContext& Context() { return program.Context(); }
+    DrillRunner& Runner() { return Window().Core().Drill(); }
+    TDAXUser& User() { return Context().CurrentUser(); }
+
+    CorePlatform base;
+    LockstepTiming timing;
+    Program program;
+};
+
+int RedPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 200 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+int Marks(const TVGuitar& guitar) {
+    int marks = 0;
+    for (int s = 1; s <= 6; ++s) {
+        for (int fret = 0; fret <= TVGuitar::kHighestFret; ++fret) {
+            marks += guitar.GetMarkz(s, fret) != 0 ? 1 : 0;
+        }
+    }
+    return marks;
+}
+
+TEST(DrillProgram, AFingerTrainingDrillFromTheHundredPageToItsRating) {
+    ScratchFolder folder("kelwise-drill-program");
+    DrillProgramRun run(folder.Path());
+    TfmORB& window = run.Window();
+    const std::string link =
+        testing::FindLink(window.View(ViewerId::Hundred).Html(), "ChordDrill@1");
+    ASSERT_FALSE(link.empty());
+    TDAXChord chord;
+    chord.FromText(std::string_view(link).substr(12));
+    const std::string key = "1" + chord.FretString();
+    // A quick drill: the top tempo, one bar a step.
+    SetItemTempo(run.User(), key, 200);
+    run.User().SetDoubleTime(0, false);
+
+    window.View(ViewerId::Hundred).OnLinkClick(link);
+    run.Pump(200);
+    DrillRunner& runner = run.Runner();
+    ASSERT_TRUE(runner.Running());
+    EXPECT_TRUE(window.DrillPanelVisible());
+    EXPECT_EQ(runner.Panel().MM, 200);
+    EXPECT_EQ(window.Drill().MM->KnobText(), "MM = 200");
+    EXPECT_FALSE(window.Drill().btnStopDrill->isEnabled());
+    // "...READY..." in red on the strip during the lead-in.
+    EXPECT_GT(RedPixels(window.Drill().pbMM->Picture()), 10);
+    run.Shot("drill-lead-in");
+
+    // The count-in: one click a beat on channel 9 once the lead-in is over.
+    run.Pump(DrillRunner::kLeadInMs + 4 * 300);
+    const std::vector<testing::NoteOn> clicks = NoteOns(run.base.output, 9);
+    ASSERT_GE(clicks.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(clicks[i].note, 37);
+        if (i > 0) {
+            EXPECT_NEAR(clicks[i].ms - clicks[i - 1].ms, 300, 2);
+        }
+    }
+    EXPECT_TRUE(window.Drill().btnStopDrill->isEnabled());
+
+    // Each step shows its question on the fretboard and highlighted in the question table,
+    // until the run ends by itself.
+    const TDAXDrill& drill = run.Context().drill;
+    std::set<int> atoms;
+    int unmarked = 0;
+    bool midShot = false;
+    run.Pump(60000, [&] {
+        if (!drill.Running || atoms.contains(drill.CurrentAtom)) {
+            return;
+        }
+        atoms.insert(drill.CurrentAtom);
+        unmarked += Marks(window.Core().Guitar()) == 0 ? 1 : 0;
+        const std::string& page = window.View(ViewerId::RunDrill).Html();
+        EXPECT_NE(page.find("bgcolor=yellow"), std::string::npos);
+        if (!midShot && atoms.size() == 5) {
+            midShot = true;
+            EXPECT_GT(RedPixels(window.Drill().pbMM->Picture()), 10);
+            run.Shot("drill-mid-run");
+        }
+    });
+    EXPECT_EQ(static_cast<int>(atoms.size()), drill.AtomCount());
+    EXPECT_GE(drill.AtomCount(), 32);
+    EXPECT_EQ(unmarked, 0);
+    EXPECT_FALSE(runner.Running());
+    EXPECT_FALSE(run.Context().playback.ThreadAlive());
+    ASSERT_TRUE(runner.RatingShown());
+    EXPECT_TRUE(window.DrillPanelVisible());
+    EXPECT_NE(window.View(ViewerId::RunDrill).Html().find("This finger training drill was..."),
+              std::string::npos);
+    EXPECT_FALSE(window.Drill().btnStopDrill->isVisible());
+    run.Shot("drill-rating");
+
+    // 3 is "Easy": reviewed again in 7 days; the tab pages and the new level come back, on the
+    // group page and in the knowledge map.
+    const auto easyOnMap = [&window] {
+        const std::string& map = window.View(ViewerId::Map).Html();
+        int easy = 0;
+        for (std::size_t at = map.find(";Skill="); at != std::string::npos;
+             at = map.find(";Skill=", at + 1)) {
+            const std::size_t end = map.find(';', at + 1);
+            const std::string digits = map.substr(at + 7, end - at - 7);
+            easy += static_cast<int>(std::count(digits.begin(), digits.end(), '3'));
+        }
+        return easy;
+    };
+    const int easyBefore = easyOnMap();
+    const double now = run.base.scheduler.Now();
+    run.Key(Qt::Key_5);
+    EXPECT_TRUE(runner.RatingShown());
+    run.Key(Qt::Key_3);
+    run.Pump(10);
+    EXPECT_FALSE(runner.RatingShown());
+    EXPECT_FALSE(window.DrillPanelVisible());
+    EXPECT_EQ(GetSkill(run.User(), key, run.base.scheduler), 3);
+    EXPECT_NEAR(NextReviewDate(run.User(), key) - now, 7.0, 1e-3);
+    const std::string& hundred = window.View(ViewerId::Hundred).Html();
+    EXPECT_NE(hundred.find("ChordSkill3\" Height=11 Width=11 transp align=middle alt=\"" + key),
+              std::string::npos);
+    EXPECT_GT(easyOnMap(), easyBefore);
+    run.Close();
+    EXPECT_TRUE(run.base.dialogs.messages.empty());
+}
+
+// --- the groove grid
+
+void ClickCell(TDAXMidiEventGrid& grid, int x, int y) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), grid.mapToGlobal(QPointF(x, y)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &press);
+}
+
+TEST(DrillProgram, GrooveGridCyclesCellsIntoTheClockAndTheSlot) {
+    ScratchFolder folder("kelwise-drill-program");
+    DrillProgramRun run(folder.Path());
+    TDAXMidiEventGrid& grid = *run.Window().Patterns().GrooveGrid;
+    BeatClock& clock = run.Context().beatClock;
+    ASSERT_EQ(grid.ChannelCount(), 9);
+    const int h = grid.RowHeight();
+    // Column 1 (beat 0, sub-beat 1) of row 0 and of the empty drum row 5.
+    const int x = TDAXMidiEventGrid::kCellsLeft + 15;
+    const struct {
+        int row;
+        std::vector<int> values;
+    } rows[] = {{0, {2, 4, 8, 0}}, {5, {1, 0}}};
+    for (const auto& r : rows) {
+        for (int value : r.values) {
+            ClickCell(grid, x, r.row * h + h / 2);
+            EXPECT_EQ(run.Context().grooveGrid.Groove().Cell(r.row, 1), value) << r.row;
+            EXPECT_EQ(clock.Lock()->cells[static_cast<std::size_t>(r.row)][1], value) << r.row;
+            // Every edit is saved into the selected slot at once.
+            const std::string slot = run.User().GetString(PatternVariable(0), "");
+            EXPECT_EQ(slot.find(std::to_string(r.row) + ".0.1="),
+                      value == 0
+                          ? std::string::npos
+                          : slot.find(std::to_string(r.row) + ".0.1=" + std::to_string(value)));
+        }
+    }
+    // Left of the cells nothing changes.
+    const std::string before = run.User().GetString(PatternVariable(0), "");
+    ClickCell(grid, TDAXMidiEventGrid::kCellsLeft, h / 2);
+    EXPECT_EQ(run.Context().grooveGrid.Groove().Cell(0, 0), 2);
+    EXPECT_EQ(run.User().GetString(PatternVariable(0), ""), before);
+
+    // Metres outside 2..8 beats and 3..4 sub-beats are not taken.
+    const QSize size = grid.size();
+    grid.SetBeats(9);
+    grid.SetBeatDiv(2);
+    EXPECT_EQ(grid.size(), size);
+    EXPECT_EQ(grid.width(), 4 * 4 * 10 + 213);
+    // Pan knobs on the chord and bass rows only.
+    for (int row = 0; row < 9; ++row) {
+        EXPECT_EQ(!grid.PanKnob(row)->isHidden(), row < 3) << row;
+    }
+
+    // The metre choice loads that metre's groove.
+    run.Window().Patterns().rbMetre[3]->click();
+    EXPECT_EQ(run.Runner().Patterns().metre, 3);
+    EXPECT_EQ(grid.width(), 2 * 3 * 10 + 213);
+    EXPECT_EQ(Get(run.User(), setting::kGrooveSlot), 3);
+    // Restoring asks first.
+    run.base.dialogs.answer = false;
+    run.Window().Patterns().btnRestore->click();
+    ASSERT_EQ(run.base.dialogs.questions.size(), 1u);
+    EXPECT_EQ(run.base.dialogs.questions[0],
+              "This will replace this pattern with the default. Continue?");
+    run.Close();
+}
+
+TEST(DrillProgram, ADrumSoundChangedWhilePlayingReleasesTheOldNoteFirst) {
+    GrooveModel groove;
+    BeatClock clock;
+    TDAXMidiEventGrid grid(groove, clock);
+    grid.InitTracks();
+    ReadGrooveText(groove, DefaultGrooveText(0));
+    grid.ShowGroove();
+    StartGroove(groove, clock);
+    clock.SetMetre(1, 4, 4);
+    clock.LoadTestSequence();
+    clock.Lock()->freeRunning = true;
+    clock.SetTempo(120);
+    clock.Reset();
+    clock.LoadCurrentNotes();
+    // Drum1 (row 3) plays 22 + 35 = 57 on every beat; it changes to 5 + 35 = 40.
+    constexpr std::int64_t kChange = 1'100'000'000;
+    SeededRandom random(7);
+    OfflinePlayer player(clock, nullptr, random);
+    player.At(kChange, [&grid] { grid.SoundList(3)->setCurrentIndex(5); });
+    player.StopAt(3 * kNsPerSecond);
+    const std::vector<TimedMessage> messages = player.Play(0);
+
+    bool released = false;
+    bool struck = false;
+    for (const TimedMessage& m : messages) {
+        const int status = static_cast<int>(m.word & 0xFF);
+        const int note = static_cast<int>((m.word >> 8) & 0x7F);
+        const int velocity = static_cast<int>((m.word >> 16) & 0x7F);
+        if (m.time < kChange || (status & 0x0F) != 9) {
+            continue;
+        }
+        const bool on = (status & 0xF0) == 0x90 && velocity > 0;
+        if (!on && note == 57) {
+            released = true;
+        }
+        if (on) {
+            EXPECT_NE(note, 57);
+            if (note == 40) {
+                EXPECT_TRUE(released);
+                struck = true;
+            }
+        }
+    }
+    EXPECT_TRUE(struck);
+}
+
+// --- drill export
+
+struct MidiEvent {
+    std::int64_t tick = 0;
+    int status = 0;
+    int data1 = 0;
+    int data2 = 0;
+};
+struct MidiFile {
+    int format = -1;
+    int tracks = 0;
+    int division = 0;
+    int tempo = 0;  // microseconds per quarter note
+    std::vector<MidiEvent> events;
+    bool ended = false;
+};
+
+// A reader of the standard format, enough for one track of channel and meta events.
+bool ReadMidiFile(const std::string& bytes, MidiFile& file) {
+    std::size_t at = 0;
+    const auto u = [&](int n) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n && at < bytes.size(); ++i) {
+            v = (v << 8) | static_cast<unsigned char>(bytes[at++]);
+        }
+        return v;
+    };
+    const auto vlq = [&] {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4 && at < bytes.size(); ++i) {
+            const auto b = static_cast<unsigned char>(bytes[at++]);
+            v = (v << 7) | (b & 0x7F);
+            if ((b & 0x80) == 0) {
+                break;
+            }
+        }
+        return v;
+    };
+    if (bytes.substr(0, 4) != "MThd") {
+        return false;
+    }
+    at = 4;
+    if (u(4) != 6) {
+        return false;
+    }
+    file.format = static_cast<int>(u(2));
+    file.tracks = static_cast<int>(u(2));
+    file.division = static_cast<int>(u(2));
+    if (bytes.substr(at, 4) != "MTrk") {
+        return false;
+    }
+    at += 4;
+    const std::size_t end = at + u(4);
+    if (end != bytes.size()) {
+        return false;
+    }
+    std::int64_t tick = 0;
+    int running = 0;
+    while (at < end) {
+        tick += vlq();
+        int status = static_cast<unsigned char>(bytes[at]);
+        if (status < 0x80) {
+            status = running;
+        } else {
+            ++at;
+        }
+        if (status == 0xFF) {
+            const int type = static_cast<unsigned char>(bytes[at++]);
+            const std::uint32_t length = vlq();
+            if (type == 0x51 && length == 3) {
+                file.tempo = static_cast<int>(u(3));
+            } else {
+                at += length;
+            }
+            if (type == 0x2F) {
+                file.ended = true;
+            }
+            continue;
+        }
+        running = status;
+        MidiEvent e{tick, status, static_cast<unsigned char>(bytes[at++]), 0};
+        if ((status & 0xF0) != 0xC0 && (status & 0xF0) != 0xD0) {
+            e.data2 = static_cast<unsigned char>(bytes[at++]);
+        }
+        file.events.push_back(e);
+    }
+    return at == end;
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+constexpr std::string_view kExportLink =
+    "ChordDrillX@2Name=maj;Chord=-02220;Finger=-01230;Root=1;,Name=m;Chord=-02210;Finger=-02310;"
+    "Root=1;";
+
+TEST(DrillExport, AMidiFileWithTempoCountInChannelsAndChords) {
+    ScratchFolder folder("kelwise-export");
+    TDataItem profile;
+    std::string error;
+    PlayedDrill played;
+    ASSERT_TRUE(PlayDrillOffline(kExportLink, profile, 11, played, error)) << error;
+    // Without a stored tempo the profile's default holds: 90 (no default stored either).
+    EXPECT_EQ(played.tempo, 90);
+    const std::filesystem::path file = folder / "drill.mid";
+    ASSERT_TRUE(ExportDrill(kExportLink, file, profile, 11, error)) << error;
+
+    MidiFile midi;
+    ASSERT_TRUE(ReadMidiFile(ReadBytes(file), midi));
+    EXPECT_EQ(midi.format, 0);
+    EXPECT_EQ(midi.tracks, 1);
+    EXPECT_EQ(midi.division, kExportDivision);
+    EXPECT_EQ(midi.tempo, 60'000'000 / 90);
+    EXPECT_TRUE(midi.ended);
+
+    std::vector<MidiEvent> ons;
+    std::map<int, int> perChannel;
+    for (const MidiEvent& e : midi.events) {
+        if ((e.status & 0xF0) == 0x90 && e.data2 > 0) {
+            ons.push_back(e);
+            ++perChannel[e.status & 0x0F];
+        }
+    }
+    // The count-in: four clicks a quarter note apart, then the groove a beat later.
+    ASSERT_GT(ons.size(), 8u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(ons[static_cast<std::size_t>(i)].status, 0x99);
+        EXPECT_EQ(ons[static_cast<std::size_t>(i)].data1, 37);
+        if (i > 0) {
+            EXPECT_NEAR(
+                ons[static_cast<std::size_t>(i)].tick - ons[static_cast<std::size_t>(i - 1)].tick,
+                kExportDivision, 2);
+        }
+    }
+    EXPECT_NE(ons[4].data1, 37);
+    // The strummed and the held chord and the drums of the default groove (its bass is
+    // silent).
+    EXPECT_GT(perChannel[0], 0);
+    EXPECT_GT(perChannel[1], 0);
+    EXPECT_GT(perChannel[9], 4);
+    // Every strum is one of the drill's two shapes at some fret: A major's intervals from its
+    // root (0 7 12 16 19) or A minor's (0 7 12 15 19).
+    const std::set<std::vector<int>> shapes = {{0, 7, 12, 16, 19}, {0, 7, 12, 15, 19}};
+    std::vector<std::vector<int>> strums;
+    std::int64_t strumStart = -1000;
+    for (const MidiEvent& e : ons) {
+        if ((e.status & 0x0F) != 0) {
+            continue;
+        }
+        if (e.tick - strumStart > kExportDivision / 16) {
+            strums.emplace_back();
+            strumStart = e.tick;
+        }
+        strums.back().push_back(e.data1);
+    }
+    ASSERT_GE(strums.size(), static_cast<std::size_t>(played.steps));
+    for (std::vector<int> strum : strums) {
+        std::sort(strum.begin(), strum.end());
+        for (int& note : strum) {
+            note -= strum.front() == note ? 0 : strum.front();
+        }
+        strum.front() = 0;
+        EXPECT_TRUE(shapes.contains(strum));
+    }
+    // Double time plays every step twice: the whole run lasts the steps' bars after the
+    // count-in.
+    const std::int64_t bars = 2 * played.steps;
+    const std::int64_t expected = (4 + bars * 4) * kExportDivision;
+    EXPECT_NEAR(static_cast<double>(ons.back().tick), static_cast<double>(expected),
+                static_cast<double>(kExportDivision));
+
+    // Not a drill link, or a file kind that is not offered.
+    EXPECT_FALSE(ExportDrill("MSG:20,1", folder / "x.mid", profile, 1, error));
+    EXPECT_FALSE(ExportDrill(kExportLink, folder / "x.ogg", profile, 1, error));
+    EXPECT_EQ(error, "the file must end in .mid or .wav");
+}
+
+TEST(DrillExport, AWavFileThatSoundsAfterTheCountIn) {
+    if (FindSoundFont().empty()) {
+        GTEST_SKIP() << "no SoundFont installed";
+    }
+    ScratchFolder folder("kelwise-export");
+    TDataItem profile;
+    SetItemTempo(profile, "2", 200);
+    std::string error;
+    const std::string link = "ChordDrill@4Name=maj;Chord=-02220;Finger=-01230;Root=1;MaxAtoms=2;";
+    const std::filesystem::path file = folder / "drill.wav";
+    ASSERT_TRUE(ExportDrill(link, file, profile, 5, error)) << error;
+    const std::string bytes = ReadBytes(file);
+    ASSERT_GT(bytes.size(), 44u);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 4), "WAVE");
+    const auto sample = [&bytes](std::size_t frame) {
+        const std::size_t at = 44 + frame * 4;
+        return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) |
+                                         (static_cast<unsigned char>(bytes[at + 1]) << 8));
+    };
+    const std::size_t frames = (bytes.size() - 44) / 4;
+    // The first click sounds a tenth of a sub-beat in (at 200 beats a minute 7.5 ms, plus the
+    // sound's attack), the groove four beats later; nothing clips.
+    std::size_t first = 0;
+    while (first < frames && std::abs(static_cast<int>(sample(first))) < 300) {
+        ++first;
+    }
+    EXPECT_NEAR(static_cast<double>(first) / 44100.0, 0.02, 0.015);
+    int clicks = 0;
+    int groove = 0;
+    for (std::size_t f = 0; f < frames; ++f) {
+        const int level = std::abs(static_cast<int>(sample(f)));
+        (f < 44100 * 12 / 10 ? clicks : groove) =
+            std::max(f < 44100 * 12 / 10 ? clicks : groove, level);
+    }
+    EXPECT_GT(clicks, 1000);
+    EXPECT_GT(groove, clicks);
+    const int loudest = groove;
+    EXPECT_LT(loudest, 32767);
+}
+
+}  // namespace
+}  // namespace kelwise

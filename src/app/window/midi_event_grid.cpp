@@ -1,0 +1,317 @@
+#include "app/window/midi_event_grid.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "playback/beat_clock.h"
+#include "playback/instrument_names.h"
+#include "widgets/qt_text.h"
+
+namespace kelwise {
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+const QColor kShade(0xDD, 0xDD, 0xDD);
+
+// An arrow filling `box`: a head over half its height and a shaft half as wide.
+QPainterPath Arrow(const QRectF& box, bool down) {
+    const double cx = box.center().x();
+    const double shaft = box.width() / 4;
+    const double tip = down ? box.bottom() : box.top();
+    const double base = down ? box.top() : box.bottom();
+    const double neck = box.center().y();
+    QPainterPath path;
+    path.moveTo(cx, tip);
+    path.lineTo(box.left(), neck);
+    path.lineTo(cx - shaft, neck);
+    path.lineTo(cx - shaft, base);
+    path.lineTo(cx + shaft, base);
+    path.lineTo(cx + shaft, neck);
+    path.lineTo(box.right(), neck);
+    path.closeSubpath();
+    return path;
+}
+
+bool IsPatchRow(int row) {
+    return row <= GrooveModel::kBassRow;
+}
+
+}  // namespace
+
+std::uint8_t NextCellValue(int row, std::uint8_t current) {
+    switch (current) {
+        case 0:
+            return row == 0 ? kCellDownStroke : kCellStrike;
+        case kCellStrike:
+            return row <= 1 ? kCellRelease : 0;
+        case kCellDownStroke:
+            return kCellUpStroke;
+        case kCellUpStroke:
+            return kCellRelease;
+        default:
+            return 0;
+    }
+}
+
+TDAXMidiEventGrid::TDAXMidiEventGrid(GrooveModel& groove, BeatClock& clock, QWidget* parent)
+    : QWidget(parent), groove_(groove), clock_(clock) {
+    QComboBox probe;
+    // The row is 2 pixels higher than its panel, the panel 8 lower than the list.
+    rowHeight_ = probe.sizeHint().height() - 8 + 2;
+    setAutoFillBackground(false);
+}
+
+void TDAXMidiEventGrid::InitTracks() {
+    showing_ = true;
+    groove_.SetBeats(4);
+    SetChannelCount(GrooveModel::kDefaultRows);
+    for (int row = 0; row < ChannelCount(); ++row) {
+        FillSoundList(row);
+    }
+    showing_ = false;
+    UpdateSize();
+    update();
+}
+
+void TDAXMidiEventGrid::FillSoundList(int row) {
+    QComboBox* list = SoundList(row);
+    list->clear();
+    std::vector<std::string> names;
+    switch (row) {
+        case GrooveModel::kChordRow:
+            FillInstrumentList(names, kGuitarSounds);
+            break;
+        case GrooveModel::kHeldChordRow:
+            FillInstrumentList(names, kMelodicPrograms);
+            break;
+        case GrooveModel::kBassRow:
+            FillInstrumentList(names, kBassPrograms);
+            break;
+        default:
+            FillInstrumentList(names, kDrumList);
+            break;
+    }
+    for (const std::string& name : names) {
+        list->addItem(FromBytes(name));
+    }
+    list->setCurrentIndex(0);
+}
+
+void TDAXMidiEventGrid::SetChannelCount(int count) {
+    if (count <= 0 || count == ChannelCount() || count > GrooveModel::kMaxRows) {
+        return;
+    }
+    while (ChannelCount() > count) {
+        const Row& last = rows_.back();
+        delete last.panel;
+        delete last.label;
+        delete last.volume;
+        delete last.pan;
+        rows_.pop_back();
+    }
+    while (ChannelCount() < count) {
+        AddRow();
+    }
+    groove_.SetChannelCount(count);
+    UpdateSize();
+}
+
+void TDAXMidiEventGrid::AddRow() {
+    const int row = ChannelCount();
+    Row r;
+    const int top = row * rowHeight_ + 1;
+    r.label = new QLabel(this);
+    r.label->setGeometry(kLabelLeft, top, kLabelWidth, rowHeight_ - 1);
+    r.panel = new QWidget(this);
+    r.panel->setObjectName(QString("pnl%1").arg(row));
+    r.panel->setGeometry(kListLeft, top, kCellsLeft - kListLeft, rowHeight_ - 2);
+    r.list = new QComboBox(r.panel);
+    r.list->setMaxVisibleItems(24);
+    r.list->setGeometry(0, -4, kListWidth, r.list->sizeHint().height());
+    const int knobSize = rowHeight_ - 4;
+    r.volume = new TKnob(this);
+    r.volume->setToolTip("Volume");
+    r.volume->SetCaption("Volume");
+    r.volume->SetGranularity(2);
+    r.volume->SetPageSize(4);
+    r.volume->setGeometry(kVolumeLeft, top + 1, knobSize, knobSize);
+    r.pan = new TKnob(this);
+    r.pan->setToolTip("Pan");
+    r.pan->SetCaption("Pan");
+    r.pan->SetGranularity(2);
+    r.pan->SetPageSize(4);
+    r.pan->setGeometry(kPanLeft, top + 1, knobSize, knobSize);
+    r.pan->setVisible(IsPatchRow(row));
+    r.pan->setEnabled(IsPatchRow(row));
+    rows_.push_back(r);
+
+    QObject::connect(r.list, &QComboBox::currentIndexChanged, this,
+                     [this, row] { SoundChanged(row); });
+    r.volume->OnChange = [this, row](TKnob& knob) {
+        if (showing_) {
+            return;
+        }
+        groove_.SetVolumeOf(row, knob.Position());
+        clock_.SetVolume(row, knob.Position());
+        Changed();
+    };
+    r.pan->OnChange = [this, row](TKnob& knob) {
+        if (showing_) {
+            return;
+        }
+        groove_.SetPanOf(row, knob.Position());
+        clock_.SetPan(row, knob.Position());
+        Changed();
+    };
+    for (QWidget* w : {static_cast<QWidget*>(r.label), r.panel, static_cast<QWidget*>(r.volume)}) {
+        w->show();
+    }
+}
+
+void TDAXMidiEventGrid::SoundChanged(int row) {
+    if (showing_) {
+        return;
+    }
+    const int position = SoundList(row)->currentIndex();
+    if (position < 0 || !groove_.SetSoundChoice(row, position)) {
+        return;
+    }
+    if (IsPatchRow(row)) {
+        clock_.SetPatch(row, position);
+    } else {
+        clock_.SetDrumNote(row, position);
+    }
+    Changed();
+}
+
+void TDAXMidiEventGrid::Changed() {
+    if (OnChange) {
+        OnChange();
+    }
+}
+
+void TDAXMidiEventGrid::SetBeats(int beats) {
+    if (beats < 2 || beats > GrooveModel::kMaxBeats) {
+        return;
+    }
+    groove_.SetBeats(beats);
+    UpdateSize();
+    update();
+}
+
+void TDAXMidiEventGrid::SetBeatDiv(int beatDiv) {
+    if (beatDiv < 3 || beatDiv > GrooveModel::kMaxBeatDiv) {
+        return;
+    }
+    groove_.SetBeatDiv(beatDiv);
+    UpdateSize();
+    update();
+}
+
+void TDAXMidiEventGrid::ShowGroove() {
+    showing_ = true;
+    SetChannelCount(groove_.ChannelCount());
+    for (int row = 0; row < ChannelCount(); ++row) {
+        SoundList(row)->setCurrentIndex(groove_.SoundChoice(row));
+        VolumeKnob(row)->SetPosition(groove_.Volume(row));
+        PanKnob(row)->SetPosition(groove_.Pan(row));
+    }
+    showing_ = false;
+    UpdateSize();
+    update();
+}
+
+void TDAXMidiEventGrid::UpdateSize() {
+    setFixedSize(groove_.Columns() * kColumnWidth + kCellsLeft + 1,
+                 ChannelCount() * rowHeight_ + 1);
+}
+
+QRect TDAXMidiEventGrid::CellBox(int row, int column) const {
+    const int left = kCellsLeft + 1 + column * kColumnWidth;
+    return QRect(QPoint(left, row * rowHeight_ + 1),
+                 QPoint(left + kColumnWidth - 2, (row + 1) * rowHeight_ - 1));
+}
+
+void TDAXMidiEventGrid::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const int columns = groove_.Columns();
+    const int bottom = ChannelCount() * rowHeight_;
+    p.fillRect(0, 0, kCellsLeft, height(), palette().window());
+    p.fillRect(kCellsLeft, 0, width() - kCellsLeft, height(), Qt::white);
+    for (int column = 0; column < columns; column += groove_.BeatDiv()) {
+        p.fillRect(kCellsLeft + 1 + column * kColumnWidth, 0, kColumnWidth - 1, bottom, kShade);
+    }
+    p.setPen(Qt::black);
+    for (int row = 0; row <= ChannelCount(); ++row) {
+        p.drawLine(kCellsLeft, row * rowHeight_, kCellsLeft + columns * kColumnWidth,
+                   row * rowHeight_);
+    }
+    for (int column = 0; column <= columns; ++column) {
+        const int x = kCellsLeft + column * kColumnWidth;
+        p.drawLine(x, 0, x, bottom);
+    }
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (int row = 0; row < ChannelCount(); ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const std::uint8_t value = groove_.Cell(row, column);
+            if (value == 0) {
+                continue;
+            }
+            const QRectF box = QRectF(CellBox(row, column)).adjusted(1, 1, -1, -1);
+            p.fillRect(box, column % groove_.BeatDiv() == 0 ? kShade : QColor(Qt::white));
+            QPainterPath path;
+            switch (value) {
+                case kCellStrike:
+                    p.fillRect(box, kNavy);
+                    break;
+                case kCellDownStroke:
+                    p.fillPath(Arrow(box, true), kNavy);
+                    p.strokePath(Arrow(box, true), QPen(Qt::blue, 1));
+                    break;
+                case kCellUpStroke:
+                    p.fillPath(Arrow(box, false), kNavy);
+                    break;
+                case kCellRelease:
+                    path.moveTo(box.left(), box.top());
+                    path.lineTo(box.right(), box.bottom());
+                    path.lineTo(box.left(), box.bottom());
+                    path.closeSubpath();
+                    p.fillPath(path, kNavy);
+                    break;
+                default:
+                    p.fillRect(box, kNavy);
+                    break;
+            }
+        }
+    }
+}
+
+void TDAXMidiEventGrid::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (at.x() <= kCellsLeft || rowHeight_ <= 0) {
+        return;
+    }
+    const int row = at.y() / rowHeight_;
+    const int column = (at.x() - kCellsLeft) / kColumnWidth;
+    if (row < 0 || row >= ChannelCount() || column >= groove_.Columns()) {
+        return;
+    }
+    const std::uint8_t old = groove_.Cell(row, column);
+    const std::uint8_t value = NextCellValue(row, old);
+    groove_.SetCell(row, column, value);
+    {
+        auto state = clock_.Lock();
+        const int beat = column / groove_.BeatDiv();
+        const int subBeat = column % groove_.BeatDiv();
+        state->cells[static_cast<std::size_t>(row)]
+                    [static_cast<std::size_t>(beat * BeatClock::kGridSubSteps + subBeat)] = value;
+    }
+    if (value != old) {
+        update(CellBox(row, column));
+    }
+    Changed();
+}
+
+}  // namespace kelwise

@@ -1,0 +1,92 @@
+#pragma once
+// TDAXMidiEventGrid: the groove on the Patterns tab as rows of tracks against columns of
+// sub-beats. Each row has a sound list, a label, a volume knob and (rows 0-2) a pan knob; a click
+// on a cell cycles its value. Every edit goes into the groove model and at once into the beat
+// clock (cells under its lock), so a playing groove changes as it plays; OnChange follows, on
+// which the pattern manager saves the slot.
+//
+// Layout in pixels: labels from x 0 (37 wide), sound lists at 38 (130 wide), volume knobs at
+// 170, pan knobs at 190, cells from x 212, ten pixels a column. UI thread only.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QWidget>
+
+#include "playback/groove.h"
+#include "widgets/knob.h"
+
+namespace kelwise {
+
+class BeatClock;
+
+// The value a click gives a cell of `row` that holds `current`: row 0 strums down, up, releases
+// and clears; row 1 strikes, releases and clears; drum and bass rows strike and clear.
+std::uint8_t NextCellValue(int row, std::uint8_t current);
+
+class TDAXMidiEventGrid final : public QWidget {
+  public:
+    static constexpr int kLabelLeft = 0;
+    static constexpr int kLabelWidth = 37;
+    static constexpr int kListLeft = 38;
+    static constexpr int kListWidth = 130;
+    static constexpr int kVolumeLeft = 170;
+    static constexpr int kPanLeft = 190;
+    static constexpr int kCellsLeft = 212;
+    static constexpr int kColumnWidth = 10;
+    static constexpr std::uint32_t kBeatShade = 14540253;  // 0x00BBGGRR: light grey
+
+    TDAXMidiEventGrid(GrooveModel& groove, BeatClock& clock, QWidget* parent = nullptr);
+
+    // Nine rows with their sound lists, 4 beats.
+    void InitTracks();
+    // Only 2..8 beats and 3..4 sub-beats per beat are taken.
+    void SetBeats(int beats);
+    void SetBeatDiv(int beatDiv);
+    int Beats() const { return groove_.Beats(); }
+    int BeatDiv() const { return groove_.BeatDiv(); }
+    // Only a positive count that differs; rows are added or removed at the end.
+    void SetChannelCount(int count);
+    int ChannelCount() const { return static_cast<int>(rows_.size()); }
+    int RowHeight() const { return rowHeight_; }
+
+    // The lists, knobs and size follow the groove model (after the pattern manager loaded it).
+    void ShowGroove();
+
+    QComboBox* SoundList(int row) const { return rows_[static_cast<std::size_t>(row)].list; }
+    TKnob* VolumeKnob(int row) const { return rows_[static_cast<std::size_t>(row)].volume; }
+    TKnob* PanKnob(int row) const { return rows_[static_cast<std::size_t>(row)].pan; }
+    QLabel* RowLabel(int row) const { return rows_[static_cast<std::size_t>(row)].label; }
+
+    std::function<void()> OnChange;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    struct Row {
+        QWidget* panel = nullptr;
+        QComboBox* list = nullptr;
+        QLabel* label = nullptr;
+        TKnob* volume = nullptr;
+        TKnob* pan = nullptr;
+    };
+    void AddRow();
+    void FillSoundList(int row);
+    void SoundChanged(int row);
+    void UpdateSize();
+    void Changed();
+    QRect CellBox(int row, int column) const;
+
+    GrooveModel& groove_;
+    BeatClock& clock_;
+    std::vector<Row> rows_;
+    int rowHeight_ = 0;
+    bool showing_ = false;  // lists and knobs being set from the model
+};
+
+}  // namespace kelwise
