@@ -43,6 +43,7 @@ AppCore::AppCore(AppContext& context, MainView& view)
     context_.groups.SetPictures(images_.PicturesForGroups());
     drill_ = MakeDrillRunner(*this);
     setup_ = MakeSetupTab(*this);
+    setup_->OnProfileApplied = [this] { drill_->ApplyProfile(); };
     audition_.DrillRunning = [this] { return drill_->Running(); };
 }
 

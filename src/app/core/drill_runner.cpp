@@ -51,6 +51,14 @@ AppContext& DrillRunner::Context() {
 void DrillRunner::Startup() {
     AppContext& context = Context();
     context.patterns.AttachPatternControls(&patternControls_, &patternControls_);
+    ApplyProfile();
+}
+
+void DrillRunner::ApplyProfile() {
+    if (Running()) {
+        return;  // the run keeps its options; a new profile comes after a tab change stops it
+    }
+    AppContext& context = Context();
     const TDAXUser& user = context.CurrentUser();
     panel_.VarTime = Get(user, setting::kVariableTempo);
     panel_.RotateTempo = Get(user, setting::kRotateTempo);

@@ -105,6 +105,9 @@ class DrillRunner {
     // Start-up: the pattern controls join the pattern manager, the stored metre is selected and
     // the panel's options come from the profile.
     void Startup();
+    // The panel's options and the groove slot from the current profile, as after a change of
+    // profile.
+    void ApplyProfile();
     void SetPanelView(DrillPanelView* view);
 
     void HandleCommand(int code, int argument);

@@ -326,6 +326,23 @@ TEST(SetupTab, AnotherProfileDoesNotInheritTheUserChords) {
               "Name=Mine;Chord=022100;Finger=134211;Root=4;\r\n");
 }
 
+TEST(SetupTab, TheDrillPanelShowsTheOptionsOfTheSelectedProfile) {
+    SetupFixture f([](TDAXUser& admin) {
+        Set(admin, setting::kDrillShow, 2);
+        Set(admin, setting::kDoubleQuestion, true);
+    });
+    SetupControls& c = f.Controls();
+    EXPECT_EQ(f.h.core.Drill().Panel().Show, 2);
+    c.eNewUser = "Ann";
+    f.Setup().btnCreateUserClick();
+    EXPECT_EQ(f.h.core.Drill().Panel().Show, 0);
+    EXPECT_FALSE(f.h.core.Drill().Panel().DoubleQ);
+    c.cbLoadUserIndex = 0;
+    f.Setup().asdClick();
+    EXPECT_EQ(f.h.core.Drill().Panel().Show, 2);
+    EXPECT_TRUE(f.h.core.Drill().Panel().DoubleQ);
+}
+
 TEST(SetupTab, ClosingBeforeTheFirstShowKeepsTheStoredSettings) {
     ScratchFolder folder("kelwise-setup");
     CoreHarness h(folder.Path());
