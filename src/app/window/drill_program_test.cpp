@@ -17,6 +17,7 @@
 #include "app/core/drill_test_support.h"
 #include "app/window/main_window.h"
 #include "app/window/window_program.h"
+#include "app/window/window_test_support.h"
 #include "playback/offline_player.h"
 #include "playback/soundfont.h"
 #include "practice/skill_records.h"
@@ -26,58 +27,13 @@
 namespace kelwise {
 namespace {
 
-using testing::CorePlatform;
-using testing::LockstepTiming;
 using testing::NoteOns;
 
 const QApplication& kApplication = TestApplication();
 
-struct DrillProgramRun {
-    explicit DrillProgramRun(const std::filesystem::path& folder)
-        : base(folder), program(testing::WithTiming(base.platform, timing)) {
-        program.Start(QSize(1200, 800));
-        Pump(kSettleMs + kSplashCloseDelay + 10);
-    }
-    ~DrillProgramRun() { timing.Release(); }
-
-    // Lets `ms` of virtual time pass; `each` runs after every millisecond.
-    void Pump(std::int64_t ms, const std::function<void()>& each = {}) {
-        for (std::int64_t t = 0; t < ms; ++t) {
-            QApplication::processEvents();
-            base.scheduler.Advance(1);
-            timing.AdvanceTo(base.scheduler.TickMs() * 1'000'000,
-                             [this] { return program.Context().playback.ThreadAlive(); });
-            if (each) {
-                each();
-            }
-        }
-        QApplication::processEvents();
-    }
-    void Key(int key) {
-        QWidget* target = QApplication::focusWidget();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(target != nullptr ? target : &Window(), &press);
-    }
-    // With KELWISE_SHOT_DIR set, a picture of the window goes there.
-    void Shot(const char* name) {
-        if (const char* dir = std::getenv("KELWISE_SHOT_DIR")) {
-            Window().grab().save(QString("%1/%2.png").arg(dir, name));
-        }
-    }
-    void Close() {
-        timing.Release();
-        Window().close();
-        QApplication::processEvents();
-        program.Finish();
-    }
-    TfmORB& Window() { return program.Window(); }
-    AppContext& Context() { return program.Context(); }
-    DrillRunner& Runner() { return Window().Core().Drill(); }
-    TDAXUser& User() { return Context().CurrentUser(); }
-
-    CorePlatform base;
-    LockstepTiming timing;
-    Program program;
+struct DrillProgramRun : testing::WindowRun {
+    using WindowRun::WindowRun;
+    DrillRunner& Runner() { return Core().Drill(); }
 };
 
 int RedPixels(const QImage& image) {

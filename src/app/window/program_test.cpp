@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QImage>
 
-#include "app/core/core_test_support.h"
 #include "app/window/main_window.h"
+#include "app/window/window_test_support.h"
 #include "practice/user_settings.h"
 #include "views/test_application.h"
 #include "widgets/legacy_html.h"
@@ -16,30 +16,14 @@
 namespace kelwise {
 namespace {
 
-using testing::CorePlatform;
 using testing::NoteOn;
 using testing::NoteOns;
 
 // The window system's application object, made before any test runs.
 const QApplication& kApplication = TestApplication();
 
-struct ProgramRun {
-    explicit ProgramRun(const std::filesystem::path& folder)
-        : base(folder), program(base.platform) {
-        program.Start(QSize(1200, 800));
-        // The first show settles, arranges the tabs and closes the splash.
-        Pump(kSettleMs + kSplashCloseDelay + 10);
-    }
-
-    // Lets `ms` of virtual time pass, with the window's events (posted commands among them)
-    // handled as they come.
-    void Pump(std::int64_t ms) {
-        for (std::int64_t t = 0; t < ms; ++t) {
-            QApplication::processEvents();
-            base.scheduler.Advance(1);
-        }
-        QApplication::processEvents();
-    }
+struct ProgramRun : testing::WindowRun {
+    using WindowRun::WindowRun;
 
     // A link click as the viewer delivers it.
     void Click(ViewerId viewer, std::string_view link) {
@@ -47,20 +31,7 @@ struct ProgramRun {
         ASSERT_TRUE(view.OnLinkClick);
         view.OnLinkClick(link);
     }
-
-    void Close() {
-        Window().close();
-        QApplication::processEvents();
-        program.Finish();
-    }
-
-    TfmORB& Window() { return program.Window(); }
-    AppCore& Core() { return Window().Core(); }
-    TDAXUser& User() { return program.Context().CurrentUser(); }
     std::vector<NoteOn> Notes() const { return NoteOns(base.output, kAuditionChannel); }
-
-    CorePlatform base;
-    Program program;
 };
 
 std::vector<std::int64_t> ResetMs(const RecordingOutput& output) {

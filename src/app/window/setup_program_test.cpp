@@ -1,6 +1,6 @@
 // The Setup page in the running program, off screen: its controls as the user works them, and
 // what they change in the profile, on the fretboard and in the sound. With the environment
-// variable KELWISE_SETUP_PICTURES set to a folder, the page and the fretboard in every view and
+// variable KELWISE_SHOT_DIR set to a folder, the page and the fretboard in every view and
 // wood are written there as PNG files.
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "app/core/core_test_support.h"
 #include "app/window/main_window.h"
 #include "app/window/window_program.h"
+#include "app/window/window_test_support.h"
 #include "music/tuning.h"
 #include "practice/user_settings.h"
 #include "views/test_application.h"
@@ -19,33 +19,17 @@
 namespace kelwise {
 namespace {
 
-using testing::CorePlatform;
 using testing::NoteOn;
 using testing::NoteOns;
 
 const QApplication& kApplication = TestApplication();
 
-struct SetupRun {
-    explicit SetupRun(const std::filesystem::path& folder) : base(folder), program(base.platform) {
-        program.Start(QSize(1280, 800));
-        Pump(kSettleMs + kSplashCloseDelay + 10);
-        program.Window().Core().ShowTab(kTabSetup);
+struct SetupRun : testing::WindowRun {
+    explicit SetupRun(const std::filesystem::path& folder) : WindowRun(folder, QSize(1280, 800)) {
+        Core().ShowTab(kTabSetup);
         Pump(10);
     }
-    ~SetupRun() {
-        program.Window().close();
-        QApplication::processEvents();
-        program.Finish();
-    }
 
-    // Lets `ms` of virtual time pass with the window's events handled as they come.
-    void Pump(std::int64_t ms) {
-        for (std::int64_t t = 0; t < ms; ++t) {
-            QApplication::processEvents();
-            base.scheduler.Advance(1);
-        }
-        QApplication::processEvents();
-    }
     // A choice made in a list, and the re-apply that follows it.
     void Choose(QComboBox* box, int index) {
         box->setCurrentIndex(index);
@@ -56,26 +40,16 @@ struct SetupRun {
         QApplication::sendEvent(widget, &press);
         Pump(1);
     }
-    // Writes the widget's picture when pictures are asked for.
-    void Picture(QWidget& widget, const std::string& name) {
-        if (const char* dir = std::getenv("KELWISE_SETUP_PICTURES")) {
-            widget.grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-        }
-    }
 
-    SetupPage& Page() { return program.Window().Setup(); }
-    TDAXUser& User() { return program.Context().CurrentUser(); }
-    TVGuitar& Guitar() { return program.Window().Core().Guitar(); }
-
-    CorePlatform base;
-    Program program;
+    SetupPage& Page() { return Window().Setup(); }
+    TVGuitar& Guitar() { return Core().Guitar(); }
 };
 
 TEST(SetupPage, ViewAndWoodChoicesChangeTheFretboard) {
     ScratchFolder folder("kelwise-setup-page");
     SetupRun run(folder.Path());
     SetupPage& page = run.Page();
-    run.Picture(run.program.Window(), "setup");
+    run.Shot("setup");
     EXPECT_EQ(page.cbFretboardView->currentText(), "Above view");
     EXPECT_EQ(page.cbFretboardWood->count(), 4);
 
@@ -89,15 +63,15 @@ TEST(SetupPage, ViewAndWoodChoicesChangeTheFretboard) {
             run.Choose(page.cbFretboardWood, wood);
             EXPECT_EQ(Get(run.User(), setting::kFretboardWood), wood);
             EXPECT_EQ(run.Guitar().Option(guitar_option::kLightWood), wood == 0);
-            run.Picture(board,
-                        "fretboard-view" + std::to_string(view) + "-wood" + std::to_string(wood));
+            run.Shot("fretboard-view" + std::to_string(view) + "-wood" + std::to_string(wood),
+                     &board);
         }
     }
     EXPECT_TRUE(board.Painter().HasWood());
 
     run.Choose(page.cbStringsLook, 1);
     EXPECT_TRUE(run.Guitar().Option(guitar_option::kNylon));
-    run.Picture(run.program.Window().Fretboard(), "fretboard-nylon");
+    run.Shot("fretboard-nylon", &run.Window().Fretboard());
     EXPECT_EQ(page.cbFretboardView->currentIndex(), 3);
     EXPECT_EQ(page.cbFretboardWood->currentIndex(), 3);
 
@@ -106,7 +80,7 @@ TEST(SetupPage, ViewAndWoodChoicesChangeTheFretboard) {
     EXPECT_TRUE(Get(run.User(), setting::kVerticalChords));
     run.program.Window().Core().ShowTab(kTabArchive);
     run.Pump(50);
-    run.Picture(run.program.Window(), "archive-vertical");
+    run.Shot("archive-vertical");
     EXPECT_TRUE(run.base.dialogs.messages.empty());
 }
 
@@ -157,7 +131,7 @@ TEST(SetupPage, ConcertPitchTransposesTheStringButtons) {
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].note, 37);
     EXPECT_EQ(notes[0].velocity, kStringButtonVelocity);
-    run.Picture(run.program.Window(), "setup-concert-pitch");
+    run.Shot("setup-concert-pitch");
 }
 
 TEST(SetupPage, NumberEditorsAndProfiles) {
