@@ -7,6 +7,7 @@
 #include "app/core/app_core.h"
 #include "app/core/drill_launch.h"
 #include "playback/groove.h"
+#include "playback/playback_commands.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
 #include "storage/numbers.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr int kMetreCount = 4;
 constexpr int kCmdClearDrillMarks = 51;
 constexpr int kCmdStartPlayback = 121;
-constexpr int kCmdStepShown = 69;
 constexpr int kCmdResetMidiOut = 106;
 constexpr int kRunFinished = 100;
 constexpr int kRepeatDrill = 112;
@@ -109,7 +109,7 @@ void DrillRunner::HandleCommand(int code, int argument) {
         case kCmdClearDrillMarks:
             core_.Guitar().ClearAllMarks();
             break;
-        case kCmdStepShown:
+        case kCmdStepChanged:
             StepShown();
             break;
         case 76:
@@ -246,7 +246,7 @@ void DrillRunner::StartDrill(int origin) {
         RunActive = true;
         core_.Hundred().RunningDrillKey = drillKey_;
         core_.PostCommand(kCmdStartPlayback, 0);
-        core_.PostCommand(kCmdStepShown, 0);
+        core_.PostCommand(kCmdStepChanged, 0);
     }
     strip_.SetMode(BeatStrip::kShowReady);
     LayoutPanels();
