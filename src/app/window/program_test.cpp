@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <QApplication>
 #include <QImage>
 
 #include "app/window/main_window.h"
+#include "app/window/termination_signals.h"
 #include "app/window/window_test_support.h"
 #include "practice/user_settings.h"
 #include "views/test_application.h"
@@ -152,6 +155,26 @@ TEST(Program, ASecondAuditionSilencesTheFirst) {
     EXPECT_EQ(notes.size(), 1u + 2u * static_cast<std::size_t>(
                                           run.program.Context().archive.Get(40)->PlayedCount()));
     run.Close();
+}
+
+TEST(Program, ATerminationSignalClosesTheWindowAndKeepsWhatTheUserDid) {
+    ScratchFolder folder("kelwise-program");
+    {
+        ProgramRun run(folder.Path());
+        bool closed = false;
+        const TerminationSignals endOnSignal([&] {
+            closed = true;
+            run.Window().close();
+        });
+        ASSERT_TRUE(endOnSignal.Active());
+        run.Window().Pages().setCurrentIndex(kTabFinder);
+        std::raise(SIGTERM);
+        run.Pump(10);
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(run.Window().isVisible());
+    }
+    ProgramRun next(folder.Path());
+    EXPECT_EQ(next.Window().Pages().currentIndex(), kTabFinder);
 }
 
 TEST(Program, WindowOptions) {

@@ -7,6 +7,7 @@
 #include "app/window/desktop_services.h"
 #include "app/window/main_window.h"
 #include "app/window/splash_window.h"
+#include "app/window/termination_signals.h"
 #include "content/built_in_content.h"
 #include "playback/system_midi.h"
 #include "storage/system_clock.h"
@@ -200,6 +201,7 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
         Program run(platform);
         run.Start(shot ? std::optional<QSize>(QSize(shot->width, shot->height)) : std::nullopt);
         dialogs.SetParent(&run.Window());
+        const TerminationSignals endOnSignal([&run] { run.Window().close(); });
         if (shot) {
             QTimer::singleShot(
                 kSettleMs + kSplashCloseDelay + kSettleAfterShowMs, &run.Window(),
