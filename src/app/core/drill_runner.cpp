@@ -51,7 +51,6 @@ AppContext& DrillRunner::Context() {
 void DrillRunner::Startup() {
     AppContext& context = Context();
     context.patterns.AttachPatternControls(&patternControls_, &patternControls_);
-    ApplyProfile();
 }
 
 void DrillRunner::ApplyProfile() {

@@ -102,11 +102,11 @@ class DrillRunner {
     DrillRunner(const DrillRunner&) = delete;
     DrillRunner& operator=(const DrillRunner&) = delete;
 
-    // Start-up: the pattern controls join the pattern manager, the stored metre is selected and
-    // the panel's options come from the profile.
+    // Start-up: the pattern controls join the pattern manager.
     void Startup();
-    // The panel's options and the groove slot from the current profile, as after a change of
-    // profile.
+    // The panel's options and the stored metre's groove from the current profile. The Setup
+    // tab calls it at the end of every ApplyProfile: at the first show and after a change of
+    // profile or of a setting.
     void ApplyProfile();
     void SetPanelView(DrillPanelView* view);
 
