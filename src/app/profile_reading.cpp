@@ -60,11 +60,7 @@ std::optional<std::string> CurrentProfileUserChords(const std::filesystem::path&
 
 std::optional<DiagramSettings> CurrentProfileDiagramSettings(
     const std::filesystem::path& dataFolder) {
-    return ReadCurrentProfile(dataFolder, [](const TDataItem& profile) {
-        return DiagramSettings::FromProfile(
-            Get(profile, setting::kVerticalChords), Get(profile, setting::kFretboardView),
-            NotationFromListPosition(Get(profile, setting::kNotation)));
-    });
+    return ReadCurrentProfile(dataFolder, DiagramSettingsFromProfile);
 }
 
 }  // namespace kelwise

@@ -82,7 +82,7 @@ std::pair<std::string_view, std::string_view> SplitTrailingDigits(std::string_vi
 }
 
 class GrooveReader {
-public:
+  public:
     explicit GrooveReader(GrooveModel& groove) : groove_(groove) {}
 
     bool Read(std::string_view text) {
@@ -108,7 +108,7 @@ public:
         return complete;
     }
 
-private:
+  private:
     bool ReadLine(std::string_view line) {
         if (const auto section = SectionOf(line)) {
             section_ = *section;
@@ -409,6 +409,16 @@ void StartGroove(const GrooveModel& groove, BeatClock& clock) {
         clock.SetPan(row, groove.Pan(row));
         s->drumNoteDirty[i] = false;
     }
+}
+
+void LoadSlotGroove(GrooveModel& groove, int slot, std::string_view text, BeatClock& clock) {
+    const Metre metre = SlotMetre(slot);
+    groove.SetBeatDiv(metre.beatDiv);
+    groove.SetBeats(metre.beats);
+    ReadGrooveText(groove, text);
+    groove.SetBeatDiv(metre.beatDiv);
+    groove.SetBeats(metre.beats);
+    StartGroove(groove, clock);
 }
 
 Metre SlotMetre(int slot) {

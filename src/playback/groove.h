@@ -20,7 +20,7 @@ inline constexpr std::uint8_t kCellUpStroke = 4;
 inline constexpr std::uint8_t kCellRelease = 8;
 
 class GrooveModel {
-public:
+  public:
     static constexpr int kDefaultRows = 9;
     static constexpr int kMaxRows = 16;
     static constexpr int kMaxBeats = 8;
@@ -69,7 +69,7 @@ public:
     // Program (rows 0-2) or drum note (drum rows) of a sound choice.
     static int ProgramOrNote(int row, int position);
 
-private:
+  private:
     struct Track {
         int sound = 0;
         int volume = kDefaultLevel;
@@ -105,5 +105,8 @@ struct Metre {
 Metre SlotMetre(int slot);
 // The built-in groove of slots 0-3; empty for any other slot.
 std::string_view DefaultGrooveText(int slot);
+// A slot's groove text read into `groove` in the slot's metre (a text cannot change it) and
+// copied into the clock.
+void LoadSlotGroove(GrooveModel& groove, int slot, std::string_view text, BeatClock& clock);
 
 }  // namespace kelwise

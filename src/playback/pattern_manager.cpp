@@ -20,11 +20,14 @@ int TPatternManager::SelectedItem() const {
 }
 
 std::string TPatternManager::SlotGrooveText(int slot) {
-    std::string text = store_.ReadSlot(slot);
-    if (text.size() < kMinGrooveText) {
+    return GrooveTextOrDefault(store_.ReadSlot(slot), slot);
+}
+
+std::string GrooveTextOrDefault(std::string text, int slot) {
+    if (text.size() < TPatternManager::kMinGrooveText) {
         text = std::string(DefaultGrooveText(slot));
     }
-    if (text.size() < kMinGrooveText) {
+    if (text.size() < TPatternManager::kMinGrooveText) {
         text = std::string(DefaultGrooveText(0));
     }
     return text;
@@ -43,12 +46,7 @@ void TPatternManager::SelectPattern(int index) {
     if (selector_) {
         selector_->SetItemIndex(index);
     }
-    groove.SetBeatDiv(metre.beatDiv);
-    groove.SetBeats(metre.beats);
-    ReadGrooveText(groove, SlotGrooveText(index));
-    groove.SetBeatDiv(metre.beatDiv);
-    groove.SetBeats(metre.beats);
-    StartGroove(groove, clock_);
+    LoadSlotGroove(groove, index, SlotGrooveText(index), clock_);
 
     if (midi_) {
         for (int row :

@@ -18,7 +18,7 @@ class Playback;
 
 // The user's stored pattern slots ("Ptn#" n) and the selected slot ("I#" 19).
 class PatternStore {
-public:
+  public:
     virtual ~PatternStore() = default;
     virtual std::string ReadSlot(int slot) = 0;
     virtual void WriteSlot(int slot, const std::string& text) = 0;
@@ -27,7 +27,7 @@ public:
 
 // The metre radio group.
 class PatternSelector {
-public:
+  public:
     virtual ~PatternSelector() = default;
     virtual int ItemIndex() const = 0;  // -1 when none is selected
     virtual void SetItemIndex(int index) = 0;
@@ -35,21 +35,21 @@ public:
 };
 
 class TempoSlider {
-public:
+  public:
     virtual ~TempoSlider() = default;
     virtual int Position() const = 0;
 };
 
 // The groove grid control, which holds the groove being edited.
 class GrooveGrid {
-public:
+  public:
     virtual ~GrooveGrid() = default;
     virtual GrooveModel& Groove() = 0;
     virtual void Repaint() = 0;
 };
 
 class TPatternManager {
-public:
+  public:
     // A stored groove shorter than this is damaged or missing and gives way to the default.
     static constexpr std::size_t kMinGrooveText = 265;
 
@@ -70,12 +70,11 @@ public:
     void GridChange();
     void PatternTempoChange();
 
-    // The slot's stored groove, or its default when that is shorter than kMinGrooveText, or
-    // slot 0's default when that is too.
+    // The slot's stored groove, or its default (GrooveTextOrDefault).
     std::string SlotGrooveText(int slot);
     bool Selecting() const { return selecting_; }
 
-private:
+  private:
     int SelectedItem() const;
 
     BeatClock& clock_;
@@ -88,5 +87,9 @@ private:
     TempoSlider* tempoSlider_ = nullptr;
     bool selecting_ = false;
 };
+
+// A slot's stored groove text, or its default when that is shorter than kMinGrooveText, or slot
+// 0's default when that is too.
+std::string GrooveTextOrDefault(std::string text, int slot);
 
 }  // namespace kelwise

@@ -22,15 +22,6 @@ namespace {
 constexpr int kTempoLow = 60;
 constexpr int kTempoHigh = 200;
 
-// The profile's groove of `slot`, or the built-in one when that is missing or damaged.
-std::string SlotGroove(const TDataItem& profile, int slot) {
-    std::string text = profile.GetString(PatternVariable(slot), "");
-    if (text.size() < TPatternManager::kMinGrooveText) {
-        text = std::string(DefaultGrooveText(slot));
-    }
-    return text;
-}
-
 void PutBigEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int i = bytes - 1; i >= 0; --i) {
         out += static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -72,13 +63,9 @@ bool PlayDrillOffline(std::string_view link, const TDataItem& profile, std::uint
     BeatClock clock;
     GrooveModel groove;
     const Metre metre = SlotMetre(slot);
-    groove.SetBeatDiv(metre.beatDiv);
-    groove.SetBeats(metre.beats);
-    ReadGrooveText(groove, SlotGroove(profile, slot));
-    groove.SetBeatDiv(metre.beatDiv);
-    groove.SetBeats(metre.beats);
     clock.SetMetre(1, metre.beats, metre.beatDiv);
-    StartGroove(groove, clock);
+    LoadSlotGroove(groove, slot,
+                   GrooveTextOrDefault(profile.GetString(PatternVariable(slot), ""), slot), clock);
 
     SeededRandom random(seed);
     if (!drill.CanStart(DrillSettingsFromProfile(profile), random, clock)) {
