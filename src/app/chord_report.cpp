@@ -19,10 +19,14 @@ std::string PitchName(int pitch, bool sharp) {
 
 const char* NotationLabel(Notation n) {
     switch (n) {
-        case Notation::English: return "English";
-        case Notation::Italian: return "Italian";
-        case Notation::French: return "French";
-        case Notation::German: return "German";
+        case Notation::English:
+            return "English";
+        case Notation::Italian:
+            return "Italian";
+        case Notation::French:
+            return "French";
+        case Notation::German:
+            return "German";
     }
     return "";
 }

@@ -9,7 +9,10 @@ TEST(ChordReport, NamesNotesAndCaptionsOfASharpChordHighUpTheNeck) {
     const std::string report = ChordReport(
         "Name=7#9;Chord=-1012-;Finger=-2134-;Root=10;Family=106;In100=1;Fret=19;Sharp=1;");
     const char* expected[] = {
-        "English F7#9;", "Italian Fa7#9;", "French Fa7#9;", "German F7#9;",
+        "English F7#9;",
+        "Italian Fa7#9;",
+        "French Fa7#9;",
+        "German F7#9;",
         "Frets:    -1012- (column 0 at fret 19)",
         "Fingers:  -2134-",
         "Notes:    F4 (65) A4 (69) D#5 (75) G#5 (80)",

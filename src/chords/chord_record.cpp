@@ -28,8 +28,12 @@ std::string CommentForRecord(std::string_view comment) {
     return escaped;
 }
 
-bool IsColumnDigit(char c) { return c >= '0' && c <= '4'; }
-bool IsFingerDigit(char c) { return c >= '1' && c <= '4'; }
+bool IsColumnDigit(char c) {
+    return c >= '0' && c <= '4';
+}
+bool IsFingerDigit(char c) {
+    return c >= '1' && c <= '4';
+}
 
 }  // namespace
 
@@ -37,9 +41,13 @@ bool TDAXChord::SharpByDefault(std::string_view name) {
     return name.find('#') == 1;
 }
 
-void TDAXChord::SetComment(std::string_view comment) { Comment = EscapeText(comment); }
+void TDAXChord::SetComment(std::string_view comment) {
+    Comment = EscapeText(comment);
+}
 
-std::string TDAXChord::GetComment() const { return UnescapeText(Comment); }
+std::string TDAXChord::GetComment() const {
+    return UnescapeText(Comment);
+}
 
 void TDAXChord::FromText(std::string_view text) {
     Name.clear();
@@ -301,7 +309,9 @@ int TDAXChord::PlayedCount() const {
     return count;
 }
 
-int TDAXChord::SoundingRoot() const { return Nut ? Root : PitchClass(Fret + Root); }
+int TDAXChord::SoundingRoot() const {
+    return Nut ? Root : PitchClass(Fret + Root);
+}
 
 bool TDAXChord::FitsFrets(int fret, int low, int high) const {
     if (Nut) {
@@ -316,7 +326,9 @@ bool TDAXChord::EdgeStringOpen(bool high) const {
     return (high ? frets.back() : frets.front()) == '0';
 }
 
-bool TDAXChord::SameShape(const TDAXChord& other) const { return Marks == other.Marks; }
+bool TDAXChord::SameShape(const TDAXChord& other) const {
+    return Marks == other.Marks;
+}
 
 bool TDAXChord::IsComplete() const {
     return !Name.empty() && PlayedCount() >= 3;
@@ -326,7 +338,9 @@ bool TDAXChord::InHundredFamily() const {
     return In100 || (Owner != nullptr && Family > 0 && Owner->HasHundredFamily(Family));
 }
 
-int TDAXChord::IndexInOwner() const { return Owner ? Owner->IndexOf(*this) : -1; }
+int TDAXChord::IndexInOwner() const {
+    return Owner ? Owner->IndexOf(*this) : -1;
+}
 
 std::string TDAXChord::PitchBytes(int transpose, bool placeholders) const {
     std::string bytes;

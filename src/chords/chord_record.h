@@ -18,7 +18,7 @@ class TDAXChord;
 
 // What a chord asks of the archive that holds it.
 class ChordOwner {
-public:
+  public:
     virtual ~ChordOwner() = default;
     virtual bool HasHundredFamily(int family) const = 0;
     virtual int IndexOf(const TDAXChord& chord) const = 0;
@@ -28,7 +28,7 @@ inline constexpr int kChordColumns = 5;
 inline constexpr std::string_view kEmptyShape = "------";
 
 class TDAXChord {
-public:
+  public:
     // Marks per cell.
     static constexpr int kNoMark = 0, kNote = 1, kRootNote = 2;
 
@@ -94,7 +94,7 @@ public:
 
     static bool SharpByDefault(std::string_view name);
 
-private:
+  private:
     void ReadShape(std::string_view frets, std::string_view fingers);
     void Normalise();
     void FindRootMarks();

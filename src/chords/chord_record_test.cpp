@@ -95,8 +95,8 @@ TEST(ChordRecord, MalformedInputGivesDefaultsNotFailures) {
         int fret;
     } cases[] = {
         {"", "------", 0},
-        {"Chord=0221;", "------", 0},        // wrong length: empty shape
-        {"Chord=0x5-9A;", "0-----", 0},      // other characters leave strings unplayed
+        {"Chord=0221;", "------", 0},    // wrong length: empty shape
+        {"Chord=0x5-9A;", "0-----", 0},  // other characters leave strings unplayed
         {"Chord=022100;Fret=abc;", "022100", 0},
         {"Chord=022100;Fret=-4;", "022100", 0},
         {"Chord=022100;Fret=999;", "022100", 24},
@@ -113,8 +113,8 @@ TEST(ChordRecord, MalformedInputGivesDefaultsNotFailures) {
 }
 
 TEST(ChordRecord, CommentsSurviveSemicolonsLineBreaksAndKeys) {
-    const char* comments[] = {"plain comment", "a;b", "line\r\nbreak", "50 % off", "Fret=9",
-                              "tab\there"};
+    const char* comments[] = {"plain comment", "a;b",    "line\r\nbreak",
+                              "50 % off",      "Fret=9", "tab\there"};
     for (const char* comment : comments) {
         TDAXChord chord = Read("Name=m;Chord=-002--;Root=9;Fret=3;");
         chord.SetComment(comment);
@@ -182,7 +182,7 @@ TEST(ChordRecord, EdgeStringsAndSameShape) {
 }
 
 class FakeOwner : public ChordOwner {
-public:
+  public:
     bool HasHundredFamily(int family) const override { return family == 7; }
     int IndexOf(const TDAXChord&) const override { return 42; }
 };

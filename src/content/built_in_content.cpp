@@ -12,9 +12,8 @@
 namespace kelwise {
 
 const std::vector<std::string_view>& BuiltInComponents() {
-    static const std::vector<std::string_view> kComponents = {"ImgColl", "FileColl", "hpCourse100",
-                                                              "hpSystem", "FileColl1",
-                                                              "FbdColl"};
+    static const std::vector<std::string_view> kComponents = {
+        "ImgColl", "FileColl", "hpCourse100", "hpSystem", "FileColl1", "FbdColl"};
     return kComponents;
 }
 

@@ -4,7 +4,8 @@
 //
 // Components: "ImgColl" (small pictures of the generated pages), "FileColl" (small page files),
 // "hpCourse100" (course pictures and the course source), "hpSystem" (help pictures and the help
-// source), "FileColl1" (the splash picture), "FbdColl" (the fretboard woods, by the user's wood choice).
+// source), "FileColl1" (the splash picture), "FbdColl" (the fretboard woods, by the user's wood
+// choice).
 
 #include <string_view>
 #include <vector>

@@ -66,10 +66,14 @@ int ResolveLabelKind(int kind, Notation notation) {
         return kind;
     }
     switch (notation) {
-        case Notation::Italian: return label::kItalian;
-        case Notation::French: return label::kFrench;
-        case Notation::German: return label::kGerman;
-        case Notation::English: break;
+        case Notation::Italian:
+            return label::kItalian;
+        case Notation::French:
+            return label::kFrench;
+        case Notation::German:
+            return label::kGerman;
+        case Notation::English:
+            break;
     }
     return label::kEnglish;
 }
@@ -134,11 +138,21 @@ MarkDescriptor NoteLabelStyle(int pitch, bool sharp, bool isRoot) {
     m.kind = label::kCurrentNote;
     m.value = spelling.degree;
     switch (spelling.accidental) {
-        case -1: m.modifier = 1; break;
-        case 1: m.modifier = 2; break;
-        case -2: m.modifier = 3; break;
-        case 2: m.modifier = 4; break;
-        default: m.modifier = 0; break;
+        case -1:
+            m.modifier = 1;
+            break;
+        case 1:
+            m.modifier = 2;
+            break;
+        case -2:
+            m.modifier = 3;
+            break;
+        case 2:
+            m.modifier = 4;
+            break;
+        default:
+            m.modifier = 0;
+            break;
     }
     return m;
 }

@@ -25,9 +25,8 @@ TEST(MarkDescriptor, FieldsSitAtTheirBits) {
     m.modifier = 14;
     m.kind = 10;
     m.value = 15;
-    const std::uint32_t expected = 2u | (3u << 2) | (1u << 4) | (1u << 6) | (8u << 7) |
-                                   (5u << 11) | (1u << 14) | (14u << 15) | (10u << 19) |
-                                   (15u << 23);
+    const std::uint32_t expected = 2u | (3u << 2) | (1u << 4) | (1u << 6) | (8u << 7) | (5u << 11) |
+                                   (1u << 14) | (14u << 15) | (10u << 19) | (15u << 23);
     EXPECT_EQ(m.Pack(), expected);
     EXPECT_EQ(MarkDescriptor::Unpack(expected), m);
     // Out-of-range values are cut to the field instead of spilling into the next one.
@@ -39,11 +38,11 @@ TEST(MarkDescriptor, LabelTexts) {
         int kind, value, modifier;
         const char* text;
     } cases[] = {
-        {4, 9, 2, "E#"},   // degree index reduced modulo 7 before the accidental
-        {10, 3, 7, "m3"},  {8, 2, 14, "bII"}, {9, 4, 0, "iv"},
-        {8, 0, 0, ""},     {8, 0, 14, "b"},   {5, 6, 0, "H"},  {5, 6, 1, "Hb"},
-        {6, 4, 2, "Sol#"}, {7, 0, 1, "Utb"},  {10, 12, 6, "12+"}, {2, 1, 0, ""},
-        {0, 3, 0, ""},     {3, 3, 0, ""},     {4, 2, 5, "E"},  // "-" is no accidental
+        {4, 9, 2, "E#"},  // degree index reduced modulo 7 before the accidental
+        {10, 3, 7, "m3"}, {8, 2, 14, "bII"},  {9, 4, 0, "iv"}, {8, 0, 0, ""},
+        {8, 0, 14, "b"},  {5, 6, 0, "H"},     {5, 6, 1, "Hb"}, {6, 4, 2, "Sol#"},
+        {7, 0, 1, "Utb"}, {10, 12, 6, "12+"}, {2, 1, 0, ""},   {0, 3, 0, ""},
+        {3, 3, 0, ""},    {4, 2, 5, "E"},  // "-" is no accidental
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LabelText(Label(c.kind, c.value, c.modifier).Pack(), Notation::English), c.text)
@@ -70,8 +69,8 @@ TEST(MarkDescriptor, ChordToneStyles) {
     EXPECT_EQ(other.fillColour, fill::kWhite);
     EXPECT_EQ(other.outlineColour, outline::kSilver);
 
-    const char* degrees[] = {"I", "bII", "II", "bIII", "III", "IV",
-                             "bV", "V", "bVI", "VI", "bVII", "VII"};
+    const char* degrees[] = {"I",  "bII", "II",  "bIII", "III",  "IV",
+                             "bV", "V",   "bVI", "VI",   "bVII", "VII"};
     for (int s = 0; s < 12; ++s) {
         EXPECT_EQ(LabelText(DegreeLabelStyle(s + 24, false), Notation::English), degrees[s]);
     }

@@ -85,11 +85,16 @@ std::string_view NaturalName(Notation notation, int degree) {
 
 std::string_view AccidentalSuffix(int accidental) {
     switch (accidental) {
-        case -2: return "bb";
-        case -1: return "b";
-        case 1: return "#";
-        case 2: return "##";
-        default: return "";
+        case -2:
+            return "bb";
+        case -1:
+            return "b";
+        case 1:
+            return "#";
+        case 2:
+            return "##";
+        default:
+            return "";
     }
 }
 
@@ -119,7 +124,9 @@ std::string RomanNumeral(int n, bool lower) {
     return lower ? kLower[n - 1] : kUpper[n - 1];
 }
 
-std::string_view ChordToneCaption(int semitones) { return kChordToneCaption[PitchClass(semitones)]; }
+std::string_view ChordToneCaption(int semitones) {
+    return kChordToneCaption[PitchClass(semitones)];
+}
 
 std::string_view WidestNoteSample(Notation notation) {
     return (notation == Notation::Italian || notation == Notation::French) ? "Sol#" : "E#";

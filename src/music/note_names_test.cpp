@@ -14,9 +14,9 @@ TEST(NoteNames, TableEntriesAcrossNotations) {
         bool sharp;
         const char* name;
     } cases[] = {
-        {Notation::German, 70, false, "B"}, {Notation::German, 70, true, "B"},
-        {Notation::German, 71, true, "H"},  {Notation::French, 61, false, "Reb"},
-        {Notation::French, 61, true, "Ut#"}, {Notation::Italian, 60, true, "Do"},
+        {Notation::German, 70, false, "B"},   {Notation::German, 70, true, "B"},
+        {Notation::German, 71, true, "H"},    {Notation::French, 61, false, "Reb"},
+        {Notation::French, 61, true, "Ut#"},  {Notation::Italian, 60, true, "Do"},
         {Notation::English, 66, false, "Gb"}, {Notation::English, 66, true, "F#"},
         {Notation::English, -1, false, "B"},  // negative pitches fold to a pitch class
     };

@@ -37,7 +37,11 @@ bool TNoteObj::Respell(int direction) {
     return true;
 }
 
-bool TNoteObj::RespellDown() { return Respell(-1); }
-bool TNoteObj::RespellUp() { return Respell(+1); }
+bool TNoteObj::RespellDown() {
+    return Respell(-1);
+}
+bool TNoteObj::RespellUp() {
+    return Respell(+1);
+}
 
 }  // namespace kelwise

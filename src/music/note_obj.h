@@ -5,7 +5,7 @@
 namespace kelwise {
 
 class TNoteObj {
-public:
+  public:
     int Pitch() const { return pitch_; }
     int Step() const { return step_; }
     int Accidental() const { return accidental_; }
@@ -24,7 +24,7 @@ public:
     bool IsSharp() const { return accidental_ == 1; }
     bool IsDoubleSharp() const { return accidental_ == 2; }
 
-private:
+  private:
     bool Respell(int direction);
 
     int pitch_ = 0;

@@ -24,11 +24,11 @@ TEST(NoteObj, RespellingKeepsThePitch) {
         bool ok;
         int newStep, newAccidental;
     } cases[] = {
-        {36, 0, true, true, 35, 2},    // D down: C double sharp
-        {37, 0, false, true, 38, -1},  // E up: F flat
-        {35, 1, true, true, 34, 2},    // C# down: B## of the octave below
-        {36, 2, false, true, 37, 0},   // D## up: E
-        {41, 2, true, false, 41, 2},   // B## down fails
+        {36, 0, true, true, 35, 2},      // D down: C double sharp
+        {37, 0, false, true, 38, -1},    // E up: F flat
+        {35, 1, true, true, 34, 2},      // C# down: B## of the octave below
+        {36, 2, false, true, 37, 0},     // D## up: E
+        {41, 2, true, false, 41, 2},     // B## down fails
         {37, -2, false, false, 37, -2},  // Ebb up fails
     };
     for (const auto& c : cases) {

@@ -9,7 +9,9 @@
 
 namespace kelwise {
 
-constexpr int PitchClass(int pitch) { return Modulo(pitch, 12); }
+constexpr int PitchClass(int pitch) {
+    return Modulo(pitch, 12);
+}
 
 inline constexpr int kStringCount = 6;
 
@@ -23,6 +25,8 @@ constexpr int OpenPitch(int string) {
 // The natural pitch classes of the degree indexes 0..6 (C D E F G A B).
 inline constexpr std::array<int, 7> kNaturalPitchClass = {0, 2, 4, 5, 7, 9, 11};
 
-constexpr int NaturalPitchClass(int degree) { return kNaturalPitchClass[Modulo(degree, 7)]; }
+constexpr int NaturalPitchClass(int degree) {
+    return kNaturalPitchClass[Modulo(degree, 7)];
+}
 
 }  // namespace kelwise

@@ -11,7 +11,7 @@
 namespace kelwise {
 
 class BassLineGenerator {
-public:
+  public:
     static constexpr int kWalkLength = 100;
     static constexpr int kLowestPoolNote = 28;
     // Folded chord notes and the same an octave up.
@@ -32,7 +32,7 @@ public:
     int lastBassNote() const { return lastBassNote_; }
     static const Pool& PassingPool();
 
-private:
+  private:
     void BuildLine(const NoteString& stepNotes);
     int NextWalkPosition(int from, int poolSize);
 

@@ -38,7 +38,7 @@ inline constexpr int kBassTrack = 1;
 inline constexpr int kChordTrack = 2;
 
 class BeatClock {
-public:
+  public:
     static constexpr int kMaxSteps = 2000;
     static constexpr int kChannels = 16;
     static constexpr int kGridBeats = 8;
@@ -98,11 +98,11 @@ public:
 
     // The lock and the state it guards, for as long as this object lives.
     class Access {
-    public:
+      public:
         State* operator->() { return state_; }
         State& operator*() { return *state_; }
 
-    private:
+      private:
         friend class BeatClock;
         Access(std::recursive_mutex& mutex, State& state) : lock_(mutex), state_(&state) {}
         std::unique_lock<std::recursive_mutex> lock_;
@@ -147,7 +147,7 @@ public:
     // The beat-position argument of the notification for the current position.
     static int BeatPositionValue(const State& state);
 
-private:
+  private:
     void Beat(State& s);
     void AdvanceStep(State& s);
     void Post(int code, int argument);

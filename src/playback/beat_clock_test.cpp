@@ -25,7 +25,7 @@ std::string Notes(std::initializer_list<int> notes) {
 }
 
 class BeatClockTest : public ::testing::Test {
-protected:
+  protected:
     void AddSteps(int count) {
         for (int i = 0; i < count; ++i) {
             clock.AddStep(Notes({40 + i, 47 + i}), i, 1);

@@ -14,7 +14,7 @@ namespace kelwise {
 struct FluidEngine;
 
 class BuiltInSynth final : public MidiSink {
-public:
+  public:
     static constexpr int kSampleRate = 48000;
     static constexpr int kPeriodSize = 128;
     static constexpr int kPeriods = 3;
@@ -32,7 +32,7 @@ public:
     const std::string& SoundFontPath() const { return soundFont_; }
     static double BufferMs() { return 1000.0 * kPeriodSize * kPeriods / kSampleRate; }
 
-private:
+  private:
     BuiltInSynth(std::unique_ptr<FluidEngine> engine, std::string driver, std::string soundFont);
 
     std::unique_ptr<FluidEngine> engine_;

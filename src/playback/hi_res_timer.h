@@ -18,7 +18,7 @@
 namespace kelwise {
 
 class THiResTimer {
-public:
+  public:
     enum class ThreadPriority { kNormal, kTimeCritical };
 
     // Failures to start or stop the timer thread are shown through `dialogs` (may be null) as
@@ -41,7 +41,7 @@ public:
 
     std::function<void(THiResTimer& sender)> OnTimer;
 
-private:
+  private:
     void ThreadBody(std::uint64_t generation);
     void JoinEnded();
 

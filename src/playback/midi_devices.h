@@ -29,7 +29,7 @@ struct TMidiDevice {
 };
 
 class TMidiDevices {
-public:
+  public:
     // Clears the list and fills it from the driver, highest device kind first and, within a
     // kind, highest identifier first. A driver that throws leaves the list empty.
     void Refresh(MidiDriver& driver);
@@ -40,7 +40,7 @@ public:
     std::string DeviceName(int i) const;
     int DeviceId(int i) const;
 
-private:
+  private:
     std::vector<TMidiDevice> devices_;
 };
 
@@ -50,7 +50,7 @@ void ListMidiDeviceNames(const TMidiDevices& devices, std::vector<std::string>& 
 // The one output of the process. All operations run on the UI thread; the playback thread sends
 // on Handle() directly.
 class MidiOutput {
-public:
+  public:
     static constexpr int kErrorLogCode = 501;
     static constexpr int kChordChannel = 14;
 
@@ -72,7 +72,7 @@ public:
     // The open output or null. Stays valid for the life of this object once set.
     MidiSink* Handle() const { return handle_.load(std::memory_order_acquire); }
 
-private:
+  private:
     MidiDriver& driver_;
     const TMidiDevices& devices_;
     ErrorLog& log_;

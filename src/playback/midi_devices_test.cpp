@@ -21,7 +21,7 @@ using ::testing::ElementsAre;
 
 // Hands out recording outputs; can be told to fail or to throw while listing.
 class FakeDriver final : public MidiDriver {
-public:
+  public:
     std::vector<MidiOutputInfo> ListOutputs() override {
         if (throwOnList) {
             throw std::runtime_error("gone");
@@ -90,7 +90,7 @@ TEST(MidiDevices, FailingDriverLeavesAnEmptyListAndOutOfRangeGivesNothing) {
 }
 
 class MidiOutputTest : public ::testing::Test {
-protected:
+  protected:
     MidiOutputTest() {
         driver.outputs = {FakeDriver::Info(0, kTechSoftwareSynth, "Synth"),
                           FakeDriver::Info(4, kTechMidiPort, "Port")};

@@ -22,7 +22,7 @@ inline constexpr int kMidiErrBadOpenMode = 70;
 // One open output. Sends may come from the UI thread and the playback thread at once, so every
 // implementation is safe to call from several threads.
 class MidiSink {
-public:
+  public:
     virtual ~MidiSink() = default;
     // Sends one short message word; returns kMidiOk or an error code.
     virtual int ShortMsg(std::uint32_t word) = 0;
@@ -58,7 +58,7 @@ struct MidiOutputInfo {
 };
 
 class MidiDriver {
-public:
+  public:
     virtual ~MidiDriver() = default;
     // Every output that can be offered now.
     virtual std::vector<MidiOutputInfo> ListOutputs() = 0;

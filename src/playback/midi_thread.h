@@ -26,7 +26,7 @@
 namespace kelwise {
 
 class TMidiThread {
-public:
+  public:
     // How often a wait wakes up to notice tempo changes and the request to end.
     static constexpr std::int64_t kPollNs = 2 * kNsPerMs;
     // Pause between the end of a run and switching every note off.
@@ -58,7 +58,7 @@ public:
     // 1 bad open mode, otherwise the code itself.
     static int ErrorBoxNumber(int result);
 
-private:
+  private:
     void Recompute();
     void WaitForNext();
     bool CountIn();

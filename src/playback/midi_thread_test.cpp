@@ -74,7 +74,7 @@ Messages Between(const Messages& messages, std::int64_t from, std::int64_t to) {
 }
 
 class MidiThreadTest : public ::testing::Test {
-protected:
+  protected:
     MidiThreadTest() {
         clock.SetTempo(60);
         auto s = clock.Lock();

@@ -13,7 +13,7 @@ namespace kelwise {
 
 template <std::size_t N>
 class FixedNotes {
-public:
+  public:
     static constexpr std::size_t kCapacity = N;
 
     FixedNotes() = default;
@@ -55,7 +55,7 @@ public:
         return a.View() == b.View();
     }
 
-private:
+  private:
     static constexpr std::size_t npos = std::string_view::npos;
     std::array<char, N> notes_{};
     std::size_t size_ = 0;

@@ -19,7 +19,7 @@
 namespace kelwise {
 
 class OfflinePlayer {
-public:
+  public:
     // Commands go to `target` (may be null) as the real thread would post them.
     OfflinePlayer(BeatClock& clock, CommandSink* target, RandomSource& random);
 
@@ -41,7 +41,7 @@ public:
     std::vector<TimedMessage> Play(int countInBeats);
     int DroppedSubBeats() const { return dropped_; }
 
-private:
+  private:
     BeatClock& clock_;
     CommandSink* target_;
     RandomSource& random_;

@@ -21,7 +21,7 @@ using testing::ZeroTime;
 using ::testing::ElementsAre;
 
 class FakeStore final : public PatternStore {
-public:
+  public:
     std::string ReadSlot(int slot) override { return slots[slot]; }
     void WriteSlot(int slot, const std::string& text) override { slots[slot] = text; }
     void SetSelectedSlot(int slot) override { selected = slot; }
@@ -30,7 +30,7 @@ public:
 };
 
 class FakeSelector final : public PatternSelector {
-public:
+  public:
     int ItemIndex() const override { return index; }
     void SetItemIndex(int i) override { index = i; }
     int ItemCount() const override { return 4; }
@@ -38,7 +38,7 @@ public:
 };
 
 class FakeSlider final : public TempoSlider {
-public:
+  public:
     int Position() const override { return position; }
     int position = 91;
 };
@@ -46,7 +46,7 @@ public:
 // A grid whose repaint reports an edit, as a control that fires its change event while it is
 // being loaded would.
 class FakeGrid final : public GrooveGrid {
-public:
+  public:
     GrooveModel& Groove() override { return groove; }
     void Repaint() override {
         ++repaints;
@@ -60,7 +60,7 @@ public:
 };
 
 class OneOutputDriver final : public MidiDriver {
-public:
+  public:
     std::vector<MidiOutputInfo> ListOutputs() override { return {}; }
     std::unique_ptr<MidiSink> Open(int, int&, std::string&) override {
         auto sink = std::make_unique<RecordingOutput>(time);
@@ -72,7 +72,7 @@ public:
 };
 
 class PatternManagerTest : public ::testing::Test {
-protected:
+  protected:
     PatternManagerTest() {
         midi.OpenMidiOut(0);
         manager.AttachPatternControls(&selector, &slider);

@@ -22,7 +22,7 @@
 namespace kelwise {
 
 class Playback {
-public:
+  public:
     struct RunStats {
         std::int64_t startNs = 0;  // the run's first clock reading (RealTimeTiming)
         std::int64_t endNs = 0;
@@ -60,7 +60,7 @@ public:
     // When the user last changed the groove, its slot or its tempo (days; 0 none).
     double GrooveChangeTime = 0;
 
-private:
+  private:
     struct Run;
     void JoinFinished();
 

@@ -21,7 +21,7 @@ using testing::CommandRecorder;
 using ::testing::ElementsAre;
 
 class PlaybackTest : public ::testing::Test {
-protected:
+  protected:
     PlaybackTest() {
         clock.SetTempo(300);
         clock.AddStep(std::string{45, 52, 57, 64, 69, 76}, 0, 1);

@@ -20,7 +20,7 @@ struct Command {
 
 // Collects posted commands; safe to post from any thread.
 class CommandRecorder final : public CommandSink {
-public:
+  public:
     void PostCommand(int code, int argument) override {
         std::lock_guard<std::mutex> lock(mutex_);
         commands_.push_back({code, argument});
@@ -43,20 +43,20 @@ public:
         commands_.clear();
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<Command> commands_;
 };
 
 // A clock that stands still, for outputs whose times do not matter.
 class ZeroTime final : public TimeSource {
-public:
+  public:
     std::int64_t NowNs() const override { return 0; }
 };
 
 // Answers every draw through a function of the range.
 class ScriptedRandom final : public RandomSource {
-public:
+  public:
     explicit ScriptedRandom(std::function<int(int)> answer) : answer_(std::move(answer)) {}
     int Random(int n) override {
         draws_.push_back(n);
@@ -64,7 +64,7 @@ public:
     }
     const std::vector<int>& Draws() const { return draws_; }
 
-private:
+  private:
     std::function<int(int)> answer_;
     std::vector<int> draws_;
 };

@@ -15,13 +15,13 @@ inline constexpr std::int64_t kNsPerSecond = 1'000'000'000;
 inline constexpr std::int64_t kNsPerMs = 1'000'000;
 
 class TimeSource {
-public:
+  public:
     virtual ~TimeSource() = default;
     virtual std::int64_t NowNs() const = 0;
 };
 
 class PlaybackTiming : public TimeSource {
-public:
+  public:
     // Returns at `deadline` or a little later; cheap on the processor, not precise.
     virtual void SleepUntil(std::int64_t deadline) = 0;
     // Returns as close after `deadline` as the machine allows.
@@ -33,7 +33,7 @@ public:
 // on an idle machine a fraction of a millisecond, on a busy one more, within bounds. NowNs may
 // be called from any thread; the waits from one thread at a time.
 class RealTimeTiming final : public PlaybackTiming {
-public:
+  public:
     static constexpr std::int64_t kMinSpinNs = 150'000;
     static constexpr std::int64_t kMaxSpinNs = 1'500'000;
     // Margin added to the recent wake-up lateness.
@@ -44,7 +44,7 @@ public:
     void WaitUntil(std::int64_t deadline) override;
     std::int64_t SpinNs() const { return spinNs_; }
 
-private:
+  private:
     void LearnLateness(std::int64_t lateness);
 
     std::int64_t lateness_ = 0;  // recent wake-up lateness, decaying
@@ -53,7 +53,7 @@ private:
 
 // A clock on virtual time, for offline playback and tests. Single-threaded.
 class VirtualTiming final : public PlaybackTiming {
-public:
+  public:
     std::int64_t NowNs() const override { return now_; }
     void SleepUntil(std::int64_t deadline) override { AdvanceTo(deadline); }
     void WaitUntil(std::int64_t deadline) override { AdvanceTo(deadline); }
@@ -64,7 +64,7 @@ public:
     // At `time` the clock jumps `duration` ahead, as if the thread had been held up.
     void Stall(std::int64_t time, std::int64_t duration);
 
-private:
+  private:
     void AdvanceTo(std::int64_t deadline);
 
     std::int64_t now_ = 0;

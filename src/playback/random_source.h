@@ -8,7 +8,7 @@
 namespace kelwise {
 
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     // Uniform in 0 .. n - 1; 0 when n < 1.
     virtual int Random(int n) = 0;
@@ -16,7 +16,7 @@ public:
 
 // A seeded generator. Not thread-safe: each one belongs to one thread at a time.
 class SeededRandom final : public RandomSource {
-public:
+  public:
     explicit SeededRandom(std::uint64_t seed = std::random_device{}()) : engine_(seed) {}
     int Random(int n) override {
         if (n < 1) {
@@ -26,7 +26,7 @@ public:
         return static_cast<int>(engine_() % static_cast<std::uint64_t>(n));
     }
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

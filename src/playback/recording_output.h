@@ -19,7 +19,7 @@ struct TimedMessage {
 };
 
 class RecordingOutput final : public MidiSink {
-public:
+  public:
     // Room for `capacity` messages is made up front so that recording allocates nothing on the
     // playback path until it is full.
     explicit RecordingOutput(const TimeSource& time, std::size_t capacity = 1 << 16);
@@ -34,7 +34,7 @@ public:
     std::vector<std::int64_t> ResetTimes() const;
     void Clear();
 
-private:
+  private:
     const TimeSource& time_;
     std::atomic<int> result_{kMidiOk};
     mutable std::mutex mutex_;

@@ -20,12 +20,12 @@ inline constexpr int kBuiltInSynthId = 0;
 inline constexpr const char* kBuiltInSynthName = "Built-in synthesizer";
 
 class SystemMidiDriver final : public MidiDriver {
-public:
+  public:
     SystemMidiDriver();
     std::vector<MidiOutputInfo> ListOutputs() override;
     std::unique_ptr<MidiSink> Open(int id, int& error, std::string& reason) override;
 
-private:
+  private:
     // Port names by identifier, as last listed: ports are opened by name, so a port that moved
     // in the sequencer's list is still found.
     std::map<int, std::string> portNames_;
@@ -33,13 +33,13 @@ private:
 
 // One ALSA sequencer output port.
 class SequencerPortOutput final : public MidiSink {
-public:
+  public:
     explicit SequencerPortOutput(std::unique_ptr<RtMidiOut> port);
     ~SequencerPortOutput() override;
     int ShortMsg(std::uint32_t word) override;
     int Reset() override;
 
-private:
+  private:
     static void OnError(int type, const std::string& text, void* self);
     int Send(const unsigned char* bytes, std::size_t size);
 

@@ -8,7 +8,7 @@ namespace kelwise {
 // Nesting counter behind the busy pointer. The window installs a hook that switches the pointer;
 // the hook hears `true` when the count rises above 0 and `false` when it falls back to 0 or below.
 class BusyCursor {
-public:
+  public:
     using Hook = std::function<void(bool busy)>;
 
     void SetHook(Hook hook) { hook_ = std::move(hook); }
@@ -27,20 +27,20 @@ public:
 
     int Depth() const { return depth_; }
 
-private:
+  private:
     int depth_ = 0;
     Hook hook_;
 };
 
 // Pairs BeginBusy and EndBusy for a scope.
 class BusyScope {
-public:
+  public:
     explicit BusyScope(BusyCursor& cursor) : cursor_(cursor) { cursor_.BeginBusy(); }
     ~BusyScope() { cursor_.EndBusy(); }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
-private:
+  private:
     BusyCursor& cursor_;
 };
 

@@ -7,7 +7,9 @@ namespace kelwise {
 
 namespace {
 
-int Channel(double value) { return std::clamp(static_cast<int>(std::lround(value)), 0, 255); }
+int Channel(double value) {
+    return std::clamp(static_cast<int>(std::lround(value)), 0, 255);
+}
 
 }  // namespace
 
@@ -33,6 +35,8 @@ std::string HtmlColour(Colour c) {
     return out;
 }
 
-int GreyLevel(Colour c) { return (RedOf(c) + GreenOf(c) + BlueOf(c)) / 3; }
+int GreyLevel(Colour c) {
+    return (RedOf(c) + GreenOf(c) + BlueOf(c)) / 3;
+}
 
 }  // namespace kelwise

@@ -10,7 +10,7 @@
 namespace kelwise {
 
 class ErrorLog {
-public:
+  public:
     static constexpr std::size_t kMaxFileChars = 16000;
 
     // Appends one record: the code right-aligned in 8 characters, " : " and the text.
@@ -26,7 +26,7 @@ public:
 
     static std::string FormatRecord(int code, std::string_view text);
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::string text_;
 };

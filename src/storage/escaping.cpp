@@ -29,7 +29,9 @@ std::string EscapeTextAlso(std::string_view text, std::string_view extra) {
     return out;
 }
 
-std::string EscapeText(std::string_view text) { return EscapeTextAlso(text, {}); }
+std::string EscapeText(std::string_view text) {
+    return EscapeTextAlso(text, {});
+}
 
 std::string UnescapeText(std::string_view text) {
     std::string out;

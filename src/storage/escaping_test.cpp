@@ -16,12 +16,11 @@ TEST(Escaping, UnescapingFollowsTheDroppingRules) {
         const char* escaped;
         const char* plain;
     } cases[] = {
-        {"%41%62", "Ab"},
-        {"%4a", "J"},
-        {"abc%4", "abc4"},      // "%" with a single digit at the end: "%" dropped, digit kept
-        {"ab%zz", "abzz"},      // not hex: only the "%" is dropped
-        {"ab%", "ab"},          // trailing "%"
-        {"a\tb\nc", "a b c"},   // raw control characters become blanks
+        {"%41%62", "Ab"},     {"%4a", "J"},
+        {"abc%4", "abc4"},     // "%" with a single digit at the end: "%" dropped, digit kept
+        {"ab%zz", "abzz"},     // not hex: only the "%" is dropped
+        {"ab%", "ab"},         // trailing "%"
+        {"a\tb\nc", "a b c"},  // raw control characters become blanks
         {"%%41", "A"},
     };
     for (const auto& c : cases) {

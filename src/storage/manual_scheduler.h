@@ -13,7 +13,7 @@
 namespace kelwise {
 
 class ManualScheduler : public Scheduler, public Clock {
-public:
+  public:
     explicit ManualScheduler(double startDays = 46000.0) : startDays_(startDays) {}
 
     void After(int ms, std::function<void()> task) override;
@@ -29,7 +29,7 @@ public:
     // Jumps the date part without running tasks (for day-boundary tests).
     void SetNow(double days) { startDays_ = days - static_cast<double>(nowMs_) / 86'400'000.0; }
 
-private:
+  private:
     bool RunNextDueBy(std::int64_t limit);
 
     double startDays_;

@@ -25,7 +25,8 @@ std::optional<int> ParseInt(std::string_view text);
 
 // Delimited lookup.
 std::optional<std::string> FindParam(std::string_view text, std::string_view key);
-Found<std::string> ParamText(std::string_view text, std::string_view key, std::string_view fallback);
+Found<std::string> ParamText(std::string_view text, std::string_view key,
+                             std::string_view fallback);
 Found<int> ParamInt(std::string_view text, std::string_view key, int fallback);
 Found<bool> ParamFlag(std::string_view text, std::string_view key, bool fallback);
 // Reads the flag only when the key is present; otherwise `current` is returned unchanged.

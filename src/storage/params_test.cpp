@@ -16,14 +16,14 @@ TEST(FindParam, FollowsTheDelimiterRules) {
     const DelimitedCase cases[] = {
         {"Name=maj;Vert=1;", "vert", true, "1"},
         {"Name=maj;Vert=1;", "VERT", true, "1"},
-        {"Name=maj;Vert=1", "Name", true, "maj"},           // at the start of the text
-        {"XName=maj;Vert=1;", "Name", false, ""},           // only as the tail of a longer key
-        {"CHORD?C6=0221--;Root=4", "c6", true, "0221--"},   // after a command word ending in "?"
-        {"SETRANGE:Low=3;High=7", "low", true, "3"},         // after ":"
-        {"a=1;b=", "b", true, ""},                           // empty value at the end
+        {"Name=maj;Vert=1", "Name", true, "maj"},          // at the start of the text
+        {"XName=maj;Vert=1;", "Name", false, ""},          // only as the tail of a longer key
+        {"CHORD?C6=0221--;Root=4", "c6", true, "0221--"},  // after a command word ending in "?"
+        {"SETRANGE:Low=3;High=7", "low", true, "3"},       // after ":"
+        {"a=1;b=", "b", true, ""},                         // empty value at the end
         {"", "a", false, ""},
-        {"Vertical=1;Vert=2", "Vert", true, "2"},           // "Vertical=" is no match for Vert
-        {"x:k=1;k=2", "k", true, "2"},                       // ";" is tried before ":"
+        {"Vertical=1;Vert=2", "Vert", true, "2"},  // "Vertical=" is no match for Vert
+        {"x:k=1;k=2", "k", true, "2"},             // ";" is tried before ":"
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.key);
@@ -41,9 +41,8 @@ TEST(ParamInt, KeepsDefaultUnlessTheWholeValueIsAnInteger) {
         bool found;
         int value;
     } cases[] = {
-        {"n=12", true, 12}, {"n=-7", true, -7},   {"n=+7", true, 7},
-        {"n=7x", false, 99}, {"n=", false, 99},   {"n= 7", false, 99},
-        {"m=1", false, 99},  {"n=99999999999", false, 99},
+        {"n=12", true, 12}, {"n=-7", true, -7},  {"n=+7", true, 7},  {"n=7x", false, 99},
+        {"n=", false, 99},  {"n= 7", false, 99}, {"m=1", false, 99}, {"n=99999999999", false, 99},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -9,7 +9,7 @@
 namespace kelwise {
 
 class KeyState {
-public:
+  public:
     virtual ~KeyState() = default;
     // True while the key is held at the moment of the call.
     virtual bool AltDown() const = 0;
@@ -21,13 +21,13 @@ public:
 // order of their due time (posting order among equal times). A generation counter checked inside
 // the task cancels it, exactly as it would cancel a pumping wait.
 class Scheduler {
-public:
+  public:
     virtual ~Scheduler() = default;
     virtual void After(int ms, std::function<void()> task) = 0;
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Local date and time as days since 30 December 1899, with the time of day as the fraction.
     virtual double Now() const = 0;
@@ -46,7 +46,7 @@ namespace kelwise {
 // Asynchronous work reaches the UI thread as posted commands: a code and an argument, run one at
 // a time in posting order. Posting is thread-safe and never blocks.
 class CommandSink {
-public:
+  public:
     virtual ~CommandSink() = default;
     virtual void PostCommand(int code, int argument) = 0;
 };
@@ -54,7 +54,7 @@ public:
 // Messages and confirmations the user must see. The window shows them as message boxes; tests
 // script the answers.
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     virtual void ShowMessage(std::string_view text) = 0;
     // True when the user agrees.

@@ -6,7 +6,7 @@ namespace kelwise {
 
 // A counter that starts at 0 and hands out its decimal text (the page variable "AutoInc").
 class RunningCounter {
-public:
+  public:
     // Returns the current value, then advances it when `advance` is true.
     std::string NextNumber(bool advance) {
         std::string text = std::to_string(value_);
@@ -16,7 +16,7 @@ public:
         return text;
     }
 
-private:
+  private:
     long long value_ = 0;
 };
 
