@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "base/text_util.h"
 #include "chords/builtin_texts.h"
 #include "chords/chord_archive.h"
-#include "storage/text_util.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // made-up course of the finished course's size (60 pages in 12 chapters, about 3 KB a page).
 #include <benchmark/benchmark.h>
 
+#include "base/platform.h"
 #include "content/built_in_content.h"
 #include "content/html_macros.h"
-#include "storage/platform.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "music/mark_descriptor.h"
 #include "storage/error_log.h"
-#include "storage/manual_scheduler.h"
+#include "testing/manual_scheduler.h"
 #include "views/apply_wood.h"
 #include "views/built_in_woods.h"
 #include "views/fretboard_painter.h"

@@ -13,7 +13,7 @@
 #include "practice/dax_user.h"
 #include "practice/drill.h"
 #include "practice/skill_records.h"
-#include "storage/manual_scheduler.h"
+#include "testing/manual_scheduler.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
 #include "storage/error_log.h"
-#include "storage/manual_scheduler.h"
 #include "storage/safe_file.h"
-#include "storage/scratch_folder.h"
+#include "testing/manual_scheduler.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 

@@ -15,7 +15,8 @@ function(kelwise_test name)
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} kelwise_options GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} kelwise_test_support kelwise_options GTest::gmock
+                        GTest::gtest_main)
   # Test names carry the executable's name ("kelwise_playback_test.Suite.Test"), so that
   # `ctest -R playback` selects a library's tests.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
@@ -28,7 +29,7 @@ endfunction()
 function(kelwise_fuzz name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} kelwise_options)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} kelwise_test_support kelwise_options)
   if(KELWISE_FUZZ)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   else()

@@ -7,7 +7,7 @@
 
 #include "app/core/drill_export.h"
 #include "app/core/drill_launch.h"
-#include "storage/manual_scheduler.h"
+#include "testing/manual_scheduler.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string link(reinterpret_cast<const char*>(data), size);

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/platform.h"
 #include "content/file_coll.h"
 #include "content/html_pages.h"
-#include "storage/platform.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QGuiApplication>
 
 #include "storage/error_log.h"
-#include "storage/manual_scheduler.h"
+#include "testing/manual_scheduler.h"
 #include "views/fretboard_painter.h"
 #include "views/show_shape.h"
 

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/busy_cursor.h"
+#include "base/platform.h"
 #include "practice/chord_groups.h"
 #include "practice/dax_user.h"
 #include "practice/user_settings.h"
-#include "storage/busy_cursor.h"
-#include "storage/manual_scheduler.h"
-#include "storage/platform.h"
+#include "testing/manual_scheduler.h"
 
 namespace {
 

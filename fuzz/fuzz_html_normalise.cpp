@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "storage/text_util.h"
+#include "base/text_util.h"
 #include "widgets/legacy_colour.h"
 #include "widgets/legacy_html.h"
 

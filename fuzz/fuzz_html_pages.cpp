@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/platform.h"
 #include "content/file_coll.h"
 #include "content/html_pages.h"
 #include "content/html_tags.h"
-#include "storage/platform.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "app/core/core_test_support.h"
-#include "storage/scratch_folder.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 

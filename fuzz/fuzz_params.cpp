@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "storage/escaping.h"
+#include "base/escaping.h"
 #include "storage/params.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text_util.h"
 #include "content/file_coll.h"
-#include "storage/text_util.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "storage/text_util.h"
+#include "base/text_util.h"
 
 namespace kelwise {
 namespace {

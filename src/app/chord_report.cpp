@@ -2,10 +2,10 @@
 
 #include <sstream>
 
+#include "base/numbers.h"
 #include "chords/chord_record.h"
 #include "music/note_names.h"
 #include "music/pitch.h"
-#include "storage/numbers.h"
 
 namespace kelwise {
 

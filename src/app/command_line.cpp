@@ -7,7 +7,7 @@
 #include "app/render_picture.h"
 #include "app/version.h"
 #include "app/window/window_program.h"
-#include "storage/text_util.h"
+#include "base/text_util.h"
 
 namespace kelwise {
 

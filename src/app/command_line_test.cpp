@@ -13,8 +13,8 @@
 #include "practice/user_settings.h"
 #include "storage/data_folder.h"
 #include "storage/error_log.h"
-#include "storage/manual_scheduler.h"
-#include "storage/scratch_folder.h"
+#include "testing/manual_scheduler.h"
+#include "testing/scratch_folder.h"
 
 namespace kelwise {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <iostream>
 
+#include "base/platform.h"
+#include "base/system_clock.h"
 #include "practice/user_profiles.h"
 #include "practice/user_settings.h"
 #include "storage/data_folder.h"
 #include "storage/error_log.h"
-#include "storage/platform.h"
-#include "storage/system_clock.h"
 
 namespace kelwise {
 

@@ -7,9 +7,9 @@
 #include <QGuiApplication>
 
 #include "app/profile_reading.h"
+#include "base/text_util.h"
 #include "chords/chord_pictures.h"
 #include "chords/picture_file.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "base/text_util.h"
 #include "chords/builtin_texts.h"
 #include "chords/chord_record.h"
 #include "music/note_names.h"
 #include "music/pitch.h"
 #include "storage/params.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 namespace {

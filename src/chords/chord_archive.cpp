@@ -5,11 +5,11 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "base/numbers.h"
+#include "base/text_util.h"
 #include "chords/builtin_texts.h"
 #include "chords/chord_order.h"
 #include "storage/error_log.h"
-#include "storage/numbers.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

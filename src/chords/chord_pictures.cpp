@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/text_util.h"
 #include "chords/big_diagram.h"
 #include "chords/skill_pictures.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/escaping.h"
 #include "music/pitch.h"
-#include "storage/escaping.h"
 #include "storage/params.h"
 
 namespace kelwise {

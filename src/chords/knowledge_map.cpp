@@ -1,8 +1,8 @@
 #include "chords/knowledge_map.h"
 
+#include "base/text_util.h"
 #include "chords/builtin_texts.h"
 #include "chords/chord_record.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

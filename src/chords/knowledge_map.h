@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/colours.h"
+#include "base/colours.h"
 
 namespace kelwise {
 

@@ -11,7 +11,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "storage/colours.h"
+#include "base/colours.h"
 
 namespace kelwise {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/text_util.h"
 #include "chords/picture_text.h"
 #include "music/pitch.h"
 #include "storage/params.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

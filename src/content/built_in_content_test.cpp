@@ -9,13 +9,13 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
+#include "base/text_util.h"
 #include "chords/chord_archive.h"
 #include "content/content_check.h"
 #include "content/html_tags.h"
 #include "content/testing_fakes.h"
-#include "storage/numbers.h"
 #include "storage/params.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 namespace {

@@ -1,9 +1,9 @@
 #include "content/content_check.h"
 
+#include "base/text_util.h"
 #include "content/html_macros.h"
 #include "content/html_tags.h"
 #include "storage/params.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <new>
 
+#include "base/text_util.h"
 #include "content/bzip2_stream.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

@@ -1,7 +1,7 @@
 #include "content/html_macros.h"
 
+#include "base/text_util.h"
 #include "content/html_tags.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

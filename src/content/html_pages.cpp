@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/platform.h"
+#include "base/text_util.h"
 #include "content/html_tags.h"
-#include "storage/platform.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

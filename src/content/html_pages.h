@@ -23,9 +23,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/colours.h"
 #include "content/file_coll.h"
 #include "content/page_viewer.h"
-#include "storage/colours.h"
 
 namespace kelwise {
 

@@ -1,10 +1,10 @@
 // THtmlPages: showing pages, the history, moves and the events of the attached viewers.
 #include <algorithm>
 
+#include "base/platform.h"
+#include "base/text_util.h"
 #include "content/html_pages.h"
 #include "storage/params.h"
-#include "storage/platform.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

@@ -1,6 +1,6 @@
 #include "content/html_tags.h"
 
-#include "storage/text_util.h"
+#include "base/text_util.h"
 
 namespace kelwise {
 

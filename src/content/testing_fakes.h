@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/platform.h"
 #include "content/page_viewer.h"
-#include "storage/platform.h"
-#include "storage/scripted_dialogs.h"
+#include "testing/scripted_dialogs.h"
 
 namespace kelwise {
 

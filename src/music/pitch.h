@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "storage/numbers.h"
+#include "base/numbers.h"
 
 namespace kelwise {
 

@@ -15,8 +15,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "base/platform.h"
 #include "playback/note_string.h"
-#include "storage/platform.h"
 
 namespace kelwise {
 

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <optional>
 
+#include "base/text_util.h"
 #include "playback/beat_clock.h"
 #include "playback/instrument_names.h"
 #include "storage/params.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 namespace {

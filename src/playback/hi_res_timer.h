@@ -13,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "storage/platform.h"
+#include "base/platform.h"
 
 namespace kelwise {
 

@@ -16,12 +16,12 @@
 #include <atomic>
 #include <cstdint>
 
+#include "base/platform.h"
 #include "playback/bass_line.h"
 #include "playback/beat_clock.h"
 #include "playback/midi_sink.h"
 #include "playback/playback_timing.h"
 #include "playback/random_source.h"
-#include "storage/platform.h"
 
 namespace kelwise {
 

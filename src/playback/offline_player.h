@@ -8,13 +8,13 @@
 #include <functional>
 #include <vector>
 
+#include "base/platform.h"
 #include "playback/bass_line.h"
 #include "playback/beat_clock.h"
 #include "playback/midi_thread.h"
 #include "playback/playback_timing.h"
 #include "playback/random_source.h"
 #include "playback/recording_output.h"
-#include "storage/platform.h"
 
 namespace kelwise {
 

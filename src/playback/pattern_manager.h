@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "base/platform.h"
 #include "playback/groove.h"
-#include "storage/platform.h"
 
 namespace kelwise {
 

@@ -11,7 +11,7 @@
 #include "playback/playback.h"
 #include "playback/playback_test_support.h"
 #include "playback/recording_output.h"
-#include "storage/manual_scheduler.h"
+#include "testing/manual_scheduler.h"
 
 namespace kelwise {
 namespace {

@@ -11,13 +11,13 @@
 #include <memory>
 #include <thread>
 
+#include "base/platform.h"
 #include "playback/bass_line.h"
 #include "playback/beat_clock.h"
 #include "playback/midi_sink.h"
 #include "playback/midi_thread.h"
 #include "playback/playback_timing.h"
 #include "playback/random_source.h"
-#include "storage/platform.h"
 
 namespace kelwise {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/platform.h"
 #include "playback/playback_timing.h"
 #include "playback/random_source.h"
-#include "storage/platform.h"
 
 namespace kelwise::testing {
 

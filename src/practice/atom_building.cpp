@@ -4,11 +4,11 @@
 #include <climits>
 #include <optional>
 
+#include "base/numbers.h"
 #include "playback/random_source.h"
 #include "practice/atom_shuffle.h"
 #include "practice/chord_group.h"
 #include "practice/drill_types.h"
-#include "storage/numbers.h"
 
 namespace kelwise {
 

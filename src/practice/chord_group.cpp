@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/escaping.h"
+#include "base/text_util.h"
 #include "practice/chord_groups.h"
-#include "storage/escaping.h"
 #include "storage/params.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

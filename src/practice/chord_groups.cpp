@@ -3,11 +3,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/text_util.h"
 #include "chords/builtin_texts.h"
 #include "chords/chord_archive.h"
 #include "practice/user_settings.h"
 #include "storage/error_log.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

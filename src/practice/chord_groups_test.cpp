@@ -5,18 +5,18 @@
 
 #include <deque>
 #include <set>
-#include "storage/scripted_dialogs.h"
+#include "testing/scripted_dialogs.h"
 
+#include "base/busy_cursor.h"
+#include "base/platform.h"
 #include "chords/builtin_texts.h"
 #include "chords/chord_archive.h"
 #include "chords/diagram_names.h"
 #include "practice/dax_user.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
-#include "storage/busy_cursor.h"
 #include "storage/error_log.h"
-#include "storage/manual_scheduler.h"
-#include "storage/platform.h"
+#include "testing/manual_scheduler.h"
 
 namespace kelwise {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "base/html_text.h"
+#include "base/text_util.h"
 #include "music/tuning.h"
 #include "practice/user_settings.h"
-#include "storage/html_text.h"
 #include "storage/params.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "playback/beat_clock.h"
 #include "practice/user_settings.h"
-#include "storage/numbers.h"
 #include "storage/params.h"
 #include "views/guitar.h"
 #include "views/show_shape.h"

@@ -13,7 +13,7 @@
 #include "practice/dax_user.h"
 #include "practice/user_settings.h"
 #include "storage/error_log.h"
-#include "storage/manual_scheduler.h"
+#include "testing/manual_scheduler.h"
 #include "views/guitar.h"
 
 namespace kelwise {

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <optional>
 
+#include "base/busy_cursor.h"
+#include "base/platform.h"
 #include "practice/chord_groups.h"
 #include "practice/dax_user.h"
-#include "storage/busy_cursor.h"
-#include "storage/platform.h"
 
 namespace kelwise {
 

@@ -2,11 +2,11 @@
 // drill links and the drills over the whole group.
 #include <string_view>
 
+#include "base/html_text.h"
 #include "chords/diagram_names.h"
 #include "practice/chord_groups.h"
 #include "practice/dax_user.h"
 #include "practice/skill_records.h"
-#include "storage/html_text.h"
 
 namespace kelwise {
 

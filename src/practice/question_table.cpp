@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/html_text.h"
 #include "practice/drill.h"
-#include "storage/html_text.h"
 
 namespace kelwise {
 

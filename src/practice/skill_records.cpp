@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/html_text.h"
 #include "practice/user_settings.h"
-#include "storage/html_text.h"
 
 namespace kelwise {
 

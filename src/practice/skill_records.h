@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/platform.h"
 #include "storage/item_tree.h"
-#include "storage/platform.h"
 
 namespace kelwise {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/day_numbers.h"
 #include "practice/user_settings.h"
-#include "storage/day_numbers.h"
-#include "storage/manual_scheduler.h"
+#include "testing/manual_scheduler.h"
 
 namespace kelwise {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <system_error>
 
+#include "base/day_numbers.h"
+#include "base/platform.h"
+#include "base/text_util.h"
 #include "practice/user_settings.h"
-#include "storage/day_numbers.h"
 #include "storage/error_log.h"
-#include "storage/platform.h"
 #include "storage/safe_file.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

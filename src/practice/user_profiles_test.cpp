@@ -6,14 +6,14 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include "storage/scripted_dialogs.h"
+#include "testing/scripted_dialogs.h"
 
+#include "base/day_numbers.h"
 #include "practice/user_settings.h"
-#include "storage/day_numbers.h"
 #include "storage/error_log.h"
-#include "storage/manual_scheduler.h"
 #include "storage/safe_file.h"
-#include "storage/scratch_folder.h"
+#include "testing/manual_scheduler.h"
+#include "testing/scratch_folder.h"
 
 namespace kelwise {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "storage/day_numbers.h"
+#include "base/day_numbers.h"
+#include "base/system_clock.h"
 #include "storage/error_log.h"
-#include "storage/scratch_folder.h"
-#include "storage/system_clock.h"
+#include "testing/scratch_folder.h"
 
 namespace kelwise {
 namespace {

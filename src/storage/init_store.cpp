@@ -1,10 +1,10 @@
 #include "storage/init_store.h"
 
-#include "storage/escaping.h"
+#include "base/escaping.h"
+#include "base/platform.h"
+#include "base/text_util.h"
 #include "storage/params.h"
-#include "storage/platform.h"
 #include "storage/safe_file.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include "storage/scripted_dialogs.h"
+#include "testing/scripted_dialogs.h"
 
-#include "storage/platform.h"
+#include "base/platform.h"
 #include "storage/safe_file.h"
-#include "storage/scratch_folder.h"
+#include "testing/scratch_folder.h"
 
 namespace kelwise {
 namespace {

@@ -6,10 +6,10 @@
 #include <system_error>
 #include <typeinfo>
 
+#include "base/platform.h"
+#include "base/text_util.h"
 #include "storage/error_log.h"
-#include "storage/platform.h"
 #include "storage/safe_file.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

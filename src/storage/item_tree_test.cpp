@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-#include "storage/scripted_dialogs.h"
+#include "testing/scripted_dialogs.h"
 
+#include "base/platform.h"
 #include "storage/error_log.h"
-#include "storage/platform.h"
-#include "storage/scratch_folder.h"
+#include "testing/scratch_folder.h"
 
 namespace kelwise {
 namespace {

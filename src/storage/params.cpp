@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "storage/text_util.h"
+#include "base/text_util.h"
 
 namespace kelwise {
 

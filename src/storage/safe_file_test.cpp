@@ -9,7 +9,7 @@
 
 #include "storage/error_log.h"
 #include "storage/item_tree.h"
-#include "storage/scratch_folder.h"
+#include "testing/scratch_folder.h"
 
 namespace kelwise {
 namespace {

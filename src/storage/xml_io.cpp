@@ -6,9 +6,9 @@
 #include <system_error>
 #include <vector>
 
-#include "storage/html_text.h"
+#include "base/html_text.h"
+#include "base/text_util.h"
 #include "storage/safe_file.h"
-#include "storage/text_util.h"
 #include "storage/xml_node.h"
 
 namespace kelwise {

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <system_error>
 
+#include "base/text_util.h"
 #include "storage/params.h"
 #include "storage/safe_file.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

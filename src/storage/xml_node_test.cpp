@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "storage/safe_file.h"
-#include "storage/scratch_folder.h"
+#include "testing/scratch_folder.h"
 
 namespace kelwise {
 namespace {

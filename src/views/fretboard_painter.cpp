@@ -6,10 +6,10 @@
 
 #include <QPainter>
 
+#include "base/colours.h"
 #include "embedded/fretboard_nut.h"
 #include "music/mark_descriptor.h"
 #include "music/pitch.h"
-#include "storage/colours.h"
 #include "views/mark_painting.h"
 #include "views/note_mark.h"
 #include "views/palette.h"

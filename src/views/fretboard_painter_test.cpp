@@ -11,7 +11,7 @@
 
 #include "embedded/fretboard_nut.h"
 #include "music/mark_descriptor.h"
-#include "storage/manual_scheduler.h"
+#include "testing/manual_scheduler.h"
 #include "views/apply_wood.h"
 #include "views/built_in_woods.h"
 #include "views/note_mark.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "music/mark_descriptor.h"
-#include "storage/manual_scheduler.h"
+#include "testing/manual_scheduler.h"
 #include "views/test_application.h"
 
 namespace kelwise {

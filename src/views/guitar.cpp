@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/numbers.h"
 #include "music/pitch.h"
-#include "storage/numbers.h"
 #include "views/note_mark.h"
 
 namespace kelwise {

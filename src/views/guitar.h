@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/colours.h"
 #include "music/note_names.h"
-#include "storage/colours.h"
 #include "views/instrument.h"
 #include "views/palette.h"
 

@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "storage/manual_scheduler.h"
+#include "testing/manual_scheduler.h"
 #include "views/note_mark.h"
 
 namespace kelwise {

@@ -1,7 +1,7 @@
 #include "views/instrument.h"
 
+#include "base/numbers.h"
 #include "music/pitch.h"
-#include "storage/numbers.h"
 
 namespace kelwise {
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/platform.h"
 #include "storage/error_log.h"
-#include "storage/platform.h"
 #include "views/geometry.h"
 
 namespace kelwise {

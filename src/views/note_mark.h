@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/colours.h"
 #include "music/note_names.h"
-#include "storage/colours.h"
 
 namespace kelwise {
 

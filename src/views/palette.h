@@ -2,7 +2,7 @@
 // The named colours of the fretboard and the colour codes of packed marks. Colours are
 // 0x00BBGGRR as everywhere in the program.
 
-#include "storage/colours.h"
+#include "base/colours.h"
 
 namespace kelwise {
 

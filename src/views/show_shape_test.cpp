@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "music/mark_descriptor.h"
-#include "storage/manual_scheduler.h"
+#include "testing/manual_scheduler.h"
 #include "views/guitar.h"
 
 namespace kelwise {

@@ -9,7 +9,7 @@
 #include <QColor>
 #include <QWidget>
 
-#include "storage/colours.h"
+#include "base/colours.h"
 
 namespace kelwise {
 

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "storage/html_text.h"
+#include "base/html_text.h"
 #include "widgets/widget_test_support.h"
 
 namespace kelwise {

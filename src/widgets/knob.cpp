@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "storage/numbers.h"
+#include "base/numbers.h"
 #include "widgets/qt_text.h"
 
 namespace kelwise {

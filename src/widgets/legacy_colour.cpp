@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "storage/text_util.h"
+#include "base/text_util.h"
 
 namespace kelwise {
 

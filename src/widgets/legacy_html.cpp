@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "storage/text_util.h"
+#include "base/text_util.h"
 #include "widgets/legacy_colour.h"
 
 namespace kelwise {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "storage/html_text.h"
+#include "base/html_text.h"
 
 namespace kelwise {
 namespace {

@@ -1,8 +1,8 @@
 #include "widgets/note_edit.h"
 
+#include "base/numbers.h"
+#include "base/text_util.h"
 #include "music/pitch.h"
-#include "storage/numbers.h"
-#include "storage/text_util.h"
 #include "widgets/qt_text.h"
 
 namespace kelwise {

@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "storage/platform.h"
+#include "base/platform.h"
 
 namespace kelwise {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "storage/manual_scheduler.h"
+#include "testing/manual_scheduler.h"
 #include "widgets/widget_test_support.h"
 
 namespace kelwise {

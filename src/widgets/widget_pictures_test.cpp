@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "storage/manual_scheduler.h"
+#include "testing/manual_scheduler.h"
 #include "widgets/gradient_panel.h"
 #include "widgets/html_view.h"
 #include "widgets/knob.h"

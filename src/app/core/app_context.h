@@ -16,6 +16,7 @@
 #include "app/core/command_queue.h"
 #include "app/core/main_view.h"
 #include "app/core/profile_patterns.h"
+#include "base/platform.h"
 #include "chords/chord_archive.h"
 #include "chords/chord_pictures.h"
 #include "content/file_coll.h"
@@ -30,7 +31,6 @@
 #include "storage/data_folder.h"
 #include "storage/error_log.h"
 #include "storage/init_store.h"
-#include "storage/platform.h"
 
 namespace kelwise {
 

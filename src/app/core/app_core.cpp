@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
+#include "base/text_util.h"
 #include "content/built_in_content.h"
 #include "practice/user_settings.h"
-#include "storage/numbers.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

@@ -28,8 +28,8 @@
 #include "app/core/setup_tab.h"
 #include "app/core/shell_state.h"
 #include "app/core/system_pages.h"
+#include "base/busy_cursor.h"
 #include "content/file_coll.h"
-#include "storage/busy_cursor.h"
 #include "views/guitar.h"
 
 namespace kelwise {

@@ -3,12 +3,12 @@
 #include "app/core/app_context.h"
 #include "app/core/shell_state.h"
 #include "app/core/system_pages.h"
+#include "base/html_text.h"
+#include "base/text_util.h"
 #include "chords/diagram_names.h"
 #include "content/html_tags.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
-#include "storage/html_text.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

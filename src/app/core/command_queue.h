@@ -11,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-#include "storage/platform.h"
+#include "base/platform.h"
 
 namespace kelwise {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "storage/platform.h"
+#include "base/platform.h"
 
 namespace kelwise {
 

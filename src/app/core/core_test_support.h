@@ -17,11 +17,11 @@
 #include "app/core/app_context.h"
 #include "app/core/app_core.h"
 #include "app/core/main_view.h"
+#include "base/platform.h"
 #include "playback/recording_output.h"
-#include "storage/manual_scheduler.h"
-#include "storage/platform.h"
-#include "storage/scratch_folder.h"
-#include "storage/scripted_dialogs.h"
+#include "testing/manual_scheduler.h"
+#include "testing/scratch_folder.h"
+#include "testing/scripted_dialogs.h"
 
 namespace kelwise::testing {
 

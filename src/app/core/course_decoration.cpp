@@ -1,6 +1,6 @@
 #include "app/core/course_decoration.h"
 
-#include "storage/text_util.h"
+#include "base/text_util.h"
 
 namespace kelwise {
 

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "app/core/drill_launch.h"
+#include "base/numbers.h"
+#include "base/text_util.h"
 #include "playback/beat_clock.h"
 #include "playback/groove.h"
 #include "playback/offline_player.h"
@@ -12,8 +14,6 @@
 #include "playback/synth_render.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
-#include "storage/numbers.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

@@ -1,9 +1,9 @@
 #include "app/core/drill_launch.h"
 
+#include "base/html_text.h"
+#include "base/text_util.h"
 #include "chords/diagram_names.h"
 #include "practice/skill_records.h"
-#include "storage/html_text.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/platform.h"
 #include "chords/diagram_settings.h"
 #include "practice/drill.h"
 #include "storage/item_tree.h"
-#include "storage/platform.h"
 
 namespace kelwise {
 

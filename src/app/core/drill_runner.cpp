@@ -6,11 +6,11 @@
 
 #include "app/core/app_core.h"
 #include "app/core/drill_launch.h"
+#include "base/numbers.h"
 #include "playback/groove.h"
 #include "playback/playback_commands.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
-#include "storage/numbers.h"
 
 namespace kelwise {
 

@@ -3,11 +3,11 @@
 #include "app/core/app_context.h"
 #include "app/core/main_view.h"
 #include "app/core/system_pages.h"
+#include "base/html_text.h"
+#include "base/text_util.h"
 #include "chords/chord_finder.h"
 #include "content/html_tags.h"
 #include "practice/user_settings.h"
-#include "storage/html_text.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

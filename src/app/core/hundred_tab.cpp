@@ -3,9 +3,9 @@
 #include "app/core/app_context.h"
 #include "app/core/shell_state.h"
 #include "app/core/system_pages.h"
+#include "base/busy_cursor.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
-#include "storage/busy_cursor.h"
 
 namespace kelwise {
 

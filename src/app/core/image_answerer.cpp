@@ -3,11 +3,11 @@
 #include <QBuffer>
 
 #include "app/core/app_context.h"
+#include "base/text_util.h"
 #include "chords/skill_pictures.h"
 #include "content/file_coll.h"
 #include "practice/user_settings.h"
 #include "storage/params.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

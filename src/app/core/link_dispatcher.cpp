@@ -2,8 +2,8 @@
 
 #include "app/core/page_variables.h"
 #include "app/core/shell_state.h"
+#include "base/text_util.h"
 #include "storage/params.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

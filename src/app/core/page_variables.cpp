@@ -4,10 +4,10 @@
 
 #include "app/core/app_context.h"
 #include "app/version.h"
+#include "base/day_numbers.h"
+#include "base/text_util.h"
 #include "chords/chord_order.h"
 #include "chords/diagram_names.h"
-#include "storage/day_numbers.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/running_counter.h"
+#include "base/running_counter.h"
 
 namespace kelwise {
 

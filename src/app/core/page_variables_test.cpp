@@ -4,7 +4,7 @@
 
 #include "app/core/core_test_support.h"
 #include "app/version.h"
-#include "storage/day_numbers.h"
+#include "base/day_numbers.h"
 
 namespace kelwise {
 namespace {

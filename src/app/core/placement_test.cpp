@@ -5,7 +5,7 @@
 #include <map>
 
 #include "storage/init_store.h"
-#include "storage/scratch_folder.h"
+#include "testing/scratch_folder.h"
 
 namespace kelwise {
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "app/core/app_core.h"
+#include "base/numbers.h"
+#include "base/text_util.h"
 #include "music/tuning.h"
 #include "playback/instrument_names.h"
 #include "practice/user_settings.h"
-#include "storage/numbers.h"
-#include "storage/text_util.h"
 
 namespace kelwise {
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "app/core/main_view.h"
-#include "storage/platform.h"
+#include "base/platform.h"
 #include "widgets/set_focus.h"
 
 namespace kelwise {

@@ -8,10 +8,10 @@
 #include "app/window/main_window.h"
 #include "app/window/splash_window.h"
 #include "app/window/termination_signals.h"
+#include "base/system_clock.h"
+#include "base/text_util.h"
 #include "content/built_in_content.h"
 #include "playback/system_midi.h"
-#include "storage/system_clock.h"
-#include "storage/text_util.h"
 #include "widgets/qt_scheduler.h"
 #include "widgets/qt_text.h"
 

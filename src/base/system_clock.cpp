@@ -1,9 +1,9 @@
-#include "storage/system_clock.h"
+#include "base/system_clock.h"
 
 #include <chrono>
 #include <ctime>
 
-#include "storage/day_numbers.h"
+#include "base/day_numbers.h"
 
 namespace kelwise {
 

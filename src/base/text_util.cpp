@@ -1,4 +1,4 @@
-#include "storage/text_util.h"
+#include "base/text_util.h"
 
 namespace kelwise {
 

@@ -1,4 +1,4 @@
-#include "storage/day_numbers.h"
+#include "base/day_numbers.h"
 
 #include <cmath>
 #include <cstdint>

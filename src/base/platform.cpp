@@ -1,6 +1,6 @@
-#include "storage/platform.h"
+#include "base/platform.h"
 
-#include "storage/text_util.h"
+#include "base/text_util.h"
 
 namespace kelwise {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/platform.h"
+#include "base/platform.h"
 
 namespace kelwise {
 

@@ -1,6 +1,6 @@
-#include "storage/escaping.h"
+#include "base/escaping.h"
 
-#include "storage/text_util.h"
+#include "base/text_util.h"
 
 namespace kelwise {
 

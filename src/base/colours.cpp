@@ -1,4 +1,4 @@
-#include "storage/colours.h"
+#include "base/colours.h"
 
 #include <algorithm>
 #include <cmath>

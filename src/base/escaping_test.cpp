@@ -1,4 +1,4 @@
-#include "storage/escaping.h"
+#include "base/escaping.h"
 
 #include <gtest/gtest.h>
 

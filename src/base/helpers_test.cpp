@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "storage/busy_cursor.h"
-#include "storage/manual_scheduler.h"
-#include "storage/numbers.h"
-#include "storage/platform.h"
-#include "storage/running_counter.h"
+#include "base/busy_cursor.h"
+#include "base/numbers.h"
+#include "base/platform.h"
+#include "base/running_counter.h"
+#include "testing/manual_scheduler.h"
 
 namespace kelwise {
 namespace {

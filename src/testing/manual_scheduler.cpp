@@ -1,4 +1,4 @@
-#include "storage/manual_scheduler.h"
+#include "testing/manual_scheduler.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <utility>
 
-#include "storage/platform.h"
+#include "base/platform.h"
 
 namespace kelwise {
 

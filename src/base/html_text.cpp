@@ -1,4 +1,4 @@
-#include "storage/html_text.h"
+#include "base/html_text.h"
 
 namespace kelwise {
 

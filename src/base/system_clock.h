@@ -1,7 +1,7 @@
 #pragma once
 // The clock of the running program: local date and time from the system, and a monotonic tick.
 
-#include "storage/platform.h"
+#include "base/platform.h"
 
 namespace kelwise {
 
