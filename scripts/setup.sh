@@ -8,6 +8,7 @@
 #   scripts/setup.sh tsan [ctest -R regex]   build with TSan and run the tests (default: playback)
 #   scripts/setup.sh fuzz TARGET [SECONDS]   build the libFuzzer targets with clang and run one
 #   scripts/setup.sh bench [filter]          build (Release) and run the benchmarks
+#   scripts/setup.sh tidy [file regex]       run clang-tidy (.clang-tidy) on the sources
 #   scripts/setup.sh deps                    only install what is missing
 set -euo pipefail
 
@@ -37,6 +38,9 @@ packages=(
 fuzz_packages=(
   clang-14
   libclang-rt-14-dev
+)
+tidy_packages=(
+  clang-tidy
 )
 
 is_installed() {
@@ -116,8 +120,19 @@ case "$mode" in
       "$release_dir/bench/playback_timing"
     fi
     ;;
+  tidy)
+    install_missing "${packages[@]}" "${tidy_packages[@]}"
+    # The compile commands of the release build; generated sources must exist for the includes.
+    configure_and_build "$release_dir" -DCMAKE_BUILD_TYPE=Release
+    filter=${1:-.}
+    mapfile -t sources < <(cd "$root" && find src bench fuzz tools -name '*.cpp' | sort | grep -E -- "$filter")
+    cd "$root"
+    # One process a core; a finding is printed with its file and line, the run exits non-zero.
+    printf '%s\n' "${sources[@]}" |
+      xargs -P "$jobs" -n 4 clang-tidy -p "$release_dir" --quiet
+    ;;
   *)
-    sed -n '2,12p' "$0"
+    sed -n '2,13p' "$0"
     exit 2
     ;;
 esac

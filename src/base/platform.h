@@ -37,14 +37,6 @@ class Clock {
     virtual std::int64_t TickMs() const = 0;
 };
 
-// True when the upper-cased program path contains "\D": the authoring tools' switch, kept for
-// paths that come from a developer's folder layout.
-bool IsDeveloperMode(std::string_view programPath);
-
-}  // namespace kelwise
-
-namespace kelwise {
-
 // Asynchronous work reaches the UI thread as posted commands: a code and an argument, run one at
 // a time in posting order. Posting is thread-safe and never blocks.
 class CommandSink {

@@ -14,8 +14,8 @@
 #include "chords/chord_archive.h"
 #include "content/content_check.h"
 #include "content/html_tags.h"
-#include "content/testing_fakes.h"
 #include "storage/params.h"
+#include "testing/fake_viewer.h"
 
 namespace kelwise {
 namespace {

@@ -11,13 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "testing/manual_scheduler.h"
+#include "testing/widget_events.h"
 #include "widgets/gradient_panel.h"
 #include "widgets/html_view.h"
 #include "widgets/knob.h"
 #include "widgets/note_edit.h"
 #include "widgets/num_edit.h"
 #include "widgets/slider.h"
-#include "widgets/widget_test_support.h"
 
 namespace kelwise {
 namespace {

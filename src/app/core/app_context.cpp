@@ -64,4 +64,19 @@ void AppContext::Shutdown() {
     log.WriteLog(files.ErrorLogFile().string());
 }
 
+std::string WindowCaption(AppContext& context) {
+    std::string caption(kApplicationTitle);
+    if (!context.profiles.ListUsers(false).empty()) {
+        caption += " - " + Get(context.CurrentUser(), setting::kProfileName);
+    }
+    return caption;
+}
+
+void StartMixer(AppPlatform& platform) {
+    std::string advice;
+    if (!platform.desktop.StartMixer(advice)) {
+        platform.dialogs.ShowMessage(advice);
+    }
+}
+
 }  // namespace kelwise

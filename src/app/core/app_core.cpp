@@ -41,21 +41,16 @@ AppCore::AppCore(AppContext& context, MainView& view)
     LoadBuiltIn(FileColl, "FileColl");
     images_.OnDrawingFailed = [this] { DrawingFailed(); };
     context_.groups.SetPictures(images_.PicturesForGroups());
-    drill_ = MakeDrillRunner(*this);
-    setup_ = MakeSetupTab(*this);
+    drill_ = std::make_unique<DrillRunner>(context, view, guitar_, state_, busy_, hundred_,
+                                           archive_, dispatcher_, patternControls_);
+    patternTest_ = std::make_unique<PatternTest>(context, view, *drill_, patternControls_);
+    setup_ =
+        std::make_unique<SetupTab>(context, view, guitar_, course_, archive_, hundred_, *drill_);
     setup_->OnProfileApplied = [this] { drill_->ApplyProfile(); };
     audition_.DrillRunning = [this] { return drill_->Running(); };
 }
 
 AppCore::~AppCore() = default;
-
-std::string AppCore::WindowCaption() const {
-    std::string caption(kApplicationTitle);
-    if (!context_.profiles.ListUsers(false).empty()) {
-        caption += " - " + Get(context_.profiles.CurrentUser(), setting::kProfileName);
-    }
-    return caption;
-}
 
 // --- the window's sequences
 
@@ -68,7 +63,7 @@ void AppCore::FormCreate() {
 
     splash.Progress("Loading patterns...");
     setup_->FillLists();
-    drill_->Startup();
+    patternTest_->Startup();
     archive_.WorkingChord = TDAXChord();
     archive_.WorkingChord.Fret = 1;
     archive_.UpdateButtons();
@@ -108,7 +103,7 @@ void AppCore::FinishFirstShow() {
     view_.ArrangeTabs();
     const int stored = Get(context_.CurrentUser(), setting::kActiveTab);
     view_.SelectTab(stored >= 0 && stored < view_.VisibleTabCount() ? stored : 0);
-    view_.SetCaption(WindowCaption());
+    view_.SetCaption(WindowCaption(context_));
     PostCommand(CommandCode::CloseSplash, 0);
 }
 
@@ -311,6 +306,7 @@ void AppCore::LRTTimer() {
     if (!state_.StartingUp) {
         guitar_.HideHoverAfter(kHoverTimeoutMs);
         drill_->Housekeeping();
+        patternTest_->Housekeeping();
         setup_->Housekeeping();
     }
     tickRunning_ = false;
@@ -361,10 +357,7 @@ void AppCore::Evaluate(std::string_view rating) {
 }
 
 void AppCore::StartMixer() {
-    std::string advice;
-    if (!context_.platform.desktop.StartMixer(advice)) {
-        context_.platform.dialogs.ShowMessage(advice);
-    }
+    kelwise::StartMixer(context_.platform);
 }
 
 void AppCore::GroupLink(std::string_view link) {

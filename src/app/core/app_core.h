@@ -25,6 +25,8 @@
 #include "app/core/link_dispatcher.h"
 #include "app/core/main_view.h"
 #include "app/core/page_variables.h"
+#include "app/core/pattern_controls.h"
+#include "app/core/pattern_test.h"
 #include "app/core/setup_tab.h"
 #include "app/core/shell_state.h"
 #include "app/core/system_pages.h"
@@ -34,8 +36,6 @@
 
 namespace kelwise {
 
-// The application title, and the window caption without a profile name.
-inline constexpr std::string_view kApplicationTitle = "Kelwise";
 // The housekeeping tick's interval, and how long the fretboard keeps an idle hover mark.
 inline constexpr int kHousekeepingMs = 100;
 inline constexpr int kHoverTimeoutMs = 10000;
@@ -86,8 +86,6 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     // The housekeeping tick; it schedules the next one itself until the window closes.
     void LRTTimer();
 
-    std::string WindowCaption() const;
-
     // GroupLinkHost, also used by the tabs.
     void StopAll() override;
     void RebuildHundredPage() override;
@@ -96,21 +94,16 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     std::function<void()> OnNewGroupDialog;
 
     AppContext& Context() { return context_; }
-    MainView& View() { return view_; }
     TVGuitar& Guitar() { return guitar_; }
     ShellState& State() { return state_; }
     BusyCursor& Busy() { return busy_; }
-    PageVariables& Variables() { return variables_; }
-    SystemPages& Help() { return help_; }
-    ImageAnswerer& Images() { return images_; }
     ChordAudition& Audition() { return audition_; }
     CourseTab& Course() { return course_; }
-    HundredTab& Hundred() { return hundred_; }
     ArchiveTab& Archive() { return archive_; }
     FinderTab& Finder() { return finder_; }
     DrillRunner& Drill() { return *drill_; }
+    PatternTest& Patterns() { return *patternTest_; }
     SetupTab& Setup() { return *setup_; }
-    Continuations& Later() { return later_; }
 
     // LinkActions
     void PostCommand(CommandCode code, int argument) override;
@@ -152,7 +145,9 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     ArchiveTab archive_;
     FinderTab finder_;
     LinkDispatcher dispatcher_;
+    PatternControls patternControls_;
     std::unique_ptr<DrillRunner> drill_;
+    std::unique_ptr<PatternTest> patternTest_;
     std::unique_ptr<SetupTab> setup_;
     bool tickRunning_ = false;
     bool imageErrorPending_ = false;

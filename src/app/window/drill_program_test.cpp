@@ -22,7 +22,7 @@
 #include "playback/soundfont.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
-#include "views/test_application.h"
+#include "testing/test_application.h"
 
 namespace kelwise {
 namespace {
@@ -212,7 +212,7 @@ TEST(DrillProgram, GrooveGridCyclesCellsIntoTheClockAndTheSlot) {
 
     // The metre choice loads that metre's groove.
     run.Window().Patterns().rbMetre[3]->click();
-    EXPECT_EQ(run.Runner().Patterns().metre, 3);
+    EXPECT_EQ(run.Core().Patterns().Patterns().metre, 3);
     EXPECT_EQ(grid.width(), 2 * 3 * 10 + 213);
     EXPECT_EQ(Get(run.User(), setting::kGrooveSlot), 3);
     // Restoring asks first.

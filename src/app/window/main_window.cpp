@@ -72,7 +72,7 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
         WireViewer(static_cast<ViewerId>(i));
     }
     WireControls();
-    tsPatterns->Attach(core_->Drill(), context);
+    tsPatterns->Attach(core_->Patterns(), context);
     pnlDrill->Attach(core_->Drill());
     pnlDrill->OnExport = [this] { ExportDrill(); };
 

@@ -14,7 +14,7 @@
 #include "app/window/window_test_support.h"
 #include "music/tuning.h"
 #include "practice/user_settings.h"
-#include "views/test_application.h"
+#include "testing/test_application.h"
 
 namespace kelwise {
 namespace {
