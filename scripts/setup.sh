@@ -34,6 +34,9 @@ packages=(
   libasound2-dev
   timgm6mb-soundfont
   clang-format
+  desktop-file-utils
+  appstream
+  groff-base
 )
 fuzz_packages=(
   clang-14

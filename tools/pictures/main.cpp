@@ -1,29 +1,58 @@
 // Build-time tool: draws the program's built-in pictures.
 //
 //   draw_pictures OUTDIR NAME...
+//   draw_pictures --icons OUTDIR
 //
 // writes every picture as a bitmap file named after its collection entry into OUTDIR, and fails
 // unless the names given are exactly the pictures it draws (so the build's list stays true).
 // With the environment variable KELWISE_PICTURE_PREVIEW set to a folder, PNG copies are written
-// there for looking at.
+// there for looking at. With --icons it draws the program's icon instead: OUTDIR/kelwise.svg and
+// OUTDIR/SIZE/kelwise.png for every size of the desktop's icon theme folders.
 #include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
 #include <fstream>
 #include <set>
 
+#include "app_icon.h"
 #include "bmp_file.h"
 #include "drawing.h"
 
+namespace {
+
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+int WriteIcons(const QString& outDir) {
+    std::ofstream svg((outDir + "/kelwise.svg").toStdString(), std::ios::trunc);
+    svg << AppIconSvg();
+    if (!svg.flush()) {
+        std::fprintf(stderr, "draw_pictures: cannot write the SVG icon\n");
+        return 1;
+    }
+    for (const int size : kIconSizes) {
+        const QString folder = outDir + QString("/%1x%1").arg(size);
+        if (!QDir().mkpath(folder) || !DrawAppIcon(size).save(folder + "/kelwise.png", "PNG")) {
+            std::fprintf(stderr, "draw_pictures: cannot write the %d pixel icon\n", size);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: draw_pictures OUTDIR NAME...\n");
+        std::fprintf(stderr, "usage: draw_pictures OUTDIR NAME... | --icons OUTDIR\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
+    if (std::string(argv[1]) == "--icons") {
+        return argc == 3 ? WriteIcons(QString::fromLocal8Bit(argv[2])) : 2;
+    }
 
     Pictures pictures;
     DrawDigitPictures(pictures);

@@ -1,9 +1,11 @@
 #include "app/window/window_program.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QTimer>
 
+#include "app/version.h"
 #include "app/window/desktop_services.h"
 #include "app/window/main_window.h"
 #include "app/window/splash_window.h"
@@ -175,6 +177,9 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     int argc = shot ? 3 : 1;
     QApplication application(argc, argv);
     QApplication::setApplicationName("kelwise");
+    QApplication::setApplicationVersion(kVersion);
+    QApplication::setDesktopFileName(kDesktopAppId);
+    QApplication::setWindowIcon(QIcon::fromTheme("kelwise"));
 
     SystemMidiDriver systemDriver;
     SilentDriver silentDriver;
