@@ -9,6 +9,7 @@
 #   scripts/setup.sh fuzz TARGET [SECONDS]   build the libFuzzer targets with clang and run one
 #   scripts/setup.sh bench [filter]          build (Release) and run the benchmarks
 #   scripts/setup.sh tidy [file regex]       run clang-tidy (.clang-tidy) on the sources
+#   scripts/setup.sh package                 build the Debian package and check it with lintian
 #   scripts/setup.sh deps                    only install what is missing
 set -euo pipefail
 
@@ -44,6 +45,11 @@ fuzz_packages=(
 )
 tidy_packages=(
   clang-tidy
+)
+package_packages=(
+  dpkg-dev
+  file
+  lintian
 )
 
 is_installed() {
@@ -134,8 +140,29 @@ case "$mode" in
     printf '%s\n' "${sources[@]}" |
       xargs -P "$jobs" -n 4 clang-tidy -p "$release_dir" --quiet
     ;;
+  package)
+    install_missing "${packages[@]}" "${package_packages[@]}"
+    package_dir="$root/build/package"
+    # The test build's compiler flags, so that ccache (when there) serves what it compiled.
+    launcher=()
+    if command -v ccache >/dev/null; then
+      launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    fi
+    cmake -S "$root" -B "$package_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELWISE_WERROR=ON \
+      -DCMAKE_INSTALL_PREFIX=/usr -DKELWISE_TESTS=OFF -DKELWISE_BENCH=OFF \
+      -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "${launcher[@]}" >/dev/null
+    # Only what is installed.
+    cmake --build "$package_dir" -j "$jobs" --target kelwise kelwise_desktop_files
+    cd "$package_dir"
+    rm -f kelwise_*.deb
+    cpack -G DEB
+    deb=$(ls kelwise_*.deb)
+    # Errors fail the run; warnings are printed for the record.
+    lintian --fail-on error --no-tag-display-limit "$deb"
+    echo "Built $package_dir/$deb ($(du -k "$deb" | cut -f1) KiB)"
+    ;;
   *)
-    sed -n '2,13p' "$0"
+    sed -n '2,14p' "$0"
     exit 2
     ;;
 esac
