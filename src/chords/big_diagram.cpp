@@ -43,32 +43,35 @@ int S(int k) {
     return kStringSpacing * k + 2;
 }
 
-// A dot in its box: white outside the shape, black inside with a shaded one-pixel rim.
-QImage DotSprite(bool square) {
+// A dot in its box: white outside the shape, black inside with a shaded rim one device pixel
+// wide. The shape is tested at the centre of each device pixel, so that a finer scale draws the
+// same dot with smoother edges.
+QImage DotSprite(bool square, int scale) {
     constexpr int size = 2 * kDotRadius + 1;
-    const auto inside = [square](int x, int y) {
-        if (x < 0 || y < 0 || x >= size || y >= size) {
+    const int pixels = size * scale;
+    const auto inside = [square, scale, pixels](int px, int py) {
+        if (px < 0 || py < 0 || px >= pixels || py >= pixels) {
             return false;
         }
-        const int dx = std::abs(x - kDotRadius);
-        const int dy = std::abs(y - kDotRadius);
+        const double dx = std::abs((px + 0.5) / scale - 0.5 - kDotRadius);
+        const double dy = std::abs((py + 0.5) / scale - 0.5 - kDotRadius);
         if (square) {
-            const int cx = std::max(0, dx - 4);
-            const int cy = std::max(0, dy - 4);
+            const double cx = std::max(0.0, dx - 4);
+            const double cy = std::max(0.0, dy - 4);
             return cx * cx + cy * cy <= 10;
         }
         return dx * dx + dy * dy <= 56;
     };
-    QImage sprite(size, size, QImage::Format_RGB32);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
+    QImage sprite = NewPicture(size, size, QImage::Format_RGB32, scale);
+    for (int py = 0; py < pixels; ++py) {
+        for (int px = 0; px < pixels; ++px) {
             QRgb colour = qRgb(255, 255, 255);
-            if (inside(x, y)) {
-                const bool rim = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) ||
-                                 !inside(x, y + 1);
-                colour = !rim ? qRgb(0, 0, 0) : (x + y < 2 * kDotRadius ? kRimLight : kRimDark);
+            if (inside(px, py)) {
+                const bool rim = !inside(px - 1, py) || !inside(px + 1, py) ||
+                                 !inside(px, py - 1) || !inside(px, py + 1);
+                colour = !rim ? qRgb(0, 0, 0) : (px + py < pixels - 1 ? kRimLight : kRimDark);
             }
-            sprite.setPixel(x, y, colour);
+            sprite.setPixel(px, py, colour);
         }
     }
     return sprite;
@@ -157,8 +160,8 @@ std::optional<DiagramCell> BigDiagramGeometry::CellAt(QPoint point) const {
     return DiagramCell{string, column};
 }
 
-BigDiagramPainter::BigDiagramPainter(const BigDiagramGeometry& geometry)
-    : geometry_(geometry), disc_(DotSprite(false)), rootSquare_(DotSprite(true)) {}
+BigDiagramPainter::BigDiagramPainter(const BigDiagramGeometry& geometry, int scale)
+    : geometry_(geometry), disc_(DotSprite(false, scale)), rootSquare_(DotSprite(true, scale)) {}
 
 void BigDiagramPainter::PaintGrid(QPainter& painter, const TDAXChord& chord,
                                   bool fretNumber) const {
@@ -345,7 +348,7 @@ void BigDiagramPainter::PaintChanges(QPainter& painter, const TDAXChord& before,
     PaintCaptions(painter, after);
 }
 
-QImage DrawBigDiagram(std::string_view name, const DiagramSettings& user) {
+QImage DrawBigDiagram(std::string_view name, const DiagramSettings& user, int scale) {
     std::string_view record;
     if (const std::size_t query = name.find('?'); query != std::string_view::npos) {
         record = name.substr(query + 1, kMaxChordText);
@@ -358,9 +361,10 @@ QImage DrawBigDiagram(std::string_view name, const DiagramSettings& user) {
     const bool captions = !ParamFlag(name, "NoDegrees", false).value;
     const bool fretNumber = name.find("ShowFretNo=1") != std::string_view::npos;
 
-    QImage picture(geometry.Size(), QImage::Format_RGB32);
+    QImage picture =
+        NewPicture(geometry.Size().width(), geometry.Size().height(), QImage::Format_RGB32, scale);
     QPainter painter(&picture);
-    BigDiagramPainter(geometry).PaintChord(painter, chord, fretNumber, captions);
+    BigDiagramPainter(geometry, scale).PaintChord(painter, chord, fretNumber, captions);
     painter.end();
     return picture;
 }

@@ -57,7 +57,8 @@ class BigDiagramGeometry {
 
 class BigDiagramPainter {
   public:
-    explicit BigDiagramPainter(const BigDiagramGeometry& geometry);
+    // `scale`: the device pixels per pixel of what it paints on (see picture_text.h).
+    explicit BigDiagramPainter(const BigDiagramGeometry& geometry, int scale = 1);
 
     const BigDiagramGeometry& Geometry() const { return geometry_; }
 
@@ -93,6 +94,6 @@ class BigDiagramPainter {
 };
 
 // The picture for a "BIGCHORD?" name; orientation keys the name leaves out follow `user`.
-QImage DrawBigDiagram(std::string_view name, const DiagramSettings& user);
+QImage DrawBigDiagram(std::string_view name, const DiagramSettings& user, int scale = 1);
 
 }  // namespace kelwise

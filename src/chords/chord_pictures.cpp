@@ -14,24 +14,27 @@ ChordPictures::ChordPictures(bool verticalAtStartUp) : verticalAtStartUp_(vertic
     }
 }
 
-QImage ChordPictures::SmallDiagram(std::string_view name, const DiagramSettings& user) const {
-    return smallDiagrams_.Draw(name, user);
+QImage ChordPictures::SmallDiagram(std::string_view name, const DiagramSettings& user,
+                                   int scale) const {
+    return smallDiagrams_.Draw(name, user, scale);
 }
 
-QImage ChordPictures::BigDiagram(std::string_view name, const DiagramSettings& user) const {
-    return DrawBigDiagram(name, user);
+QImage ChordPictures::BigDiagram(std::string_view name, const DiagramSettings& user,
+                                 int scale) const {
+    return DrawBigDiagram(name, user, scale);
 }
 
-QImage ChordPictures::SkillStrip(std::string_view name) const {
-    return DrawSkillStrip(name, verticalAtStartUp_);
+QImage ChordPictures::SkillStrip(std::string_view name, int scale) const {
+    return DrawSkillStrip(name, verticalAtStartUp_, scale);
 }
 
-const QImage& ChordPictures::SkillIcon(int level) const {
-    return skillIcons_[static_cast<std::size_t>(std::clamp(level, 0, 5))];
+QImage ChordPictures::SkillIcon(int level, int scale) const {
+    level = std::clamp(level, 0, 5);
+    return scale == 1 ? skillIcons_[static_cast<std::size_t>(level)] : DrawSkillIcon(level, scale);
 }
 
-bool ChordPictures::MapCellPicture(std::string_view name) {
-    return mapCell_.Paint(name);
+bool ChordPictures::MapCellPicture(std::string_view name, int scale) {
+    return mapCell_.Paint(name, scale);
 }
 
 std::optional<QImage> ChordPictures::PictureFor(std::string_view name,

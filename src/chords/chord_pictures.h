@@ -25,17 +25,20 @@ class ChordPictures {
     // sets the height of the skill strips.
     explicit ChordPictures(bool verticalAtStartUp);
 
+    // Every picture is drawn at `scale` device pixels a pixel (see picture_text.h); files and
+    // tests use 1, the screen its own.
+
     // The small diagram for a "CHORD?" name.
-    QImage SmallDiagram(std::string_view name, const DiagramSettings& user) const;
+    QImage SmallDiagram(std::string_view name, const DiagramSettings& user, int scale = 1) const;
     // The big diagram for a "BIGCHORD?" name.
-    QImage BigDiagram(std::string_view name, const DiagramSettings& user) const;
+    QImage BigDiagram(std::string_view name, const DiagramSettings& user, int scale = 1) const;
     // The skill strip for an "SKL:" name.
-    QImage SkillStrip(std::string_view name) const;
+    QImage SkillStrip(std::string_view name, int scale = 1) const;
     // The icon of a level 0..5.
-    const QImage& SkillIcon(int level) const;
+    QImage SkillIcon(int level, int scale = 1) const;
     // The map cell for an "Object=Map" name, drawn into the one cell picture; false for any
     // other name.
-    bool MapCellPicture(std::string_view name);
+    bool MapCellPicture(std::string_view name, int scale = 1);
     const QImage& MapCellBitmap() const { return mapCell_.Bitmap(); }
 
     // The picture for any of the names above, tried in the order the viewers' image requests

@@ -1,8 +1,11 @@
 #include "chords/chord_pictures.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "chords/picture_test_support.h"
+#include "chords/picture_text.h"
 
 namespace kelwise {
 namespace {
@@ -40,6 +43,92 @@ TEST(ChordPictures, AnswersEachKindOfNameInTheViewersOrder) {
         }
     }
     EXPECT_EQ(*pictures.PictureFor("ChordSkill2", user), pictures.SkillIcon(2));
+}
+
+// `picture` scaled up `scale` times, each pixel becoming a block.
+QImage Blocks(const QImage& picture, int scale) {
+    QImage blocks =
+        picture.convertToFormat(QImage::Format_RGB32)
+            .scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    blocks.setDevicePixelRatio(scale);
+    return blocks;
+}
+
+// How many 2 x 2 blocks of device pixels are not of one colour: detail finer than a pixel of
+// the page.
+int FineDetail(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    int fine = 0;
+    for (int y = 0; y + 1 < image.height(); y += 2) {
+        for (int x = 0; x + 1 < image.width(); x += 2) {
+            const QRgb c = image.pixel(x, y);
+            if (image.pixel(x + 1, y) != c || image.pixel(x, y + 1) != c ||
+                image.pixel(x + 1, y + 1) != c) {
+                ++fine;
+            }
+        }
+    }
+    return fine;
+}
+
+TEST(ChordPictures, DrawnAtScaleTwoHaveTwiceThePixelsAtTheSamePageSize) {
+    PictureTestApplication();
+    ChordPictures pictures(true);
+    DiagramSettings user;
+    struct Case {
+        const char* name;
+        bool finerDetail;  // text or round shapes; else blocks of the picture at scale 1
+    };
+    const Case cases[] = {
+        {"CHORD?C6=022100;Name=maj7;Root=4;Fret=8;Level=2", true},
+        {"CHORD?C6=x32010;Name=maj;Root=0;Nut=1;Vert=1", true},
+        {"BIGCHORD?Name=m7;Chord=-02010;Finger=-13121;Root=9;Fret=5;ShowFretNo=1", true},
+        {"BIGCHORD?Name=m7;Chord=-02010;Finger=-13121;Root=9;Vert=1", true},
+        {"SKL:125", false},
+        {"ChordSkill5", false},
+        {"Object=Map;GIndex=49;Skill=123452341;", false},
+    };
+    for (const Case& c : cases) {
+        const auto draw = [&](int scale) -> QImage {
+            const std::string_view name = c.name;
+            if (pictures.MapCellPicture(name, scale)) {
+                return pictures.MapCellBitmap().copy();
+            }
+            if (name.starts_with("CHORD?")) {
+                return pictures.SmallDiagram(name, user, scale);
+            }
+            if (name.starts_with("BIGCHORD?")) {
+                return pictures.BigDiagram(name, user, scale);
+            }
+            if (name.starts_with("SKL:")) {
+                return pictures.SkillStrip(name, scale);
+            }
+            return pictures.SkillIcon(5, scale);
+        };
+        const QImage one = draw(1);
+        const QImage two = draw(2);
+        EXPECT_EQ(one.devicePixelRatio(), 1) << c.name;
+        EXPECT_EQ(two.devicePixelRatio(), 2) << c.name;
+        EXPECT_EQ(two.size(), one.size() * 2) << c.name;
+        EXPECT_EQ(PictureSize(two), one.size()) << c.name;
+        EXPECT_EQ(FineDetail(Blocks(one, 2)), 0);
+        if (c.finerDetail) {
+            EXPECT_GT(FineDetail(two), 20) << c.name;
+        } else {
+            EXPECT_EQ(two.convertToFormat(QImage::Format_RGB32), Blocks(one, 2)) << c.name;
+        }
+    }
+    // The picture files keep their sizes: what the pages and --render ask for without a scale.
+    EXPECT_EQ(pictures.PictureFor("CHORD?C6=022100;Name=x", user)->devicePixelRatio(), 1);
+}
+
+TEST(ChordPictures, PictureScaleIsTheScreensRatioRoundedUpToWholePixels) {
+    const std::pair<double, int> cases[] = {{1.0, 1}, {0.5, 1},  {1.25, 2},
+                                            {2.0, 2}, {2.5, 3},  {8.0, kMaxPictureScale},
+                                            {0.0, 1}, {-3.0, 1}, {std::nan(""), 1}};
+    for (const auto& [ratio, scale] : cases) {
+        EXPECT_EQ(PictureScale(ratio), scale) << ratio;
+    }
 }
 
 }  // namespace

@@ -73,9 +73,12 @@ void MapCellPainter::PaintNumber(long long number, int right, int top) {
     }
 }
 
-bool MapCellPainter::Paint(std::string_view name) {
+bool MapCellPainter::Paint(std::string_view name, int scale) {
     if (ParamText(name, "Object", "").value != "Map") {
         return false;
+    }
+    if (ScaleOf(bitmap_) != scale) {
+        bitmap_ = NewPicture(kSize, kSize, QImage::Format_RGB16, scale);
     }
     const std::string skill = ParamText(name, "Skill", "").value;
     const long long group = ParamInt(name, "GIndex", -1).value;

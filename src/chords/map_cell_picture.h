@@ -18,8 +18,9 @@ class MapCellPainter {
 
     MapCellPainter();
 
-    // Draws the cell for `name` when its "Object" is "Map"; false for any other name.
-    bool Paint(std::string_view name);
+    // Draws the cell for `name` when its "Object" is "Map", at `scale` device pixels a pixel
+    // (see picture_text.h); false for any other name.
+    bool Paint(std::string_view name, int scale = 1);
     const QImage& Bitmap() const { return bitmap_; }
 
   private:

@@ -1,6 +1,7 @@
 #include "chords/picture_text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QFontMetrics>
 
@@ -40,11 +41,38 @@ int TextHeight(const QFont& font) {
     return QFontMetrics(font).height();
 }
 
+int PictureScale(double devicePixelRatio) {
+    if (!(devicePixelRatio > 1)) {
+        return 1;  // also for a ratio that is not a number
+    }
+    return static_cast<int>(std::min<double>(std::ceil(devicePixelRatio - 1e-6), kMaxPictureScale));
+}
+
+QImage NewPicture(int width, int height, QImage::Format format, int scale) {
+    QImage picture(width * scale, height * scale, format);
+    picture.setDevicePixelRatio(scale);
+    return picture;
+}
+
+int ScaleOf(const QImage& image) {
+    return std::clamp(static_cast<int>(std::lround(image.devicePixelRatio())), 1, kMaxPictureScale);
+}
+
+QSize PictureSize(const QImage& image) {
+    const int scale = ScaleOf(image);
+    return {image.width() / scale, image.height() / scale};
+}
+
+void PutPixel(QImage& image, int x, int y, QRgb colour) {
+    FillBox(image, x, y, x, y, colour);
+}
+
 void FillBox(QImage& image, int left, int top, int right, int bottom, QRgb colour) {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, image.width() - 1);
-    bottom = std::min(bottom, image.height() - 1);
+    const int scale = ScaleOf(image);
+    left = std::max(left * scale, 0);
+    top = std::max(top * scale, 0);
+    right = std::min((right + 1) * scale - 1, image.width() - 1);
+    bottom = std::min((bottom + 1) * scale - 1, image.height() - 1);
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) {
             image.setPixel(x, y, colour);

@@ -27,12 +27,22 @@ void DrawTextAt(QPainter& painter, int left, int top, const QString& text, const
 int TextWidth(const QFont& font, const QString& text);
 int TextHeight(const QFont& font);
 
-// One pixel; pixels outside the picture are skipped.
-inline void PutPixel(QImage& image, int x, int y, QRgb colour) {
-    if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) {
-        image.setPixel(x, y, colour);
-    }
-}
+// Pictures for high-density screens are drawn at a whole number of device pixels per picture
+// pixel (the screen's ratio rounded up, at most kMaxPictureScale), so that their lines stay on
+// whole device pixels. The picture carries the scale as its device pixel ratio: QPainter draws
+// on it in picture pixels, and it shows at its picture size. Coordinates below are in picture
+// pixels.
+inline constexpr int kMaxPictureScale = 4;
+int PictureScale(double devicePixelRatio);
+// A `width` x `height` picture at `scale`.
+QImage NewPicture(int width, int height, QImage::Format format, int scale = 1);
+// The scale a picture was made at.
+int ScaleOf(const QImage& image);
+// The picture's size in picture pixels.
+QSize PictureSize(const QImage& image);
+
+// One picture pixel; pixels outside the picture are skipped.
+void PutPixel(QImage& image, int x, int y, QRgb colour);
 
 // Fills the rectangle from (left, top) to (right, bottom), both inclusive, clipped to the
 // picture.

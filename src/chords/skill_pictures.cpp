@@ -17,15 +17,15 @@ const QRgb kSilver = qRgb(192, 192, 192);
 
 }  // namespace
 
-QImage DrawSkillStrip(std::string_view name, bool verticalDiagrams) {
+QImage DrawSkillStrip(std::string_view name, bool verticalDiagrams, int scale) {
     if (const std::size_t dot = name.find('.'); dot != std::string_view::npos && dot > 0) {
         name = name.substr(0, dot);
     }
     const std::string_view levels =
         name.size() > kSkillStripPrefix.size() ? name.substr(kSkillStripPrefix.size(), 3) : "";
-    QImage strip(
+    QImage strip = NewPicture(
         10, verticalDiagrams ? SmallDiagrams::kVerticalHeight : SmallDiagrams::kHorizontalHeight,
-        QImage::Format_RGB16);
+        QImage::Format_RGB16, scale);
     strip.fill(Qt::white);
     QRgb fill = kWhite;
     for (int k = 1; k <= 3; ++k) {
@@ -66,8 +66,8 @@ QImage DrawSkillStrip(std::string_view name, bool verticalDiagrams) {
     return strip;
 }
 
-QImage DrawSkillIcon(int level) {
-    QImage icon(kSkillIconSize, kSkillIconSize, QImage::Format_RGB32);
+QImage DrawSkillIcon(int level, int scale) {
+    QImage icon = NewPicture(kSkillIconSize, kSkillIconSize, QImage::Format_RGB32, scale);
     QRgb fill = kWhite;
     switch (level) {
         case 1:
@@ -89,7 +89,7 @@ QImage DrawSkillIcon(int level) {
     if (level == 5) {
         for (int y = 0; y < kSkillIconSize; ++y) {
             for (int x = 0; x + y < 7; ++x) {
-                icon.setPixel(x, y, kWhite);
+                PutPixel(icon, x, y, kWhite);
             }
         }
     }

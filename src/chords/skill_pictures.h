@@ -16,10 +16,10 @@ inline constexpr int kSkillIconSize = 11;
 
 // The strip is as tall as a labelled small diagram in the orientation the program started
 // with, so that it lines up with the diagrams beside it. 16 bits per pixel.
-QImage DrawSkillStrip(std::string_view name, bool verticalDiagrams);
+QImage DrawSkillStrip(std::string_view name, bool verticalDiagrams, int scale = 1);
 
 // The icon of a level 0..5.
-QImage DrawSkillIcon(int level);
+QImage DrawSkillIcon(int level, int scale = 1);
 // The level of a "ChordSkill" name, when it names one of the six icons.
 std::optional<int> SkillIconLevel(std::string_view name);
 

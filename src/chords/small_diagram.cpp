@@ -28,10 +28,10 @@ int GridIndex(bool vertical, bool headstockRight) {
     return (vertical ? 2 : 0) + (headstockRight ? 1 : 0);
 }
 
-QImage MakeGrid(bool vertical, bool headstockRight) {
+QImage MakeGrid(bool vertical, bool headstockRight, int scale) {
     const int width = vertical ? SmallDiagrams::kVerticalWidth : SmallDiagrams::kHorizontalWidth;
     const int height = vertical ? SmallDiagrams::kVerticalHeight : SmallDiagrams::kHorizontalHeight;
-    QImage grid(width, height, QImage::Format_RGB16);
+    QImage grid = NewPicture(width, height, QImage::Format_RGB16, scale);
     grid.fill(Qt::white);
     const QRgb black = qRgb(0, 0, 0);
     for (int i = 0; i <= 5; ++i) {
@@ -128,6 +128,15 @@ struct Layout {
 };
 
 void DrawDot(QImage& picture, QPoint centre, bool root, QRgb ink) {
+    if (ScaleOf(picture) > 1 && !root) {
+        // The dot's 5 x 5 box holds a round dot where there are pixels enough for one.
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(ink));
+        painter.drawEllipse(QPointF(centre.x() + 0.5, centre.y() + 0.5), 2.6, 2.6);
+        return;
+    }
     for (int dy = -2; dy <= 2; ++dy) {
         for (int dx = -2; dx <= 2; ++dx) {
             const bool corner = (dx == -2 || dx == 2) && (dy == -2 || dy == 2);
@@ -158,7 +167,7 @@ void DrawShape(QImage& picture, const SmallName& n, const Layout& layout, QRgb i
             int along = layout.ColumnCentre(d);
             if (n.nut && d == -1) {
                 // An open string is a half dot on the nut line.
-                along = layout.NutAtEnd() ? picture.width() : -1;
+                along = layout.NutAtEnd() ? PictureSize(picture).width() : -1;
             }
             const bool root = PitchClass(OpenPitch(s) + digit) == n.root;
             DrawDot(picture, layout.At(s, along), root, ink);
@@ -190,7 +199,7 @@ SmallDiagrams::SmallDiagrams() {
     for (bool vertical : {false, true}) {
         for (bool headstockRight : {false, true}) {
             grids_[static_cast<std::size_t>(GridIndex(vertical, headstockRight))] =
-                MakeGrid(vertical, headstockRight);
+                MakeGrid(vertical, headstockRight, 1);
         }
     }
 }
@@ -199,10 +208,12 @@ const QImage& SmallDiagrams::Grid(bool vertical, bool headstockRight) const {
     return grids_[static_cast<std::size_t>(GridIndex(vertical, headstockRight))];
 }
 
-QImage SmallDiagrams::Draw(std::string_view name, const DiagramSettings& user) const {
+QImage SmallDiagrams::Draw(std::string_view name, const DiagramSettings& user, int scale) const {
     const SmallName n = ReadName(name, user);
     const bool vertical = n.vertical;
-    QImage picture = Grid(vertical, n.headstockRight).copy();
+    QImage picture = scale == 1 ? Grid(vertical, n.headstockRight).copy()
+                                : MakeGrid(vertical, n.headstockRight, scale);
+    const QSize size = PictureSize(picture);
     const QRgb ink = qRgb(RedOf(n.colour), GreenOf(n.colour), BlueOf(n.colour));
     if (n.colour != 0) {
         Recolour(picture, ink);
@@ -215,20 +226,20 @@ QImage SmallDiagrams::Draw(std::string_view name, const DiagramSettings& user) c
         QPainter painter(&picture);
         const QString label = ToQString(n.label).left(kMaxLabel);
         const QFont labelFont = PictureFont(label.size() <= 6 ? 9 : 8, false);
-        int labelTop = picture.height() - 15 - (vertical ? 10 : 0);
+        int labelTop = size.height() - 15 - (vertical ? 10 : 0);
         if (!vertical && n.fret <= 0) {
             labelTop -= 8;
         }
         if (!label.isEmpty()) {
             painter.setFont(labelFont);
             const int left =
-                picture.width() / 2 - (vertical ? 3 : 0) - TextWidth(labelFont, label) / 2;
+                size.width() / 2 - (vertical ? 3 : 0) - TextWidth(labelFont, label) / 2;
             const QColor background(Qt::white);
             DrawTextAt(painter, left, labelTop, label, QColor(ink), &background);
         }
         if (n.level > 0) {
             const int y = labelTop + TextHeight(labelFont);
-            const int dashes = std::min(n.level, picture.width() / 10 + 1);
+            const int dashes = std::min(n.level, size.width() / 10 + 1);
             for (int i = 0; i < dashes; ++i) {
                 painter.fillRect(10 * i + 1, y, 5, 1, QColor(255, 0, 0));
             }
@@ -254,7 +265,7 @@ QImage SmallDiagrams::Draw(std::string_view name, const DiagramSettings& user) c
         return picture;
     }
     return picture.copy(0, 0, picture.width(),
-                        vertical ? kVerticalBareHeight : kHorizontalBareHeight);
+                        (vertical ? kVerticalBareHeight : kHorizontalBareHeight) * scale);
 }
 
 }  // namespace kelwise

@@ -26,7 +26,9 @@ class SmallDiagrams {
     SmallDiagrams();
 
     // The picture for a "CHORD?" name; orientation keys the name leaves out follow `user`.
-    QImage Draw(std::string_view name, const DiagramSettings& user) const;
+    // At a `scale` above 1 (see picture_text.h) the text and the round dots get the finer
+    // pixels; the layout stays the same.
+    QImage Draw(std::string_view name, const DiagramSettings& user, int scale = 1) const;
 
     const QImage& Grid(bool vertical, bool headstockRight) const;
 

@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "base/picture_scale.h"
 #include "widgets/qt_text.h"
 
 namespace kelwise {
@@ -178,9 +179,9 @@ QVariant HtmlView::loadResource(int type, const QUrl& name) {
     }
     const std::string ref = ToBytes(name.toString());
     if (const PageImage* image = Entry(page_.images, ref, kImageRef)) {
-        const QByteArray& answer = Answer(image->name);
-        if (!answer.isEmpty()) {
-            return answer;
+        const QImage picture = AnsweredPicture(image->name);
+        if (!picture.isNull()) {
+            return picture;
         }
         return {};  // Qt shows its placeholder for a missing picture
     }
@@ -207,6 +208,16 @@ const QByteArray& HtmlView::Answer(const std::string& name) {
     return answer->second;
 }
 
+QImage HtmlView::AnsweredPicture(const std::string& name) {
+    QImage picture = QImage::fromData(Answer(name));
+    // A picture drawn for a high-density screen shows at its size in page pixels.
+    const int scale = picture.text(kPictureScaleKey).toInt();
+    if (scale > 1) {
+        picture.setDevicePixelRatio(scale);
+    }
+    return picture;
+}
+
 QImage HtmlView::GroupPicture(std::size_t group) {
     struct Part {
         QImage picture;
@@ -218,24 +229,27 @@ QImage HtmlView::GroupPicture(std::size_t group) {
     for (const GroupPart& part : page_.groups[group]) {
         QImage picture;
         if (part.image < page_.images.size()) {
-            picture = QImage::fromData(Answer(page_.images[part.image].name));
+            picture = AnsweredPicture(page_.images[part.image].name);
         }
         // The tag's size where it gives one (keeping the proportions for a missing side).
-        QSize size = picture.size();
+        const QSize pictureSize = picture.deviceIndependentSize().toSize();
+        QSize size = pictureSize;
         if (part.width > 0 && part.height > 0) {
             size = QSize(part.width, part.height);
         } else if (part.width > 0) {
             size = QSize(part.width, picture.isNull() ? 0
-                                                      : picture.height() * part.width /
-                                                            std::max(1, picture.width()));
+                                                      : pictureSize.height() * part.width /
+                                                            std::max(1, pictureSize.width()));
         } else if (part.height > 0) {
-            size = QSize(picture.isNull()
-                             ? 0
-                             : picture.width() * part.height / std::max(1, picture.height()),
+            size = QSize(picture.isNull() ? 0
+                                          : pictureSize.width() * part.height /
+                                                std::max(1, pictureSize.height()),
                          part.height);
         }
-        if (!picture.isNull() && size != picture.size()) {
-            picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (!picture.isNull() && size != pictureSize) {
+            const qreal ratio = picture.devicePixelRatio();
+            picture = picture.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            picture.setDevicePixelRatio(ratio);
         }
         whole = QSize(whole.width() + size.width(), std::max(whole.height(), size.height()));
         parts.push_back({std::move(picture), size, part.align});
@@ -244,7 +258,13 @@ QImage HtmlView::GroupPicture(std::size_t group) {
     if (static_cast<long long>(whole.width()) * whole.height() > kMaxGroupPixels) {
         return {};  // no picture a page could mean
     }
-    QImage picture(whole.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    // The group is drawn at the finest scale of its pictures.
+    qreal ratio = 1;
+    for (const Part& part : parts) {
+        ratio = std::max(ratio, part.picture.devicePixelRatio());
+    }
+    QImage picture(whole.expandedTo(QSize(1, 1)) * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     std::vector<std::pair<std::size_t, std::pair<int, int>>>& places =
@@ -281,7 +301,10 @@ QImage HtmlView::ButtonPicture(const PageButton& button) const {
     const QSize text(metrics.horizontalAdvance(option.text), metrics.height());
     const QSize size = style()->sizeFromContents(QStyle::CT_PushButton, &option, text, this);
     option.rect = QRect(QPoint(0, 0), size);
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    // Drawn at the screen's resolution, as the style draws real buttons.
+    const qreal ratio = devicePixelRatio();
+    QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setFont(document()->defaultFont());

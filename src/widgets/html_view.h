@@ -95,6 +95,8 @@ class HtmlView : public QTextBrowser {
     const QByteArray& Answer(const std::string& name);
     // Pictures side by side within <nobr>, drawn as one.
     QImage GroupPicture(std::size_t group);
+    // The answer to a picture name, decoded, at its size in page pixels.
+    QImage AnsweredPicture(const std::string& name);
 
     std::string html_;
     NormalisedHtml page_;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
 #include <QPrinter>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "base/html_text.h"
+#include "base/picture_scale.h"
 #include "testing/widget_events.h"
 
 namespace kelwise {
@@ -299,6 +301,44 @@ TEST_F(HtmlViewTest, PicturesInNobrStayTogether) {
     EXPECT_EQ(pictureClicks[0].alt, "5");
     EXPECT_EQ(pictureClicks[1].name, "SKL:120.bmp");
     EXPECT_EQ(clicks, (std::vector<std::string>{"MSG:20,5"}));
+}
+
+// A PNG picture drawn at `scale` device pixels a page pixel, as the program's drawn pictures
+// say so in their files.
+std::string ScaledPicture(QColor colour, QSize pageSize, int scale) {
+    QImage image(pageSize * scale, QImage::Format_RGB32);
+    image.fill(colour);
+    image.setText(kPictureScaleKey, QString::number(scale));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+TEST_F(HtmlViewTest, PicturesDrawnForDenseScreensShowAtTheirPageSize) {
+    view.OnImageRequest = [](std::string_view name, std::string& picture) {
+        picture = name == "plain" ? Picture(Qt::red, 20, 15)
+                                  : ScaledPicture(Qt::blue, {20, 15}, name == "x2" ? 2 : 3);
+        return true;
+    };
+    const auto pageHeight = [this](const std::string& html) {
+        view.LoadHtml(html);
+        return view.document()->documentLayout()->documentSize().height();
+    };
+    const qreal plain = pageHeight("<img src=plain>");
+    EXPECT_EQ(pageHeight("<img src=x2>"), plain);
+    EXPECT_EQ(pageHeight("<img src=x3>"), plain);
+
+    // A group of pictures holds them side by side at their page sizes, at the finest scale.
+    view.LoadHtml("<nobr><img src=x2><img src=plain><img src=x3></nobr>");
+    EXPECT_EQ(view.document()->documentLayout()->documentSize().height(), plain);
+    const QImage shot = view.viewport()->grab().toImage();
+    const QPoint middle = PictureCentre(0);  // of the group, 60 pixels wide
+    const int ratio = static_cast<int>(shot.devicePixelRatio());
+    EXPECT_EQ(shot.pixelColor((middle - QPoint(20, 0)) * ratio), QColor(Qt::blue));
+    EXPECT_EQ(shot.pixelColor(middle * ratio), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor((middle + QPoint(20, 0)) * ratio), QColor(Qt::blue));
 }
 
 TEST_F(HtmlViewTest, SpacePagesDown) {

@@ -71,6 +71,9 @@ class AppCore final : public LinkActions, public GroupLinkHost {
 
     bool HHotSpotClick(ViewerId viewer, std::string_view name);
     bool HImageRequest(std::string_view name, std::string& picture);
+    // Device pixels a pixel for the pictures drawn from now on: the screen's (see
+    // chords/picture_text.h).
+    void SetPictureScale(int scale) { images_.SetPictureScale(scale); }
 
     // The page control.
     void PCChanging();

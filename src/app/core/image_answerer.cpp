@@ -3,7 +3,9 @@
 #include <QBuffer>
 
 #include "app/core/app_context.h"
+#include "base/picture_scale.h"
 #include "base/text_util.h"
+#include "chords/picture_text.h"
 #include "chords/skill_pictures.h"
 #include "content/file_coll.h"
 #include "practice/user_settings.h"
@@ -27,7 +29,11 @@ std::string DrawnPictureBytes(const QImage& picture) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG", kPngQuality)) {
+    QImage file = picture;
+    if (ScaleOf(picture) > 1) {
+        file.setText(kPictureScaleKey, QString::number(ScaleOf(picture)));
+    }
+    if (!file.save(&buffer, "PNG", kPngQuality)) {
         return {};
     }
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -44,14 +50,18 @@ DiagramSettings ImageAnswerer::Settings() const {
                                         NotationFromListPosition(Get(user, setting::kNotation)));
 }
 
+void ImageAnswerer::SetPictureScale(int scale) {
+    scale_ = std::clamp(scale, 1, kMaxPictureScale);
+}
+
 bool ImageAnswerer::HImageRequest(std::string_view name, std::string& picture) {
     picture.clear();
     ChordPictures& pictures = *context_.pictures;
-    if (pictures.MapCellPicture(name)) {
+    if (pictures.MapCellPicture(name, scale_)) {
         return Answer(pictures.MapCellBitmap(), picture);
     }
     if (StartsWithNoCase(name, "CHORD?")) {
-        if (Answer(pictures.SmallDiagram(name, Settings()), picture)) {
+        if (Answer(pictures.SmallDiagram(name, Settings(), scale_), picture)) {
             return true;
         }
         if (OnDrawingFailed) {
@@ -59,7 +69,7 @@ bool ImageAnswerer::HImageRequest(std::string_view name, std::string& picture) {
         }
     }
     if (StartsWithNoCase(name, "BIGCHORD?") &&
-        Answer(pictures.BigDiagram(name, Settings()), picture)) {
+        Answer(pictures.BigDiagram(name, Settings(), scale_), picture)) {
         return true;
     }
     if (images_.GetFile(name, picture)) {
@@ -80,13 +90,13 @@ bool ImageAnswerer::HImageRequest(std::string_view name, std::string& picture) {
 GroupPictures ImageAnswerer::PicturesForGroups() {
     GroupPictures result;
     result.smallDiagram = [this](std::string_view name, std::string& picture) {
-        return Answer(context_.pictures->SmallDiagram(name, Settings()), picture);
+        return Answer(context_.pictures->SmallDiagram(name, Settings(), scale_), picture);
     };
     result.skillStrip = [this](std::string_view name, std::string& picture) {
-        return Answer(context_.pictures->SkillStrip(name), picture);
+        return Answer(context_.pictures->SkillStrip(name, scale_), picture);
     };
     result.skillIcon = [this](int level, std::string& picture) {
-        return Answer(context_.pictures->SkillIcon(level), picture);
+        return Answer(context_.pictures->SkillIcon(level, scale_), picture);
     };
     return result;
 }

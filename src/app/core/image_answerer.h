@@ -7,7 +7,8 @@
 //   5. the chord groups' pictures (diagrams again, skill strips "SKL:...", icons "ChordSkill0-5"),
 //   6. the page engines' collections, the course first.
 // Drawn pictures reach the viewers as PNG files: a viewer reads them exactly, which it does not
-// do for the 16-bit bitmaps the chord library draws. UI thread only.
+// do for the 16-bit bitmaps the chord library draws. They are drawn at the picture scale of the
+// screen, which the file carries (base/picture_scale.h). UI thread only.
 
 #include <functional>
 #include <string>
@@ -40,6 +41,10 @@ class ImageAnswerer {
     // The pictures the chord groups answer, drawn by the chord library.
     GroupPictures PicturesForGroups();
 
+    // Device pixels a picture pixel for the pictures drawn from now on (1 .. 4).
+    void SetPictureScale(int scale);
+    int PictureScale() const { return scale_; }
+
     // A small diagram that could not be drawn; the window says "Image error".
     std::function<void()> OnDrawingFailed;
 
@@ -49,6 +54,7 @@ class ImageAnswerer {
     AppContext& context_;
     const TFileColl& images_;
     std::vector<const TFileColl*> pageCollections_;
+    int scale_ = 1;
 };
 
 }  // namespace kelwise

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "app/core/core_test_support.h"
+#include "base/picture_scale.h"
 #include "content/built_in_content.h"
 #include "practice/user_settings.h"
 
@@ -86,6 +87,28 @@ TEST(ImageAnswerer, BigDiagramsFollowTheProfileUnlessTheNameSays) {
     EXPECT_EQ(Decoded(a.Get("BIGCHORD?Chord=-0212-;Vert=0")).size(), QSize(165, 133));
     Set(a.h.User(), setting::kVerticalChords, false);
     EXPECT_EQ(Decoded(a.Get("BIGCHORD?Chord=-0212-")).size(), QSize(165, 133));
+}
+
+TEST(ImageAnswerer, DrawsForTheScreensScaleAndSaysSoInTheFile) {
+    Answers a;
+    a.h.core.SetPictureScale(2);
+    const std::pair<const char*, QSize> drawn[] = {
+        {"CHORD?C6=022100;Name=maj;Root=4;Fret=8;", {110, 144}},
+        {"BIGCHORD?Chord=-0212-;Vert=0", {330, 266}},
+        {"Object=Map;GIndex=0;Skill=;", {70, 70}},
+    };
+    for (const auto& [name, size] : drawn) {
+        const QImage picture = Decoded(a.Get(name));
+        EXPECT_EQ(picture.size(), size) << name;
+        EXPECT_EQ(picture.text(kPictureScaleKey), "2") << name;
+    }
+    // A picture from a collection is what it is.
+    EXPECT_EQ(Decoded(a.Get("braces.bmp")).text(kPictureScaleKey), "");
+
+    a.h.core.SetPictureScale(1);
+    const QImage plain = Decoded(a.Get("CHORD?C6=022100;Name=maj;Root=4;Fret=8;"));
+    EXPECT_EQ(plain.size(), QSize(55, 72));
+    EXPECT_EQ(plain.text(kPictureScaleKey), "");
 }
 
 TEST(ImageAnswerer, AWhitePixelOfADrawnDiagramReachesTheViewerWhite) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "chords/big_diagram.h"
+#include "chords/picture_text.h"
 
 namespace kelwise {
 
@@ -29,7 +30,7 @@ void BigDiagramView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const BigDiagramGeometry geometry(settings_.vertical, settings_.leftHanded,
                                       settings_.headstockRight);
-    const BigDiagramPainter diagram(geometry);
+    const BigDiagramPainter diagram(geometry, PictureScale(devicePixelRatio()));
     diagram.PaintChord(painter, chord_, false, true);
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/core/drill_export.h"
 #include "app/core/placement.h"
+#include "chords/picture_text.h"
 #include "practice/user_settings.h"
 #include "views/apply_wood.h"
 #include "widgets/qt_text.h"
@@ -65,6 +66,7 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
 
     BuildViewers();
     core_ = std::make_unique<AppCore>(context, *this);
+    core_->SetPictureScale(PictureScale(devicePixelRatio()));
     G = new FretboardWidget(core_->Guitar(), context.log, pnlGuitarView);
     G->setFixedHeight(kFretboardHeight);
     guitarLayout->addWidget(G);
