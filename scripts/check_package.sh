@@ -45,8 +45,9 @@ in_chroot apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$deb"
 echo "--- installed: $(in_chroot dpkg-query -W -f='${Package} ${Version} ${Installed-Size} KiB' kelwise)"
 echo "--- kelwise --version"
 in_chroot kelwise --version
-echo "--- kelwise --list-chords (first lines of $(in_chroot kelwise --list-chords | wc -l))"
-in_chroot kelwise --list-chords | head -3
+in_chroot kelwise --list-chords >"$work/tmp/chords"
+echo "--- kelwise --list-chords: $(wc -l <"$work/tmp/chords") chords, the first ones:"
+head -3 "$work/tmp/chords"
 echo "--- man page, menu entry, icon"
 in_chroot sh -c 'ls /usr/share/man/man1/kelwise.1.gz /usr/share/applications/*.desktop \
   /usr/share/icons/hicolor/256x256/apps/kelwise.png'

@@ -69,6 +69,8 @@ void BeatStripWidget::resizeEvent(QResizeEvent*) {
 // --- the panel
 
 DrillPanel::DrillPanel(Scheduler& scheduler, QWidget* parent) : QWidget(parent) {
+    // Shown over every part of the panel that has no tip of its own.
+    setToolTip(kDrillKeysHint);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);

@@ -42,6 +42,11 @@ class BeatStripWidget final : public QWidget, public BeatCanvas {
     QImage picture_;
 };
 
+// The keys of a drill, as the panel's tooltip lists them.
+inline constexpr const char* kDrillKeysHint =
+    "Keys: Esc stops the drill. On the rating page: 1 Hard, 2 Medium, 3 Easy, 4 Mastered, "
+    "R repeats the drill, X exits.";
+
 class DrillPanel final : public QWidget, public DrillPanelView {
   public:
     DrillPanel(Scheduler& scheduler, QWidget* parent = nullptr);

@@ -57,6 +57,7 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
                                                    tsFinder, tsPatterns, tsSetup};
     for (int i = 0; i < kTabCount; ++i) {
         PC->addTab(pages[static_cast<std::size_t>(i)], FromBytes(TabCaption(i)));
+        PC->setTabToolTip(i, kTabKeysHint);
     }
     pnlDrill = new DrillPanel(context.platform.scheduler, stack_);
     stack_->addWidget(PC);

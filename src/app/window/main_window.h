@@ -22,6 +22,9 @@
 
 namespace kelwise {
 
+// The keys that step through the tab pages, as each tab's tooltip shows them.
+inline constexpr const char* kTabKeysHint = "Ctrl+Tab: next page, Ctrl+Shift+Tab: previous page";
+
 class TfmORB final : public QMainWindow, public MainView {
   public:
     explicit TfmORB(AppContext& context);

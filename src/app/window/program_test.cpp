@@ -6,15 +6,20 @@
 
 #include <csignal>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 
 #include "app/window/main_window.h"
 #include "app/window/termination_signals.h"
 #include "app/window/window_test_support.h"
 #include "practice/user_settings.h"
 #include "testing/test_application.h"
+#include "widgets/knob.h"
 #include "widgets/legacy_html.h"
+#include "widgets/slider.h"
 
 namespace kelwise {
 namespace {
@@ -175,6 +180,45 @@ TEST(Program, ATerminationSignalClosesTheWindowAndKeepsWhatTheUserDid) {
     }
     ProgramRun next(folder.Path());
     EXPECT_EQ(next.Window().Pages().currentIndex(), kTabFinder);
+}
+
+// Every control a tab page or the drill panel shows, reached by Tab; the spin arrows of the
+// number editors are left out, as their editor's arrow keys do what they do.
+TEST(Program, TheKeyboardReachesEveryControlAndTheKeysAreShown) {
+    ScratchFolder folder("kelwise-keys");
+    ProgramRun run(folder.Path());
+    TfmORB& window = run.Window();
+    const auto expectTabReachable = [](QWidget& area, const std::string& where) {
+        int controls = 0;
+        for (QWidget* w : area.findChildren<QWidget*>()) {
+            const bool control = dynamic_cast<QAbstractButton*>(w) || dynamic_cast<QComboBox*>(w) ||
+                                 dynamic_cast<QLineEdit*>(w) || dynamic_cast<TSlider*>(w) ||
+                                 dynamic_cast<TKnob*>(w) || dynamic_cast<HtmlView*>(w);
+            if (!control || !w->isVisibleTo(&area) || !w->isEnabled()) {
+                continue;
+            }
+            ++controls;
+            EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus)
+                << where << ": " << w->metaObject()->className() << " "
+                << w->objectName().toStdString() << " '"
+                << (dynamic_cast<QAbstractButton*>(w)
+                        ? dynamic_cast<QAbstractButton*>(w)->text().toStdString()
+                        : std::string())
+                << "'";
+        }
+        EXPECT_GT(controls, 0) << where;
+    };
+    QTabWidget& pages = window.Pages();
+    for (int i = 0; i < pages.count(); ++i) {
+        pages.setCurrentIndex(i);
+        run.Pump(10);
+        expectTabReachable(*pages.widget(i), pages.tabText(i).toStdString());
+        EXPECT_TRUE(pages.tabToolTip(i).contains("Ctrl+Tab")) << i;
+    }
+    expectTabReachable(window.Drill(), "drill panel");
+    for (const char* key : {"Esc", "1 Hard", "4 Mastered", "R repeats", "X exits"}) {
+        EXPECT_TRUE(window.Drill().toolTip().contains(key)) << key;
+    }
 }
 
 TEST(Program, WindowOptions) {

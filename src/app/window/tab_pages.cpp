@@ -43,7 +43,8 @@ CoursePage::CoursePage(QWidget* parent) : QWidget(parent) {
     btnPrev = new QPushButton("Previous", this);
     btnNext = new QPushButton("Next", this);
     for (QPushButton* b : {btnBack, btnFwd, btnPrev, btnNext}) {
-        b->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab, but a click leaves the focus in the page, where Space pages down.
+        b->setFocusPolicy(Qt::TabFocus);
         buttons->addWidget(b);
     }
     buttons->addStretch();
@@ -99,7 +100,8 @@ ArchivePage::ArchivePage(QWidget* parent) : QWidget(parent) {
     btnChordOK = new QPushButton("OK", side);
     btnChordCancel = new QPushButton("Quit", side);
     for (QPushButton* b : {btnChordNew, btnChordCopy, btnChordOK, btnChordCancel}) {
-        b->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab, but a click leaves the focus in the page, where Space pages down.
+        b->setFocusPolicy(Qt::TabFocus);
         buttons->addWidget(b);
     }
     buttons->addStretch();
