@@ -588,8 +588,8 @@ void DrillRunner::Housekeeping() {
     }
     if (RunActive && core_.View().ActiveTab() == kTabPatterns &&
         context.beatClock.Lock()->freeRunning) {
-        const double changed = std::max(patternTestTime_, context.playback.GrooveChangeTime);
-        if (context.platform.clock.Now() - changed > kPatternTestLimit) {
+        const std::int64_t changed = std::max(patternTestTime_, context.playback.GrooveChangeTime);
+        if (context.platform.clock.TickMs() - changed > kPatternTestLimitMs) {
             DoStop();
         }
     }
@@ -617,7 +617,7 @@ void DrillRunner::DoStart() {
     context.midiOut.PrepareMidiOut(Get(user, setting::kMidiDevice),
                                    Get(user, setting::kInstrument));
     core_.PostCommand(kCmdStartPlayback, 0);
-    patternTestTime_ = context.platform.clock.Now();
+    patternTestTime_ = context.platform.clock.TickMs();
 }
 
 void DrillRunner::DoStop() {
@@ -633,7 +633,7 @@ void DrillRunner::slPtnMMSlideChange(int position) {
     patternControls_.tempo =
         std::clamp(position, PatternControls::kTempoLow, PatternControls::kTempoHigh);
     context.patterns.PatternTempoChange();
-    patternTestTime_ = context.platform.clock.Now();
+    patternTestTime_ = context.platform.clock.TickMs();
     PatternsChanged();
 }
 

@@ -92,8 +92,9 @@ class DrillRunner {
     static constexpr int kLeadInMs = 1400;
     // The rating page closes by itself after this long.
     static constexpr int kRatingTimeoutMs = 60000;
-    // A pattern test stops after 5 minutes without a change (in days).
-    static constexpr double kPatternTestLimit = 1.0 / 288;
+    // A pattern test stops after 5 minutes without a change, counted on the monotonic tick so
+    // that a change of the wall clock neither ends nor prolongs it.
+    static constexpr std::int64_t kPatternTestLimitMs = 5 * 60 * 1000;
     static constexpr int kTempoLow = 60;
     static constexpr int kTempoHigh = 200;
 
@@ -200,7 +201,7 @@ class DrillRunner {
     std::int64_t ratingDeadline_ = 0;
     int baseTempo_ = 0;
     int mmTag_ = 0;
-    double patternTestTime_ = 0;
+    std::int64_t patternTestTime_ = 0;  // Clock::TickMs at the start
 };
 
 // The runner AppCore owns.
