@@ -134,8 +134,14 @@ void AppCore::FormDestroy() {
 // --- commands
 
 int AppCore::DrainCommands() {
-    return context_.commands.Drain(
-        [this](int code, int argument) { HandleCommand(code, argument); });
+    const int ran =
+        context_.commands.Drain([this](int code, int argument) { HandleCommand(code, argument); });
+    // Only a window that stopped draining for minutes fills the queue; the count says how much
+    // of the display went missing.
+    if (const std::size_t lost = context_.commands.TakeLost()) {
+        context_.log.LogError(static_cast<int>(lost), "CommandQueue full");
+    }
+    return ran;
 }
 
 void AppCore::HandleCommand(int code, int argument) {
