@@ -93,6 +93,7 @@ inline double Percentile(std::vector<double> values, double p) {
 inline int Report(const std::vector<TimedMessage>& ideal, const std::vector<TimedMessage>& real,
                   const Playback::RunStats& stats) {
     std::vector<double> errors;
+    std::vector<double> noteOnErrors;  // the messages that start a sound
     std::size_t mismatched = 0;
     std::size_t worst = 0;
     double worstError = -1;
@@ -105,6 +106,9 @@ inline int Report(const std::vector<TimedMessage>& ideal, const std::vector<Time
         }
         const double error = static_cast<double>(real[i].time - stats.startNs - ideal[i].time);
         errors.push_back(std::abs(error) / 1e6);
+        if ((real[i].word & 0xF0) == 0x90 && ((real[i].word >> 16) & 0x7F) != 0) {
+            noteOnErrors.push_back(errors.back());
+        }
         if (errors.back() > worstError) {
             worstError = errors.back();
             worst = i;
@@ -131,6 +135,11 @@ inline int Report(const std::vector<TimedMessage>& ideal, const std::vector<Time
         std::printf(
             "latest message: %.3f ms late, due at %.3f s (word %06X); %zu later than 0.5 ms\n",
             worstError, static_cast<double>(ideal[worst].time) / 1e9, ideal[worst].word, over);
+    }
+    if (!noteOnErrors.empty()) {
+        std::printf("note on: %zu compared, p99_ms=%.4f max_ms=%.4f\n", noteOnErrors.size(),
+                    Percentile(noteOnErrors, 0.99),
+                    *std::max_element(noteOnErrors.begin(), noteOnErrors.end()));
     }
     std::printf("targets: p99 <= 0.5 ms, max <= 2 ms, cpu <= 5 %%\n");
     std::printf("timing: mean_ms=%.4f p99_ms=%.4f max_ms=%.4f cpu_percent=%.2f\n", mean, p99, max,

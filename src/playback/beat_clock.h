@@ -5,12 +5,12 @@
 // order of question/answer drills), holds the groove cells and the per-channel sound settings
 // the playback thread sends, and posts beat positions, step changes and tempo points as commands.
 //
-// One recursive mutex guards all of it. Every operation takes it for its whole body; code that
-// needs several fields at once, or fields without an operation of their own, holds Lock() and
-// works on State. The playback thread holds the lock only to copy what a sub-beat plays and to
-// tick, never while it waits or sends, and it reads the pace (tempo and sub-beats per beat) at
-// every poll without the lock: each release of the lock publishes the pace. Commands are posted,
-// never sent, so the clock never waits for the UI.
+// One recursive mutex (with priority inheritance) guards all of it. Every operation takes it for
+// its whole body; code that needs several fields at once, or fields without an operation of their
+// own, holds Lock() and works on State. The playback thread holds the lock only to copy what a
+// sub-beat plays and to tick, never while it waits or sends, and it reads the pace (tempo and
+// sub-beats per beat) at every poll without the lock: each release of the lock publishes the pace.
+// Commands are posted, never sent, so the clock never waits for the UI.
 
 #include <array>
 #include <atomic>
@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "base/platform.h"
+#include "playback/inheriting_mutex.h"
 #include "playback/note_string.h"
 
 namespace kelwise {
@@ -112,7 +113,7 @@ class BeatClock {
       private:
         friend class BeatClock;
         explicit Access(BeatClock& clock) : lock_(clock.mutex_), clock_(&clock) {}
-        std::unique_lock<std::recursive_mutex> lock_;
+        std::unique_lock<InheritingRecursiveMutex> lock_;
         BeatClock* clock_;
     };
 
@@ -170,7 +171,7 @@ class BeatClock {
     // Called with the lock held.
     void PublishPace();
 
-    std::recursive_mutex mutex_;
+    InheritingRecursiveMutex mutex_;
     State state_;
     CommandSink* target_;
     // Tempo in the high half, sub-beats per beat in the low half.

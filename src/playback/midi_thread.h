@@ -12,8 +12,8 @@
 // The clock's lock is held only to copy what a sub-beat plays (SubBeatPlan) and to tick; the
 // strum's waits and every send happen without it, so a window that holds the lock delays
 // nothing but that copy. The notes each channel sounds are tracked, so a release switches off
-// only those. Nothing here allocates. Only Terminate() and Terminated() may be called from
-// other threads while Run() runs.
+// only those. Nothing here allocates. Only Terminate(), TerminateAndReset() and Terminated() may
+// be called from other threads while Run() runs.
 
 #include <array>
 #include <atomic>
