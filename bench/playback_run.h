@@ -113,7 +113,9 @@ inline int Report(const std::vector<TimedMessage>& ideal, const std::vector<Time
             worstError = errors.back();
             worst = i;
         }
-        over += errors.back() > 0.5 ? 1 : 0;
+        if (errors.back() > 0.5) {
+            ++over;
+        }
     }
     mismatched += std::max(real.size(), ideal.size()) - common;
 

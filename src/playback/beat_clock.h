@@ -167,7 +167,7 @@ class BeatClock {
   private:
     void Beat(State& s);
     void AdvanceStep(State& s);
-    void Post(int code, int argument);
+    void Post(CommandCode code, int argument);
     // Called with the lock held.
     void PublishPace();
 

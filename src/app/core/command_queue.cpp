@@ -24,7 +24,7 @@ CommandQueue::~CommandQueue() {
     }
 }
 
-void CommandQueue::PostCommand(int code, int argument) {
+void CommandQueue::PostCommand(CommandCode code, int argument) {
     if (!TryPush({code, argument})) {
         lost_.fetch_add(1, std::memory_order_relaxed);
         return;
@@ -35,7 +35,7 @@ void CommandQueue::PostCommand(int code, int argument) {
     }
 }
 
-int CommandQueue::Drain(const std::function<void(int code, int argument)>& handler) {
+int CommandQueue::Drain(const std::function<void(CommandCode code, int argument)>& handler) {
     ClearWakeFd();
     if (draining_) {
         return 0;

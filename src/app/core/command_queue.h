@@ -20,7 +20,7 @@
 namespace kelwise {
 
 struct PostedCommand {
-    int code = 0;
+    CommandCode code{};
     int argument = 0;
 };
 
@@ -41,13 +41,13 @@ class CommandQueue final : public CommandSink {
     // posts.
     void SetWakeUp(std::function<void()> wakeUp) { wakeUp_ = std::move(wakeUp); }
 
-    void PostCommand(int code, int argument) override;
+    void PostCommand(CommandCode code, int argument) override;
 
     // Runs `handler` for each waiting command, in posting order, until the queue is empty, and
     // clears the pending wake-up. A drain started from inside a handler only clears the wake-up
     // and returns at once: the running drain carries on with what was posted. Returns how many
     // commands ran. UI thread only.
-    int Drain(const std::function<void(int code, int argument)>& handler);
+    int Drain(const std::function<void(CommandCode code, int argument)>& handler);
 
     bool Empty() const;
     std::size_t Size() const;

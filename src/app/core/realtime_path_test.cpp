@@ -14,12 +14,12 @@
 #include <thread>
 
 #include "app/core/command_queue.h"
+#include "base/command_codes.h"
 #include "playback/beat_clock.h"
 #include "playback/groove.h"
 #include "playback/groove_editor.h"
 #include "playback/midi_message.h"
 #include "playback/playback.h"
-#include "playback/playback_commands.h"
 #include "playback/recording_output.h"
 #include "testing/lockstep_timing.h"
 
@@ -140,7 +140,7 @@ TEST(RealTimePath, ThePlaybackThreadAllocatesNothingFromStartToEnd) {
     SeededRandom random(5);
     Playback playback(clock, &commands, random, &timing);
     playback.Transposition = 2;
-    std::map<int, int> ran;  // command code -> how often it ran
+    std::map<CommandCode, int> ran;  // how often each command ran
 
     {
         const Counting count;
@@ -148,7 +148,7 @@ TEST(RealTimePath, ThePlaybackThreadAllocatesNothingFromStartToEnd) {
         for (std::int64_t ms = 1; ms < 120'000 && playback.ThreadAlive(); ++ms) {
             time.Set(ms * kNsPerMs);
             ASSERT_TRUE(timing.AdvanceTo(ms * kNsPerMs, [&] { return playback.ThreadAlive(); }));
-            commands.Drain([&](int code, int) { ++ran[code]; });
+            commands.Drain([&](CommandCode code, int) { ++ran[code]; });
             // What the window does meanwhile.
             switch (ms % 500) {
                 case 100:
@@ -174,15 +174,15 @@ TEST(RealTimePath, ThePlaybackThreadAllocatesNothingFromStartToEnd) {
     }
     playback.StopPlayback();
     playback.WaitForRunEnd();
-    commands.Drain([&](int code, int) { ++ran[code]; });
+    commands.Drain([&](CommandCode code, int) { ++ran[code]; });
 
     // The whole path was taken.
-    EXPECT_EQ(ran[kCmdCountInClick], 4);
-    EXPECT_GT(ran[kCmdBeatPosition], 40);
-    EXPECT_GT(ran[kCmdStepChanged], 10);
-    EXPECT_GT(ran[kCmdTempoPoint], 0);
-    EXPECT_EQ(ran[kCmdMidiSendError], 1);
-    EXPECT_EQ(ran[kCmdRunEnded], 1);
+    EXPECT_EQ(ran[CommandCode::CountInClick], 4);
+    EXPECT_GT(ran[CommandCode::BeatPosition], 40);
+    EXPECT_GT(ran[CommandCode::StepChanged], 10);
+    EXPECT_GT(ran[CommandCode::TempoPoint], 0);
+    EXPECT_EQ(ran[CommandCode::MidiSendError], 1);
+    EXPECT_EQ(ran[CommandCode::RunEnded], 1);
     EXPECT_EQ(commands.TakeLost(), 0u);
     std::map<int, int> struck;  // channel -> Note On messages
     int drumSoundChanges = 0;
