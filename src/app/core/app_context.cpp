@@ -16,6 +16,7 @@ AppContext::AppContext(AppPlatform& p)
       archive(&log),
       groups(&log),
       patternStore(profiles),
+      grooveGrid(beatClock),
       patterns(beatClock, playback, &midiOut, patternStore, grooveGrid, p.clock),
       woods(woodFiles) {
     // The MIDI device list, once.

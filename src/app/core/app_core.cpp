@@ -129,8 +129,14 @@ void AppCore::FormDestroy() {
 // --- commands
 
 int AppCore::DrainCommands() {
-    return context_.commands.Drain(
+    const int ran = context_.commands.Drain(
         [this](CommandCode code, int argument) { HandleCommand(code, argument); });
+    // Only a window that stopped draining for minutes fills the queue; the count says how much
+    // of the display went missing.
+    if (const std::size_t lost = context_.commands.TakeLost()) {
+        context_.log.LogError(static_cast<int>(lost), "CommandQueue full");
+    }
+    return ran;
 }
 
 void AppCore::HandleCommand(CommandCode code, int argument) {

@@ -227,7 +227,8 @@ TEST(DrillProgram, GrooveGridCyclesCellsIntoTheClockAndTheSlot) {
 TEST(DrillProgram, ADrumSoundChangedWhilePlayingReleasesTheOldNoteFirst) {
     GrooveModel groove;
     BeatClock clock;
-    TDAXMidiEventGrid grid(groove, clock);
+    GrooveEditor editor(groove, clock);
+    TDAXMidiEventGrid grid(editor);
     grid.InitTracks();
     ReadGrooveText(groove, DefaultGrooveText(0));
     grid.ShowGroove();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <QMainWindow>
+#include <QSocketNotifier>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -93,6 +94,8 @@ class TfmORB final : public QMainWindow, public MainView {
     std::array<HtmlView*, kViewerCount> views_{};
     std::array<std::unique_ptr<HtmlPageView>, kViewerCount> pageViews_;
     std::unique_ptr<AppCore> core_;
+    // Readable when posted commands wait (the command queue's eventfd).
+    QSocketNotifier* commandNotifier_ = nullptr;
     bool selecting_ = false;  // a page chosen by the core, not by the user
     bool startMaximised_ = true;
     bool shown_ = false;
