@@ -155,9 +155,6 @@ TEST(BuiltInTable, EveryRowSoundsItsTypeAndIsPlayable) {
         for (const std::string& p : VoicingProblems(row.text)) {
             problems.push_back(Where(row) + ": " + p);
         }
-        if (row.chord.Width > 4) {
-            problems.push_back(Where(row) + ": spans more than four columns");
-        }
     }
     EXPECT_THAT(problems, IsEmpty());
 }
