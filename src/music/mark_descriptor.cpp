@@ -41,7 +41,7 @@ std::string_view ModifierPrefix(int modifier) {
 // The note kinds know only the four accidentals: modifiers 1..4 are b, #, bb, ##.
 int AccidentalOfModifier(int modifier) {
     static constexpr std::array<int, 5> kAccidental = {0, -1, 1, -2, 2};
-    return (modifier >= 1 && modifier <= 4) ? kAccidental[modifier] : 0;
+    return (modifier >= 1 && modifier <= 4) ? kAccidental[static_cast<std::size_t>(modifier)] : 0;
 }
 
 int ModifierOfAccidental(int accidental) {
