@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -16,7 +15,6 @@
 #include "chords/voicing_rule_test_support.h"
 #include "music/note_names.h"
 #include "music/pitch.h"
-#include "storage/params.h"
 
 namespace kelwise {
 namespace {
