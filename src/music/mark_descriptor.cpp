@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/numbers.h"
 #include "music/chord_spelling.h"
 #include "music/pitch.h"
 
@@ -29,19 +30,19 @@ int Get(std::uint32_t word, Field f) {
 
 std::string_view ModifierSuffix(int modifier) {
     static constexpr std::array<const char*, 7> kSuffix = {"", "b", "#", "bb", "##", "-", "+"};
-    return (modifier >= 1 && modifier <= 6) ? kSuffix[modifier] : "";
+    return (modifier >= 1 && modifier <= 6) ? At(kSuffix, modifier) : "";
 }
 
 std::string_view ModifierPrefix(int modifier) {
     static constexpr std::array<const char*, 9> kPrefix = {"m", "M", "d", "A", "P",
                                                            "+", "-", "b", "#"};
-    return (modifier >= 7 && modifier <= 15) ? kPrefix[modifier - 7] : "";
+    return (modifier >= 7 && modifier <= 15) ? At(kPrefix, modifier - 7) : "";
 }
 
 // The note kinds know only the four accidentals: modifiers 1..4 are b, #, bb, ##.
 int AccidentalOfModifier(int modifier) {
     static constexpr std::array<int, 5> kAccidental = {0, -1, 1, -2, 2};
-    return (modifier >= 1 && modifier <= 4) ? kAccidental[static_cast<std::size_t>(modifier)] : 0;
+    return (modifier >= 1 && modifier <= 4) ? At(kAccidental, modifier) : 0;
 }
 
 int ModifierOfAccidental(int accidental) {
@@ -105,7 +106,7 @@ std::string LabelText(const MarkDescriptor& mark, Notation notation) {
     if (kind >= label::kEnglish && kind <= label::kFrench) {
         static constexpr std::array<Notation, 4> kKindNotation = {
             Notation::English, Notation::German, Notation::Italian, Notation::French};
-        return SpelledNoteName(kKindNotation[kind - label::kEnglish],
+        return SpelledNoteName(At(kKindNotation, kind - label::kEnglish),
                                Spelling{mark.value % 7, AccidentalOfModifier(mark.modifier)});
     }
     std::string text;
@@ -145,8 +146,8 @@ MarkDescriptor DegreeLabelStyle(int semitones, bool isRoot) {
     MarkDescriptor m = ChordToneStyle(isRoot);
     const int pc = PitchClass(semitones);
     m.kind = label::kRoman;
-    m.value = kNumeral[pc];
-    m.modifier = kFlat[pc] ? kFlatPrefixModifier : 0;
+    m.value = At(kNumeral, pc);
+    m.modifier = At(kFlat, pc) ? kFlatPrefixModifier : 0;
     return m;
 }
 
