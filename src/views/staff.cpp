@@ -308,6 +308,31 @@ std::vector<StaffGlyph> TORBStaff::NoteGlyphs(const TStaffNote& note) const {
     return glyphs;
 }
 
+int TORBStaff::DrawnTop() const {
+    const StaffGlyph clef = Clef();
+    int top = std::min(clef.y, LineY(1) + offsetY_);
+    for (const TStaffNote& note : notes_) {
+        for (const StaffGlyph& glyph : NoteGlyphs(note)) {
+            top = std::min(top, glyph.y);
+        }
+    }
+    return top;
+}
+
+int TORBStaff::DrawnBottom() const {
+    const StaffGlyph clef = Clef();
+    int bottom = std::max(clef.y + SizeOf(clef.symbol).height, LineY(5) + offsetY_ + 1);
+    for (const TStaffNote& note : notes_) {
+        for (const StaffGlyph& glyph : NoteGlyphs(note)) {
+            bottom = std::max(bottom, glyph.y + SizeOf(glyph.symbol).height);
+        }
+        for (const StaffLine& line : LedgerLines(note)) {
+            bottom = std::max(bottom, line.y + 1);
+        }
+    }
+    return bottom;
+}
+
 void TORBStaff::TextTopLeft(int anchor, int x, int y, int width, int height, int& left, int& top) {
     if (anchor < 1 || anchor > 9) {
         anchor = 5;

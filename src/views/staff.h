@@ -140,6 +140,10 @@ class TORBStaff {
     // stop where they leave the control.
     std::vector<StaffLine> LedgerLines(const TStaffNote& note) const;
     std::vector<StaffGlyph> NoteGlyphs(const TStaffNote& note) const;
+    // The rows the lines, the clef and the notes cover (vertical offset included; texts aside):
+    // top inside, bottom just outside.
+    int DrawnTop() const;
+    int DrawnBottom() const;
     // The top-left corner of a text `width` × `height` at (x, y) with `anchor` (1..9: left,
     // centred, right of the point, below, centred, above it; any other code centred).
     static void TextTopLeft(int anchor, int x, int y, int width, int height, int& left, int& top);

@@ -32,6 +32,7 @@ AppCore::AppCore(AppContext& context, MainView& view)
                }}),
       images_(context, ImgColl, {&course_.Engine(), &help_.Engine()}),
       audition_(context, view, guitar_, state_),
+      keyNotes_(context),
       hundred_(context, view, help_, state_, busy_),
       archive_(context, view, help_, state_),
       finder_(context, view, help_),
@@ -43,7 +44,10 @@ AppCore::AppCore(AppContext& context, MainView& view)
     context_.groups.SetPictures(images_.PicturesForGroups());
     drill_ = MakeDrillRunner(*this);
     setup_ = MakeSetupTab(*this);
-    setup_->OnProfileApplied = [this] { drill_->ApplyProfile(); };
+    setup_->OnProfileApplied = [this] {
+        drill_->ApplyProfile();
+        ShowChordNotation();
+    };
     audition_.DrillRunning = [this] { return drill_->Running(); };
 }
 
@@ -291,6 +295,11 @@ void AppCore::ShowTab(int position) {
     PCChanging();
     view_.SelectTab(position);
     PCChange(position);
+}
+
+void AppCore::ShowChordNotation() {
+    view_.ShowArchiveChord(archive_.WorkingChord);
+    finder_.ShowChord();
 }
 
 bool AppCore::FormKeyDown(DrillRunner::Key key) {

@@ -277,6 +277,7 @@ void SetupTab::tbTuningChange() {
     // the slider back.
     Set(core_.Context().CurrentUser(), setting::kTransposition, controls_.tbTuning);
     ShowControls();
+    core_.ShowChordNotation();
 }
 
 // --- single notes
