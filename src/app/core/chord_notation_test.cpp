@@ -13,6 +13,7 @@
 #include "app/core/core_test_support.h"
 #include "app/core/notation_pictures.h"
 #include "chords/picture_text.h"
+#include "content/built_in_content.h"
 #include "views/instrument.h"
 
 namespace kelwise {
@@ -318,6 +319,29 @@ TEST(NotationPictures, NamesWithoutAChordThatSoundsGiveNoPicture) {
     }
     EXPECT_TRUE(IsNotationPictureName("staff?Chord=-32010;"));
     EXPECT_FALSE(NotationPicture("staff?Chord=-32010;Nut=1;", Notation::English).isNull());
+}
+
+TEST(NotationPictures, EveryOneTheCourseShowsIsDrawn) {
+    testing::GuiApplication();
+    ScriptedDialogs dialogs;
+    THtmlPages course(dialogs);
+    ASSERT_TRUE(LoadBuiltIn(course, "hpCourse100"));
+    course.ParseSource(true);
+    int pictures = 0;
+    for (int page = 0; page < course.PageCount(); ++page) {
+        const std::string text = course.PageText(page);
+        for (const std::string_view prefix : {"src=\"STAFF?", "src=\"KEYBOARD?"}) {
+            for (std::size_t at = text.find(prefix); at != std::string::npos;
+                 at = text.find(prefix, at + 1)) {
+                const std::size_t start = at + 5;
+                const std::string name = text.substr(start, text.find('"', start) - start);
+                EXPECT_FALSE(NotationPicture(name, Notation::English).isNull()) << name;
+                ++pictures;
+            }
+        }
+    }
+    // The intervals, the triads and the seventh chords of the theory pages.
+    EXPECT_GE(pictures, 12 + 6 + 2 + 6);
 }
 
 }  // namespace
