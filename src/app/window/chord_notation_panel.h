@@ -37,7 +37,7 @@ class ChordNotationPanel {
     ChordNotation chord_;
 };
 
-inline constexpr int kNotationStaffHeight = 150;
+inline constexpr int kNotationStaffHeight = 130;
 inline constexpr int kNotationKeyboardHeight = 90;
 
 }  // namespace kelwise
