@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 
+#include "app/core/notation_pictures.h"
 #include "app/profile_reading.h"
 #include "base/text_util.h"
 #include "chords/chord_pictures.h"
@@ -53,7 +54,14 @@ int RenderPicture(const std::vector<std::string>& args, const std::filesystem::p
     const DiagramSettings settings =
         CurrentProfileDiagramSettings(dataFolder).value_or(DiagramSettings{});
     ChordPictures pictures(settings.vertical);
-    const std::optional<QImage> picture = pictures.PictureFor(*name, settings);
+    std::optional<QImage> picture;
+    if (IsNotationPictureName(*name)) {
+        if (QImage notation = NotationPicture(*name, settings.notation); !notation.isNull()) {
+            picture = std::move(notation);
+        }
+    } else {
+        picture = pictures.PictureFor(*name, settings);
+    }
     if (!picture) {
         err << "kelwise: no picture is drawn for '" << *name << "'\n";
         return 1;

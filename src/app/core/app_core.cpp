@@ -32,6 +32,7 @@ AppCore::AppCore(AppContext& context, MainView& view)
                }}),
       images_(context, ImgColl, {&course_.Engine(), &help_.Engine()}),
       audition_(context, view, guitar_, state_),
+      keyNotes_(context),
       hundred_(context, view, help_, state_, busy_),
       archive_(context, view, help_, state_),
       finder_(context, view, help_),
@@ -46,7 +47,11 @@ AppCore::AppCore(AppContext& context, MainView& view)
     patternTest_ = std::make_unique<PatternTest>(context, view, *drill_, patternControls_);
     setup_ =
         std::make_unique<SetupTab>(context, view, guitar_, course_, archive_, hundred_, *drill_);
-    setup_->OnProfileApplied = [this] { drill_->ApplyProfile(); };
+    setup_->OnProfileApplied = [this] {
+        drill_->ApplyProfile();
+        ShowChordNotation();
+    };
+    setup_->OnConcertPitchChanged = [this] { ShowChordNotation(); };
     audition_.DrillRunning = [this] { return drill_->Running(); };
 }
 
@@ -298,6 +303,11 @@ void AppCore::ShowTab(int position) {
     PCChanging();
     view_.SelectTab(position);
     PCChange(position);
+}
+
+void AppCore::ShowChordNotation() {
+    view_.ShowArchiveChord(archive_.WorkingChord);
+    finder_.ShowChord();
 }
 
 bool AppCore::FormKeyDown(DrillRunner::Key key) {

@@ -22,6 +22,7 @@
 #include "app/core/finder_tab.h"
 #include "app/core/hundred_tab.h"
 #include "app/core/image_answerer.h"
+#include "app/core/key_notes.h"
 #include "app/core/link_dispatcher.h"
 #include "app/core/main_view.h"
 #include "app/core/page_variables.h"
@@ -83,6 +84,9 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     void StepTab(bool backward);
 
     bool FormKeyDown(DrillRunner::Key key);
+    // The detail panels show their chords again, as the concert-pitch offset or the notation
+    // changed.
+    void ShowChordNotation();
     // The housekeeping tick; it schedules the next one itself until the window closes.
     void LRTTimer();
 
@@ -98,6 +102,8 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     ShellState& State() { return state_; }
     BusyCursor& Busy() { return busy_; }
     ChordAudition& Audition() { return audition_; }
+    // The notes played from the detail panels' keyboard and staff.
+    KeyNotes& KeyboardNotes() { return keyNotes_; }
     CourseTab& Course() { return course_; }
     ArchiveTab& Archive() { return archive_; }
     FinderTab& Finder() { return finder_; }
@@ -141,6 +147,7 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     CourseTab course_;
     ImageAnswerer images_;
     ChordAudition audition_;
+    KeyNotes keyNotes_;
     HundredTab hundred_;
     ArchiveTab archive_;
     FinderTab finder_;

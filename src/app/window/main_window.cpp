@@ -156,6 +156,11 @@ void TfmORB::WireControls() {
 
     ArchiveTab& archive = core_->Archive();
     tsArchive->OnNameClick = [&archive] { archive.lblNameClick(); };
+    KeyNotes& notes = core_->KeyboardNotes();
+    for (ChordNotationPanel* panel : {tsArchive->notation.get(), tsFinder->notation.get()}) {
+        panel->OnNoteDown = [&notes](int note) { notes.KeyDown(note); };
+        panel->OnNoteUp = [&notes] { notes.KeyUp(); };
+    }
     tsArchive->pbChordX->OnPress = [&archive](QPoint, Qt::MouseButton) {
         archive.pbChordXMouseDown();
     };
@@ -332,6 +337,19 @@ void TfmORB::ShowArchiveChord(const TDAXChord& chord) {
         name->setStyleSheet({});
     }
     tsArchive->pbChordX->SetChord(chord, ProfileDiagramSettings(context_.CurrentUser()));
+    tsArchive->notation->Show(NotationOf(chord));
+}
+
+void TfmORB::ShowFinderChord(const TDAXChord& chord) {
+    const ChordNotation notation = NotationOf(chord);
+    tsFinder->notation->Show(notation);
+    tsFinder->notation->SetVisible(!notation.Empty());
+}
+
+ChordNotation TfmORB::NotationOf(const TDAXChord& chord) const {
+    return ChordNotationOf(
+        chord, context_.playback.Transposition.load(),
+        NotationFromListPosition(Get(context_.CurrentUser(), setting::kNotation)));
 }
 
 void TfmORB::SetArchiveButtons(const ArchiveButtons& buttons) {

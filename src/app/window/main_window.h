@@ -34,6 +34,7 @@ class TfmORB final : public QMainWindow, public MainView {
     QTabWidget& Pages() { return *PC; }
     CoursePage& Course() { return *tsCourse; }
     ArchivePage& Archive() { return *tsArchive; }
+    FinderPage& Finder() { return *tsFinder; }
     PatternsPage& Patterns() { return *tsPatterns; }
     SetupPage& Setup() { return *tsSetup; }
     DrillPanel& Drill() { return *pnlDrill; }
@@ -61,6 +62,7 @@ class TfmORB final : public QMainWindow, public MainView {
     void ShowArchiveChord(const TDAXChord& chord) override;
     void SetArchiveButtons(const ArchiveButtons& buttons) override;
     void SetChordDrillsVisible(bool visible) override;
+    void ShowFinderChord(const TDAXChord& chord) override;
     void RestorePlacement() override;
     void SavePlacement() override;
     void PrintViewer(ViewerId id) override;
@@ -76,6 +78,9 @@ class TfmORB final : public QMainWindow, public MainView {
     void WireViewer(ViewerId id);
     void WireControls();
     bool KeyPreview(QKeyEvent* key);
+    // The chord's notes as the detail panels show them: at the concert-pitch offset, named in
+    // the profile's notation.
+    ChordNotation NotationOf(const TDAXChord& chord) const;
     // "Export..." of the drill panel: the last drill link into a MIDI or WAV file.
     void ExportDrill();
 
