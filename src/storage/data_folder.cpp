@@ -76,11 +76,41 @@ std::optional<std::string> DataDirArgument(const std::vector<std::string>& args)
     return std::nullopt;
 }
 
-bool EnsureDataFolder(const std::filesystem::path& folder, ErrorLog& log) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder, error)) {
+std::string DataDirArgumentProblem(const std::vector<std::string>& args) {
+    constexpr std::string_view kOption = "--data-dir";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == kOption) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                return "--data-dir needs a folder";
+            }
+            ++i;
+        } else if (arg == "--data-dir=") {
+            return "--data-dir needs a folder";
+        }
+    }
+    return "";
+}
+
+bool EnsureDataFolder(const std::filesystem::path& folder, ErrorLog& log, int* error) {
+    std::error_code code;
+    if (!std::filesystem::exists(folder, code)) {
+        std::filesystem::create_directories(folder, code);
+        if (!code) {
+            // The user's progress is nobody else's business.
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace, code);
+            code.clear();
+        }
+    }
+    if (!code && !std::filesystem::is_directory(folder, code) && !code) {
+        code = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (code) {
         log.LogError(0, "DataFolder");
+        if (error != nullptr) {
+            *error = code.value();
+        }
         return false;
     }
     return true;

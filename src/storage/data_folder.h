@@ -31,9 +31,13 @@ DataFolderInputs DataFolderInputsFromEnvironment(std::string argument);
 
 // The value of "--data-dir DIR" or "--data-dir=DIR" among command-line arguments.
 std::optional<std::string> DataDirArgument(const std::vector<std::string>& args);
+// Why the arguments' "--data-dir" names no folder (it has no value, or an empty one); empty
+// when they have none or a usable one.
+std::string DataDirArgumentProblem(const std::vector<std::string>& args);
 
-// Creates the folder when missing; logs "DataFolder" and returns false when it cannot.
-bool EnsureDataFolder(const std::filesystem::path& folder, ErrorLog& log);
+// Creates the folder when missing, readable by the user alone; logs "DataFolder" and returns
+// false (with the system's error number in `error` when given) when it cannot.
+bool EnsureDataFolder(const std::filesystem::path& folder, ErrorLog& log, int* error = nullptr);
 
 struct DataFiles {
     std::filesystem::path folder;
