@@ -159,7 +159,10 @@ TEST_F(UserProfilesTest, AnUnreadableFileIsKeptAsideBeforeTheFirstSave) {
     UserProfiles profiles = Make();
     profiles.LoadUsers();
     EXPECT_EQ(profiles.LastLoad().from, LoadedFrom::kDamagedFile);
-    EXPECT_EQ(profiles.LastLoad().problem, FileProblem::kDamaged);
+    // Cut short in place: found by its checksum, or (when written later than the checksums, as
+    // another program would) by its structure.
+    EXPECT_TRUE(profiles.LastLoad().problem == FileProblem::kDamaged ||
+                profiles.LastLoad().problem == FileProblem::kChecksum);
     EXPECT_THAT(profiles.ListUsers(false), ElementsAre("Ann"));  // what was read is kept
     ASSERT_TRUE(profiles.SaveUsers());
     EXPECT_EQ(Read(folder_ / "KEL_User.dat.damaged-20261213-0815"), bytes);

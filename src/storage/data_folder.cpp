@@ -1,12 +1,15 @@
 #include "storage/data_folder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
 #include "storage/error_log.h"
+#include "storage/safe_file.h"
 
 namespace kelwise {
 
@@ -114,6 +117,30 @@ bool EnsureDataFolder(const std::filesystem::path& folder, ErrorLog& log, int* e
         return false;
     }
     return true;
+}
+
+}  // namespace kelwise
+
+namespace kelwise {
+
+bool FolderWritable(const std::filesystem::path& folder, int& error) {
+    const std::filesystem::path probe = TemporaryNameFor(folder / ".kelwise-write-test");
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+void RemoveLeftovers(const DataFiles& files) {
+    for (const std::filesystem::path& file :
+         {files.UserFile(), files.UserFileChecksums(), files.InitFile(), files.ErrorLogFile(),
+          files.folder / ".kelwise-write-test"}) {
+        RemoveLeftoverTemporaries(file);
+    }
 }
 
 }  // namespace kelwise

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +28,15 @@ std::string Read(const fs::path& path) {
 
 void Write(const fs::path& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Writes as a program that keeps no checksums would: after them.
+void WriteAfterChecksums(const fs::path& path, std::string_view bytes) {
+    Write(path, bytes);
+    const fs::path sidecar = path.string() + ".sha256";
+    if (fs::exists(sidecar)) {
+        fs::last_write_time(path, fs::last_write_time(sidecar) + std::chrono::seconds(2));
+    }
 }
 
 ino_t InodeOf(const fs::path& path) {
@@ -111,9 +121,9 @@ TEST_F(ItemFileStoreTest, ADamagedFileGivesWayToTheBackupWhichNoLaterSaveLoses) 
              fs::remove(sidecar_);
          },
          FileProblem::kDamaged, true},
-        {"cut short", [&] { Write(file_, Read(file_).substr(0, 60)); }, FileProblem::kDamaged,
-         true},
-        {"emptied", [&] { Write(file_, ""); }, FileProblem::kEmpty, false},
+        {"cut short", [&] { WriteAfterChecksums(file_, Read(file_).substr(0, 60)); },
+         FileProblem::kDamaged, true},
+        {"emptied", [&] { WriteAfterChecksums(file_, ""); }, FileProblem::kEmpty, false},
         {"a FIFO",
          [&] {
              fs::remove(file_);
@@ -162,7 +172,7 @@ TEST_F(ItemFileStoreTest, ADamagedFileGivesWayToTheBackupWhichNoLaterSaveLoses) 
 TEST_F(ItemFileStoreTest, WithoutAGoodBackupWhatCanBeReadIsKept) {
     Run({"older", "good"});
     const std::string good = Read(file_);
-    Write(file_, good.substr(0, good.size() - 2));
+    WriteAfterChecksums(file_, good.substr(0, good.size() - 2));
     Write(backup_, "no tree");
     StoreLoad how;
     ItemFileStore store(file_, log_);

@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/core/collection_woods.h"
 #include "app/core/command_queue.h"
@@ -61,8 +63,8 @@ class AppContext {
     AppContext& operator=(const AppContext&) = delete;
 
     // Module shutdown: stops the playback thread, stores the profile selection and writes the
-    // user file, writes the init store and the error log. Runs once; the destructor runs it when
-    // nobody did.
+    // user file (asking whether to try again when that fails), writes the init store and the
+    // error log. Runs once; the destructor runs it when nobody did.
     void Shutdown();
 
     AppPlatform& platform;
@@ -91,9 +93,15 @@ class AppContext {
     TFileColl woodFiles;
     CollectionWoods woods;
 
+    // What the user must hear of the data folder from the start-up (a damaged progress file, a
+    // folder that cannot be written ...), shown once the window is there.
+    std::vector<std::string> startupNotices;
+
     TDAXUser& CurrentUser() { return profiles.CurrentUser(); }
 
   private:
+    void CheckDataFolder();
+
     bool shutDown_ = false;
 };
 

@@ -35,7 +35,9 @@ AppCore::AppCore(AppContext& context, MainView& view)
       hundred_(context, view, help_, state_, busy_),
       archive_(context, view, help_, state_),
       finder_(context, view, help_),
-      dispatcher_(*this, state_) {
+      dispatcher_(*this, state_),
+      autosave_(context.profiles, context.platform.clock,
+                [this](const std::string& text) { ShowNotice(text); }) {
     busy_.SetHook([this](bool busy) { view_.SetBusy(busy); });
     LoadBuiltIn(ImgColl, "ImgColl");
     LoadBuiltIn(FileColl, "FileColl");
@@ -79,8 +81,9 @@ void AppCore::FormCreate() {
     hundred_.Rebuild();
     course_.Refresh();
 
-    // Creates the user file on a first run.
-    context_.profiles.SaveUsers();
+    // Creates the user file on a first run, and puts restored progress in place of a damaged
+    // file.
+    autosave_.SaveNow();
     view_.Viewer(ViewerId::Hundred)
         .SetWidth(std::max(kMinGroupsWidth,
                            context_.initStore.InitReadInt(kGroupsWidthKey, kMinGroupsWidth)));
@@ -110,6 +113,22 @@ void AppCore::FinishFirstShow() {
     view_.SelectTab(stored >= 0 && stored < view_.VisibleTabCount() ? stored : 0);
     view_.SetCaption(WindowCaption());
     PostCommand(kCmdCloseSplash, 0);
+    firstShowDone_ = true;
+    std::vector<std::string> notices = std::move(context_.startupNotices);
+    context_.startupNotices.clear();
+    notices.insert(notices.end(), pendingNotices_.begin(), pendingNotices_.end());
+    pendingNotices_.clear();
+    for (const std::string& notice : notices) {
+        context_.platform.dialogs.ShowMessage(notice);
+    }
+}
+
+void AppCore::ShowNotice(const std::string& text) {
+    if (!firstShowDone_) {
+        pendingNotices_.push_back(text);
+        return;
+    }
+    context_.platform.dialogs.ShowMessage(text);
 }
 
 bool AppCore::FormCloseQuery() {
@@ -306,6 +325,7 @@ void AppCore::LRTTimer() {
         guitar_.HideHoverAfter(kHoverTimeoutMs);
         drill_->Housekeeping();
         setup_->Housekeeping();
+        autosave_.Tick();
     }
     tickRunning_ = false;
     later_.After(kHousekeepingMs, [this] { LRTTimer(); });
@@ -352,6 +372,8 @@ void AppCore::SetDrillDisplay(int choice) {
 
 void AppCore::Evaluate(std::string_view rating) {
     drill_->Evaluate(rating);
+    // A rating is the work of a whole drill: on the disk before anything else can happen.
+    autosave_.SaveNow();
 }
 
 void AppCore::StartMixer() {

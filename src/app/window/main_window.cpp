@@ -161,6 +161,10 @@ void TfmORB::ExportDrill() {
     if (link.empty()) {
         return;
     }
+    if (unattended_ != nullptr) {
+        *unattended_ << "kelwise: would ask where to export the drill\n";
+        return;
+    }
     const QString file = QFileDialog::getSaveFileName(this, "Export drill", "drill.mid",
                                                       "MIDI file (*.mid);;WAV file (*.wav)");
     if (file.isEmpty()) {
@@ -363,6 +367,10 @@ void TfmORB::SavePlacement() {
 }
 
 void TfmORB::PrintViewer(ViewerId id) {
+    if (unattended_ != nullptr) {
+        *unattended_ << "kelwise: would print the page of " << ViewerName(id) << "\n";
+        return;
+    }
     View(id).PrintWithDialog();
 }
 
