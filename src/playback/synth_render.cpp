@@ -135,7 +135,7 @@ bool RenderWav(const std::vector<TimedMessage>& messages, const RenderOptions& o
     std::size_t done = 0;
     int percent = 0;
     const auto writeFailed = [&] {
-        reason = "cannot write " + path.string() + ": " + file.Reason();
+        reason = "cannot write '" + path.string() + "': " + file.Reason();
         return false;
     };
     if (!file.Open()) {

@@ -340,7 +340,7 @@ ReadStatus ReadRegularFile(const path& file, std::string& bytes, Links links) {
     }
     const int fd = ::open(file.c_str(), flags);
     if (fd < 0) {
-        if (errno == ENOENT) {
+        if (errno == ENOENT || errno == ENOTDIR) {
             return ReadStatus::kMissing;
         }
         return errno == ELOOP || errno == ENXIO ? ReadStatus::kNotRegular : ReadStatus::kFailed;

@@ -16,6 +16,7 @@
 #include "storage/error_log.h"
 #include "storage/item_tree.h"
 #include "testing/faulty_files.h"
+#include "testing/file_size_limit.h"
 #include "testing/scratch_folder.h"
 
 namespace kelwise {
@@ -156,27 +157,6 @@ mode_t Umask() {
     ::umask(mask);
     return mask;
 }
-
-// Files may grow to `bytes` only, as on a nearly full disk: writes beyond fail (EFBIG) instead
-// of ending the process.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = SIG_DFL;
-};
 
 TEST_F(SafeFileTest, DataFilesArePrivateAndOutputsFollowTheUmask) {
     ASSERT_TRUE(SaveFile(target_, new_, {{}, {}, FileAccess::kPrivate}).Saved());

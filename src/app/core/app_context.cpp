@@ -62,6 +62,7 @@ void AppContext::CheckDataFolder() {
     // The data folder holds the init store, the user file and the error log.
     int error = 0;
     if (!EnsureDataFolder(files.folder, log, &error) || !FolderWritable(files.folder, error)) {
+        dataFolderWritable = false;
         startupNotices.push_back(FolderNotWritableNotice(files.folder, error));
     }
     const std::pair<std::filesystem::path, const char*> layoutFiles[] = {

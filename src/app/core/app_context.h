@@ -96,6 +96,8 @@ class AppContext {
     // What the user must hear of the data folder from the start-up (a damaged progress file, a
     // folder that cannot be written ...), shown once the window is there.
     std::vector<std::string> startupNotices;
+    // False when the data folder could not be written at start-up (and the user was told).
+    bool dataFolderWritable = true;
 
     TDAXUser& CurrentUser() { return profiles.CurrentUser(); }
 

@@ -36,8 +36,9 @@ AppCore::AppCore(AppContext& context, MainView& view)
       archive_(context, view, help_, state_),
       finder_(context, view, help_),
       dispatcher_(*this, state_),
-      autosave_(context.profiles, context.platform.clock,
-                [this](const std::string& text) { ShowNotice(text); }) {
+      autosave_(
+          context.profiles, context.platform.clock,
+          [this](const std::string& text) { ShowNotice(text); }, !context.dataFolderWritable) {
     busy_.SetHook([this](bool busy) { view_.SetBusy(busy); });
     LoadBuiltIn(ImgColl, "ImgColl");
     LoadBuiltIn(FileColl, "FileColl");

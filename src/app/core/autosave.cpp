@@ -7,8 +7,8 @@
 namespace kelwise {
 
 AutoSave::AutoSave(UserProfiles& profiles, const Clock& clock,
-                   std::function<void(const std::string&)> tell)
-    : profiles_(profiles), clock_(clock), tell_(std::move(tell)) {}
+                   std::function<void(const std::string&)> tell, bool failureTold)
+    : profiles_(profiles), clock_(clock), tell_(std::move(tell)), failureTold_(failureTold) {}
 
 void AutoSave::Tick() {
     const std::int64_t now = clock_.TickMs();

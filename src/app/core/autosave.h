@@ -21,9 +21,10 @@ class AutoSave {
   public:
     static constexpr std::int64_t kCheckMs = 2000;
 
-    // `tell` shows a message to the user.
+    // `tell` shows a message to the user; with `failureTold` the first failure is not told
+    // (the user knows already that the folder cannot be written).
     AutoSave(UserProfiles& profiles, const Clock& clock,
-             std::function<void(const std::string&)> tell);
+             std::function<void(const std::string&)> tell, bool failureTold = false);
 
     // From the housekeeping tick.
     void Tick();
