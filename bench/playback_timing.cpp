@@ -113,7 +113,9 @@ int main(int argc, char** argv) {
             worstError = errors.back();
             worst = i;
         }
-        over += errors.back() > 0.5 ? 1 : 0;
+        if (errors.back() > 0.5) {
+            ++over;
+        }
     }
     mismatched += std::max(real.size(), ideal.size()) - common;
 

@@ -32,6 +32,7 @@ packages=(
   librtmidi-dev
   libasound2-dev
   timgm6mb-soundfont
+  clang-format
 )
 fuzz_packages=(
   clang-14

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string_view>
 
+#include "base/command_codes.h"
+
 namespace kelwise {
 
 class KeyState {
@@ -48,7 +50,7 @@ namespace kelwise {
 class CommandSink {
   public:
     virtual ~CommandSink() = default;
-    virtual void PostCommand(int code, int argument) = 0;
+    virtual void PostCommand(CommandCode code, int argument) = 0;
 };
 
 // Messages and confirmations the user must see. The window shows them as message boxes; tests

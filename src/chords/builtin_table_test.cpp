@@ -143,8 +143,8 @@ std::vector<std::string> FingeringProblems(std::string_view frets, std::string_v
     if (frets.size() != 6 || fingers.size() != 6) {
         return {"fret or finger string is not six characters"};
     }
-    std::map<int, std::vector<int>> stringsOfFinger;  // finger -> string positions 0..5
-    for (int p = 0; p < 6; ++p) {
+    std::map<int, std::vector<std::size_t>> stringsOfFinger;  // finger -> string positions 0..5
+    for (std::size_t p = 0; p < 6; ++p) {
         const bool played = frets[p] >= '0' && frets[p] <= '4';
         const bool fingered = fingers[p] >= '1' && fingers[p] <= '4';
         if (played && !fingered) {
@@ -158,12 +158,12 @@ std::vector<std::string> FingeringProblems(std::string_view frets, std::string_v
     std::map<int, int> columnOfFinger;
     for (const auto& [finger, positions] : stringsOfFinger) {
         const int column = frets[positions.front()] - '0';
-        for (int p : positions) {
+        for (std::size_t p : positions) {
             if (frets[p] - '0' != column) {
                 problems.push_back("finger " + std::to_string(finger) + " on two columns");
             }
         }
-        for (int p = positions.front(); p <= positions.back(); ++p) {
+        for (std::size_t p = positions.front(); p <= positions.back(); ++p) {
             const bool under = frets[p] >= '0' && frets[p] <= '4' && frets[p] - '0' >= column;
             if (!under) {
                 problems.push_back("barre of finger " + std::to_string(finger) +

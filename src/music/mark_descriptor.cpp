@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/numbers.h"
 #include "music/pitch.h"
 
 namespace kelwise {
@@ -28,13 +29,13 @@ int Get(std::uint32_t word, Field f) {
 
 std::string_view ModifierSuffix(int modifier) {
     static constexpr std::array<const char*, 7> kSuffix = {"", "b", "#", "bb", "##", "-", "+"};
-    return (modifier >= 1 && modifier <= 6) ? kSuffix[modifier] : "";
+    return (modifier >= 1 && modifier <= 6) ? At(kSuffix, modifier) : "";
 }
 
 std::string_view ModifierPrefix(int modifier) {
     static constexpr std::array<const char*, 9> kPrefix = {"m", "M", "d", "A", "P",
                                                            "+", "-", "b", "#"};
-    return (modifier >= 7 && modifier <= 15) ? kPrefix[modifier - 7] : "";
+    return (modifier >= 7 && modifier <= 15) ? At(kPrefix, modifier - 7) : "";
 }
 
 }  // namespace
@@ -83,7 +84,7 @@ std::string LabelText(const MarkDescriptor& mark, Notation notation) {
     if (kind >= label::kEnglish && kind <= label::kFrench) {
         static constexpr std::array<Notation, 4> kKindNotation = {
             Notation::English, Notation::German, Notation::Italian, Notation::French};
-        std::string name(NaturalName(kKindNotation[kind - label::kEnglish], mark.value));
+        std::string name(NaturalName(At(kKindNotation, kind - label::kEnglish), mark.value));
         // The note kinds know only the four accidentals.
         if (mark.modifier >= 1 && mark.modifier <= 4) {
             name += ModifierSuffix(mark.modifier);
@@ -127,8 +128,8 @@ MarkDescriptor DegreeLabelStyle(int semitones, bool isRoot) {
     MarkDescriptor m = ChordToneStyle(isRoot);
     const int pc = PitchClass(semitones);
     m.kind = label::kRoman;
-    m.value = kNumeral[pc];
-    m.modifier = kFlat[pc] ? kFlatPrefixModifier : 0;
+    m.value = At(kNumeral, pc);
+    m.modifier = At(kFlat, pc) ? kFlatPrefixModifier : 0;
     return m;
 }
 

@@ -1,6 +1,6 @@
 #include "playback/beat_clock.h"
 
-#include "playback/playback_commands.h"
+#include "base/command_codes.h"
 
 namespace kelwise {
 namespace {
@@ -162,7 +162,7 @@ void BeatClock::Tick() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     State& s = state_;
     if (s.subStep == 0) {
-        Post(kCmdBeatPosition, BeatPositionValue(s));
+        Post(CommandCode::BeatPosition, BeatPositionValue(s));
     }
     ++s.subStep;
     if (s.subStep >= s.subStepsPerBeat) {
@@ -190,17 +190,17 @@ void BeatClock::Beat(State& s) {
 
     AdvanceStep(s);
     if (s.tempoNotify && s.tempoNotifyEvery > 0 && s.stepIndex % s.tempoNotifyEvery == 0) {
-        Post(kCmdTempoPoint, 0);
+        Post(CommandCode::TempoPoint, 0);
     }
     if (s.stepIndex >= s.stepCount) {
         s.stepIndex = 0;
         if (!s.freeRunning) {
             s.stopped = true;
-            Post(kCmdBeatPosition, 0);
+            Post(CommandCode::BeatPosition, 0);
         }
     }
     if (!s.stopped) {
-        Post(kCmdStepChanged, 0);
+        Post(CommandCode::StepChanged, 0);
         s.currentNotes = s.StepNotes(s.stepIndex);
         s.displayNotes = s.currentNotes;
     }
@@ -258,7 +258,7 @@ void BeatClock::AdvanceStep(State& s) {
     }
 }
 
-void BeatClock::Post(int code, int argument) {
+void BeatClock::Post(CommandCode code, int argument) {
     if (target_) {
         target_->PostCommand(code, argument);
     }

@@ -150,7 +150,7 @@ class BeatClock {
   private:
     void Beat(State& s);
     void AdvanceStep(State& s);
-    void Post(int code, int argument);
+    void Post(CommandCode code, int argument);
 
     std::recursive_mutex mutex_;
     State state_;

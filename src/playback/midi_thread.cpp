@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/command_codes.h"
 #include "playback/midi_message.h"
-#include "playback/playback_commands.h"
 
 namespace kelwise {
 namespace {
@@ -85,7 +85,7 @@ void TMidiThread::Run() {
     }
 
     if (stopping_) {
-        Post(kCmdRunEnded, 100);
+        Post(CommandCode::RunEnded, kRunFinished);
     }
     // A run that ended by itself keeps its schedule to the last message; a stopped one pauses
     // from now.
@@ -142,7 +142,7 @@ bool TMidiThread::CountIn() {
             ReportNoteOnResult(
                 Send(NoteOnWord(kPercussionChannel, kCountInNote, kCountInVelocity)));
             ++clicks_;
-            Post(kCmdCountInClick, clicks_);
+            Post(CommandCode::CountInClick, clicks_);
         }
         WaitForNext();
         passStart = next_;
@@ -312,10 +312,10 @@ void TMidiThread::ReportNoteOnResult(int result) {
         return;
     }
     errorPosted_ = true;
-    Post(kCmdMidiSendError, ErrorBoxNumber(result));
+    Post(CommandCode::MidiSendError, ErrorBoxNumber(result));
 }
 
-void TMidiThread::Post(int code, int argument) {
+void TMidiThread::Post(CommandCode code, int argument) {
     if (target_) {
         target_->PostCommand(code, argument);
     }

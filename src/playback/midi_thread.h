@@ -70,7 +70,7 @@ class TMidiThread {
     bool StrikeNote(int note, int channel, int velocity);
     void ReleaseChannel(int channel, const NoteString& keep);
     void ReportNoteOnResult(int result);
-    void Post(int code, int argument);
+    void Post(CommandCode code, int argument);
 
     BeatClock& clock_;
     MidiSink* midiOut_;

@@ -8,10 +8,10 @@
 #include <functional>
 #include <set>
 
+#include "base/command_codes.h"
 #include "playback/groove.h"
 #include "playback/midi_message.h"
 #include "playback/offline_player.h"
-#include "playback/playback_commands.h"
 #include "playback/playback_test_support.h"
 
 namespace kelwise {
@@ -130,15 +130,15 @@ TEST_F(MidiThreadTest, CountInClicksOnEveryBeatThenTheGrooveStartsABeatLater) {
                 ElementsAre(25, 1025, 2025, 3025, 4025));
     EXPECT_EQ(clicks[0].word, NoteOnWord(9, 37, 64));  // the click is never humanised
     EXPECT_EQ(clicks[4].word, NoteOnWord(9, 35, 95));
-    EXPECT_THAT(commands.ArgumentsOf(kCmdCountInClick), ElementsAre(1, 2, 3, 4));
-    EXPECT_EQ(commands.Commands().front(), (Command{kCmdCountInClick, 1}));
+    EXPECT_THAT(commands.ArgumentsOf(CommandCode::CountInClick), ElementsAre(1, 2, 3, 4));
+    EXPECT_EQ(commands.Commands().front(), (Command{CommandCode::CountInClick, 1}));
 }
 
 TEST_F(MidiThreadTest, SixFourMetreClicksOncePerBeat) {
     Steps({kChordA});
     clock.SetMetre(1, 2, 3);
     player.Play(2);
-    EXPECT_THAT(commands.ArgumentsOf(kCmdCountInClick), ElementsAre(1, 2));
+    EXPECT_THAT(commands.ArgumentsOf(CommandCode::CountInClick), ElementsAre(1, 2));
 }
 
 TEST_F(MidiThreadTest, DownStrokeRisesAndUpStrokeFallsEndingATenthIntoTheSubBeat) {
@@ -279,8 +279,9 @@ TEST_F(MidiThreadTest, SequenceEndPlaysOneMoreSubBeatOfDrumsThenReleasesAndPosts
 
     const std::vector<Command> posted = commands.Commands();
     ASSERT_GE(posted.size(), 2u);
-    EXPECT_EQ(posted.back(), (Command{kCmdRunEnded, 100}));
-    EXPECT_NE(std::find(posted.begin(), posted.end(), Command{kCmdBeatPosition, 0}), posted.end());
+    EXPECT_EQ(posted.back(), (Command{CommandCode::RunEnded, 100}));
+    EXPECT_NE(std::find(posted.begin(), posted.end(), Command{CommandCode::BeatPosition, 0}),
+              posted.end());
 }
 
 TEST_F(MidiThreadTest, FreeRunningNeitherCountsInNorEnds) {
@@ -288,8 +289,8 @@ TEST_F(MidiThreadTest, FreeRunningNeitherCountsInNorEnds) {
     EverySubBeat(3);
     FreeRunUntil(20 * 1000 * kMs);  // five times through the sequence
     const Messages messages = player.Play(4);
-    EXPECT_TRUE(commands.ArgumentsOf(kCmdCountInClick).empty());
-    EXPECT_TRUE(commands.ArgumentsOf(kCmdRunEnded).empty());
+    EXPECT_TRUE(commands.ArgumentsOf(CommandCode::CountInClick).empty());
+    EXPECT_TRUE(commands.ArgumentsOf(CommandCode::RunEnded).empty());
     EXPECT_EQ(Select(messages, NoteOnsOn(9)).size(), 79u);  // 250 ms .. 19750 ms
     EXPECT_EQ(messages.back().time, 20100 * kMs);  // stopped at 20 s, silenced 100 ms later
 }
@@ -372,7 +373,7 @@ TEST(MidiThreadErrors, FailedNoteOnIsPostedOnceAsTheMessageBoxNumber) {
         OfflinePlayer player(clock, &commands, random);
         player.FailSendsFrom(0, c.result);
         player.Play(4);
-        EXPECT_THAT(commands.ArgumentsOf(kCmdMidiSendError), ElementsAreArray(c.posted))
+        EXPECT_THAT(commands.ArgumentsOf(CommandCode::MidiSendError), ElementsAreArray(c.posted))
             << c.result;
     }
 }
@@ -436,9 +437,9 @@ TEST(MidiThreadSilent, WithoutAnOutputTheRunStillTicksAndReportsNothing) {
     const std::atomic<int> transposition{0};
     TMidiThread thread({clock, nullptr, &commands, timing, bass, random, transposition, 4});
     thread.Run();
-    EXPECT_THAT(commands.ArgumentsOf(kCmdCountInClick), ElementsAre(1, 2, 3, 4));
-    EXPECT_EQ(commands.ArgumentsOf(kCmdRunEnded), std::vector<int>{100});
-    EXPECT_TRUE(commands.ArgumentsOf(kCmdMidiSendError).empty());
+    EXPECT_THAT(commands.ArgumentsOf(CommandCode::CountInClick), ElementsAre(1, 2, 3, 4));
+    EXPECT_EQ(commands.ArgumentsOf(CommandCode::RunEnded), std::vector<int>{100});
+    EXPECT_TRUE(commands.ArgumentsOf(CommandCode::MidiSendError).empty());
 }
 
 }  // namespace

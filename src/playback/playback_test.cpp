@@ -8,8 +8,8 @@
 #include <chrono>
 #include <thread>
 
+#include "base/command_codes.h"
 #include "playback/midi_message.h"
-#include "playback/playback_commands.h"
 #include "playback/playback_test_support.h"
 #include "playback/recording_output.h"
 
@@ -61,8 +61,8 @@ TEST_F(PlaybackTest, RunEndsByItselfAfterCountInAndSequence) {
     playback.StopPlayback();
     EXPECT_FALSE(playback.PlaybackThread());
 
-    EXPECT_THAT(commands.ArgumentsOf(kCmdCountInClick), ElementsAre(1, 2));
-    EXPECT_EQ(commands.Commands().back(), (Command{kCmdRunEnded, 100}));
+    EXPECT_THAT(commands.ArgumentsOf(CommandCode::CountInClick), ElementsAre(1, 2));
+    EXPECT_EQ(commands.Commands().back(), (Command{CommandCode::RunEnded, 100}));
     const std::vector<TimedMessage> messages = output.Messages();
     // Late sub-beats are dropped, never lost from the count: all 16 and the extra one play.
     EXPECT_EQ(Count(messages, [](std::uint32_t w) { return w == NoteOnWord(9, 37, 64); }), 2u);
@@ -103,8 +103,8 @@ TEST_F(PlaybackTest, StopWhileTheUiKeepsChangingThingsEndsCleanly) {
         }
     }
     EXPECT_EQ(messages.back().word, NoteOffWord(15, 127));
-    EXPECT_TRUE(commands.ArgumentsOf(kCmdRunEnded).empty());
-    EXPECT_TRUE(commands.ArgumentsOf(kCmdCountInClick).empty());
+    EXPECT_TRUE(commands.ArgumentsOf(CommandCode::RunEnded).empty());
+    EXPECT_TRUE(commands.ArgumentsOf(CommandCode::CountInClick).empty());
 }
 
 TEST_F(PlaybackTest, SecondStartWhilePlayingChangesNothingAndARestartPlaysAgain) {
@@ -139,9 +139,9 @@ TEST_F(PlaybackTest, DestroyingWhilePlayingWaitsForTheThread) {
 TEST_F(PlaybackTest, WithoutAnOutputTheRunIsSilentButStillEnds) {
     playback.StartPlayback(nullptr, 1);
     const Playback::RunStats stats = playback.WaitForRunEnd();
-    EXPECT_THAT(commands.ArgumentsOf(kCmdCountInClick), ElementsAre(1));
-    EXPECT_EQ(commands.Commands().back(), (Command{kCmdRunEnded, 100}));
-    EXPECT_TRUE(commands.ArgumentsOf(kCmdMidiSendError).empty());
+    EXPECT_THAT(commands.ArgumentsOf(CommandCode::CountInClick), ElementsAre(1));
+    EXPECT_EQ(commands.Commands().back(), (Command{CommandCode::RunEnded, 100}));
+    EXPECT_TRUE(commands.ArgumentsOf(CommandCode::MidiSendError).empty());
     EXPECT_GT(stats.endNs, stats.startNs);
     playback.StopPlayback();
 }

@@ -113,7 +113,7 @@ void AppCore::FinishFirstShow() {
     const int stored = Get(context_.CurrentUser(), setting::kActiveTab);
     view_.SelectTab(stored >= 0 && stored < view_.VisibleTabCount() ? stored : 0);
     view_.SetCaption(WindowCaption());
-    PostCommand(kCmdCloseSplash, 0);
+    PostCommand(CommandCode::CloseSplash, 0);
     firstShowDone_ = true;
     std::vector<std::string> notices = std::move(context_.startupNotices);
     context_.startupNotices.clear();
@@ -155,35 +155,36 @@ void AppCore::FormDestroy() {
 
 int AppCore::DrainCommands() {
     return context_.commands.Drain(
-        [this](int code, int argument) { HandleCommand(code, argument); });
+        [this](CommandCode code, int argument) { HandleCommand(code, argument); });
 }
 
-void AppCore::HandleCommand(int code, int argument) {
+void AppCore::HandleCommand(CommandCode code, int argument) {
+    using enum CommandCode;
     switch (code) {
-        case kCmdOpenArchiveChord:
+        case OpenArchiveChord:
             archive_.OpenChord(argument);
             break;
-        case kCmdReapplyProfile:
-        case kCmdMidiDeviceButton:
+        case ReapplyProfile:
+        case MidiDeviceButton:
             setup_->HandleCommand(code, argument);
             break;
-        case 41:
-        case 51:
-        case 69:
-        case 76:
-        case 107:
-        case 108:
-        case 109:
-        case 112:
-        case 114:
-        case 121:
-        case 125:
+        case RunEnded:
+        case ClearDrillMarks:
+        case StepChanged:
+        case CountInClick:
+        case LaunchPendingDrill:
+        case BeatPosition:
+        case RefreshHover:
+        case RepeatDrill:
+        case RestorePointer:
+        case StartPlayback:
+        case TempoPoint:
             drill_->HandleCommand(code, argument);
             break;
-        case kCmdPlayWorkingChord:
+        case PlayWorkingChord:
             audition_.AuditionChord(archive_.WorkingChord, true);
             break;
-        case 88:
+        case PlayArchiveChord:
             // The chord sounds at the first fret; the archive keeps its own position.
             if (const TDAXChord* chord = context_.archive.Get(argument)) {
                 TDAXChord copy = *chord;
@@ -191,41 +192,46 @@ void AppCore::HandleCommand(int code, int argument) {
                 audition_.AuditionChord(copy, true);
             }
             break;
-        case 106:
+        case ResetMidiOut:
             context_.midiOut.ResetMidiOut();
             break;
-        case 110:
+        case GroupAdded:
             StopAll();
             view_.SelectTab(kTab100);
             hundred_.Rebuild();
             view_.Viewer(ViewerId::Hundred).ScrollToEnd();
             break;
-        case kCmdCloseSplash:
+        case CloseSplash:
             later_.After(kSplashCloseDelay, [this] { context_.platform.splash.Close(); });
             break;
-        case 118:
+        case SaveUserGroups:
             context_.groups.SaveUserGroups(context_.CurrentUser());
             break;
-        case kCmdDelayedRelease:
+        case DelayedRelease:
             audition_.DelayedRelease(argument);
             break;
-        case 131:
+        case MidiSendError:
             // A failed Note On of the playback thread; the number says which failure.
             context_.platform.dialogs.ShowMessage(std::to_string(argument));
             break;
-        case kCmdShowArchiveSkills:
+        case ShowArchiveSkills:
             archive_.SetSkillPictures(true);
             break;
-        case kCmdHideArchiveSkills:
+        case HideArchiveSkills:
             archive_.SetSkillPictures(false);
             break;
+        case StudyAdded:
+        case StudyChanged:
+            // They refresh a view no tab shows.
+        case SelectOwnDrill:
+            // No page lists the profile's own drills.
         default:
-            // 111 and 117 refresh a view no tab shows; anything else is no command.
+            // Anything else is no command.
             break;
     }
 }
 
-void AppCore::PostCommand(int code, int argument) {
+void AppCore::PostCommand(CommandCode code, int argument) {
     context_.commands.PostCommand(code, argument);
 }
 

@@ -44,7 +44,6 @@ inline constexpr int kHoverTimeoutMs = 10000;
 // The first show waits this long before it arranges the tabs.
 inline constexpr int kSettleMs = 2000;
 inline constexpr int kSplashCloseDelay = 300;
-inline constexpr int kCmdCloseSplash = 115;
 
 class AppCore final : public LinkActions, public GroupLinkHost {
   public:
@@ -62,7 +61,7 @@ class AppCore final : public LinkActions, public GroupLinkHost {
 
     // Runs the posted commands; returns how many ran.
     int DrainCommands();
-    void HandleCommand(int code, int argument);
+    void HandleCommand(CommandCode code, int argument);
 
     // Events of the viewers, by viewer. The course viewers go through the course engine once it
     // has taken them over; HMap has a dispatcher of its own; every other viewer goes to
@@ -116,7 +115,7 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     Continuations& Later() { return later_; }
 
     // LinkActions
-    void PostCommand(int code, int argument) override;
+    void PostCommand(CommandCode code, int argument) override;
     void ShowParamChord(std::string_view text, bool play) override;
     void OpenAddress(std::string_view address) override;
     void PrintArchive() override;

@@ -141,7 +141,7 @@ void ChordAudition::Strum(const std::shared_ptr<Run>& run, int index) {
         --index;
     }
     if (index < 0) {
-        context_.commands.PostCommand(kCmdDelayedRelease, run->generation);
+        context_.commands.PostCommand(CommandCode::DelayedRelease, run->generation);
         return;
     }
     Sound(*run, index);

@@ -6,7 +6,7 @@ CommandQueue::CommandQueue() {
     pending_.reserve(kReserved);
 }
 
-void CommandQueue::PostCommand(int code, int argument) {
+void CommandQueue::PostCommand(CommandCode code, int argument) {
     bool wasEmpty = false;
     {
         const std::lock_guard lock(mutex_);
@@ -20,7 +20,7 @@ void CommandQueue::PostCommand(int code, int argument) {
     }
 }
 
-int CommandQueue::Drain(const std::function<void(int code, int argument)>& handler) {
+int CommandQueue::Drain(const std::function<void(CommandCode code, int argument)>& handler) {
     if (draining_) {
         return 0;
     }

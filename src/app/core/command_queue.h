@@ -16,7 +16,7 @@
 namespace kelwise {
 
 struct PostedCommand {
-    int code = 0;
+    CommandCode code{};
     int argument = 0;
 };
 
@@ -30,12 +30,12 @@ class CommandQueue final : public CommandSink {
     // thread posts.
     void SetWakeUp(std::function<void()> wakeUp) { wakeUp_ = std::move(wakeUp); }
 
-    void PostCommand(int code, int argument) override;
+    void PostCommand(CommandCode code, int argument) override;
 
     // Runs `handler` for each waiting command, in posting order, until the queue is empty. A
     // drain started from inside a handler returns at once: the running drain carries on with
     // what was posted. Returns how many commands ran. UI thread only.
-    int Drain(const std::function<void(int code, int argument)>& handler);
+    int Drain(const std::function<void(CommandCode code, int argument)>& handler);
 
     bool Empty() const;
     std::size_t Size() const;

@@ -9,21 +9,22 @@
 namespace kelwise {
 namespace {
 
-using Ran = std::vector<std::pair<int, int>>;
+using Ran = std::vector<std::pair<CommandCode, int>>;
+using enum CommandCode;
 
 TEST(CommandQueue, RunsCommandsInPostingOrderIncludingThosePostedWhileRunning) {
     CommandQueue queue;
     Ran ran;
-    queue.PostCommand(20, 23);
-    queue.PostCommand(72, 0);
-    const int count = queue.Drain([&](int code, int argument) {
+    queue.PostCommand(OpenArchiveChord, 23);
+    queue.PostCommand(PlayWorkingChord, 0);
+    const int count = queue.Drain([&](CommandCode code, int argument) {
         ran.emplace_back(code, argument);
-        if (code == 20) {
-            queue.PostCommand(122, 1);  // joins the end, after 72
+        if (code == OpenArchiveChord) {
+            queue.PostCommand(DelayedRelease, 1);  // joins the end, after PlayWorkingChord
         }
     });
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(ran, (Ran{{20, 23}, {72, 0}, {122, 1}}));
+    EXPECT_EQ(ran, (Ran{{OpenArchiveChord, 23}, {PlayWorkingChord, 0}, {DelayedRelease, 1}}));
     EXPECT_TRUE(queue.Empty());
 }
 
@@ -31,11 +32,11 @@ TEST(CommandQueue, WakesOncePerBatchAndAgainAfterADrain) {
     CommandQueue queue;
     int wakeUps = 0;
     queue.SetWakeUp([&] { ++wakeUps; });
-    queue.PostCommand(1, 0);
-    queue.PostCommand(2, 0);
+    queue.PostCommand(StepChanged, 0);
+    queue.PostCommand(BeatPosition, 0);
     EXPECT_EQ(wakeUps, 1);
-    queue.Drain([](int, int) {});
-    queue.PostCommand(3, 0);
+    queue.Drain([](CommandCode, int) {});
+    queue.PostCommand(StepChanged, 0);
     EXPECT_EQ(wakeUps, 2);
 }
 
@@ -44,16 +45,16 @@ TEST(CommandQueue, ADrainInsideAHandlerLeavesTheCommandsToTheRunningDrain) {
     CommandQueue queue;
     Ran ran;
     int nested = -1;
-    queue.PostCommand(1, 0);
-    queue.PostCommand(2, 0);
-    queue.Drain([&](int code, int argument) {
+    queue.PostCommand(MidiSendError, 3);
+    queue.PostCommand(StepChanged, 0);
+    queue.Drain([&](CommandCode code, int argument) {
         ran.emplace_back(code, argument);
-        if (code == 1) {
-            nested = queue.Drain([&](int c, int a) { ran.emplace_back(-c, a); });
+        if (code == MidiSendError) {
+            nested = queue.Drain([&](CommandCode c, int a) { ran.emplace_back(c, -a); });
         }
     });
     EXPECT_EQ(nested, 0);
-    EXPECT_EQ(ran, (Ran{{1, 0}, {2, 0}}));
+    EXPECT_EQ(ran, (Ran{{MidiSendError, 3}, {StepChanged, 0}}));
 }
 
 TEST(CommandQueue, CommandsFromOtherThreadsAllArriveInEachThreadsOrder) {
@@ -64,16 +65,18 @@ TEST(CommandQueue, CommandsFromOtherThreadsAllArriveInEachThreadsOrder) {
     for (int t = 0; t < kThreads; ++t) {
         posters.emplace_back([&queue, t] {
             for (int i = 0; i < kEach; ++i) {
-                queue.PostCommand(t, i);
+                // The poster's number in place of a code tells the threads apart.
+                queue.PostCommand(static_cast<CommandCode>(t), i);
             }
         });
     }
     std::vector<int> next(kThreads, 0);
     int total = 0;
     bool ordered = true;
-    const auto handle = [&](int code, int argument) {
-        ordered = ordered && argument == next[static_cast<std::size_t>(code)];
-        ++next[static_cast<std::size_t>(code)];
+    const auto handle = [&](CommandCode code, int argument) {
+        const auto poster = static_cast<std::size_t>(CodeNumber(code));
+        ordered = ordered && argument == next[poster];
+        ++next[poster];
         ++total;
     };
     while (total < kThreads * kEach) {

@@ -8,7 +8,6 @@
 #include "app/core/drill_launch.h"
 #include "base/numbers.h"
 #include "playback/groove.h"
-#include "playback/playback_commands.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
 
@@ -17,11 +16,6 @@ namespace kelwise {
 namespace {
 
 constexpr int kMetreCount = 4;
-constexpr int kCmdClearDrillMarks = 51;
-constexpr int kCmdStartPlayback = 121;
-constexpr int kCmdResetMidiOut = 106;
-constexpr int kRunFinished = 100;
-constexpr int kRepeatDrill = 112;
 constexpr std::string_view kPatternQuestion =
     "This will replace this pattern with the default. Continue?";
 
@@ -99,45 +93,46 @@ void DrillRunner::Repaint() {
 
 // --- commands
 
-void DrillRunner::HandleCommand(int code, int argument) {
+void DrillRunner::HandleCommand(CommandCode code, int argument) {
     AppContext& context = Context();
     switch (code) {
-        case 41:
+        case CommandCode::RunEnded:
             StopRun(argument);
             break;
-        case kCmdClearDrillMarks:
+        case CommandCode::ClearDrillMarks:
             core_.Guitar().ClearAllMarks();
             break;
-        case kCmdStepChanged:
+        case CommandCode::StepChanged:
             StepShown();
             break;
-        case 76:
+        case CommandCode::CountInClick:
             strip_.CountInClick(context.grooveGrid.Groove().Beats(), argument);
             Repaint();
             break;
-        case 107: {
+        case CommandCode::LaunchPendingDrill: {
             const PendingDrill pending = core_.State().Pending;
-            LaunchDrill(pending.kind, pending.text, argument == 2, pending.listForm);
+            LaunchDrill(pending.kind, pending.text, argument == kRatingAtOnce, pending.listForm);
             break;
         }
-        case 108:
+        case CommandCode::BeatPosition:
             strip_.BeatPosition(argument);
             Repaint();
             break;
-        case kRepeatDrill: {
+        case CommandCode::RepeatDrill: {
             // A copy: dispatching the link stores it as the last drill link again.
             const std::string link = core_.State().LastDrillLink;
             core_.HHotSpotClick(ViewerId::RunDrill, link);
             break;
         }
-        case kCmdStartPlayback:
+        case CommandCode::StartPlayback:
             LeadIn();
             break;
-        case 125:
+        case CommandCode::TempoPoint:
             VariableTempo();
             break;
         default:
-            // 109 and 114 move the pointer, which this desktop does not allow.
+            // RefreshHover and RestorePointer move the pointer, which this desktop does not
+            // allow.
             break;
     }
 }
@@ -244,8 +239,8 @@ void DrillRunner::StartDrill(int origin) {
         drill.Running = true;
         RunActive = true;
         core_.Hundred().RunningDrillKey = drillKey_;
-        core_.PostCommand(kCmdStartPlayback, 0);
-        core_.PostCommand(kCmdStepChanged, 0);
+        core_.PostCommand(CommandCode::StartPlayback, 0);
+        core_.PostCommand(CommandCode::StepChanged, 0);
     }
     strip_.SetMode(BeatStrip::kShowReady);
     LayoutPanels();
@@ -490,9 +485,9 @@ void DrillRunner::StopRun(int code) {
     if (drill.Running) {
         drill.Running = false;
         core_.Hundred().RunningDrillKey.clear();
-        core_.PostCommand(kCmdClearDrillMarks, 0);
+        core_.PostCommand(CommandCode::ClearDrillMarks, 0);
     }
-    core_.PostCommand(kCmdResetMidiOut, 0);
+    core_.PostCommand(CommandCode::ResetMidiOut, 0);
     if (!finished) {
         // The panel went away above; the fretboard follows the user's choice again.
         core_.View().SetFretboardVisible(!Get(context.CurrentUser(), setting::kHideFretboard));
@@ -571,7 +566,7 @@ bool DrillRunner::KeyDown(Key key) {
             return true;
         }
         case Key::R:
-            core_.PostCommand(kRepeatDrill, 0);
+            core_.PostCommand(CommandCode::RepeatDrill, 0);
             return true;
         case Key::X:
             CloseRatingPage(false);
@@ -616,7 +611,7 @@ void DrillRunner::DoStart() {
     const TDAXUser& user = context.CurrentUser();
     context.midiOut.PrepareMidiOut(Get(user, setting::kMidiDevice),
                                    Get(user, setting::kInstrument));
-    core_.PostCommand(kCmdStartPlayback, 0);
+    core_.PostCommand(CommandCode::StartPlayback, 0);
     patternTestTime_ = context.platform.clock.Now();
 }
 

@@ -2,17 +2,17 @@
 // The window's side of a drill: launching it from a link, the drill panel, the beat clock's
 // notifications, the tempo tools, stopping, the rating page, and the pattern test of the
 // Patterns tab. AppCore owns one runner (made by MakeDrillRunner) and routes to it:
-//   - commands 41, 51, 69, 76, 107, 108, 109, 112, 114, 121 and 125 (HandleCommand),
+//   - the playback and drill commands of the command table (HandleCommand),
 //   - the list drill link "CHORDDRILLX@" (LaunchDrill) and the rating link "EVAL:" (Evaluate),
 //   - the drill link's "Show" switch (SetShowChoice), Esc and the rating keys (KeyDown),
 //   - every 100 ms the housekeeping tick, the tab change and the close.
 // The drill link "CHORDDRILL@" itself is the dispatcher's: it leaves the drill in
-// ShellState::Pending and ShellState::LastDrillLink and posts 107.
+// ShellState::Pending and ShellState::LastDrillLink and posts LaunchPendingDrill.
 //
 // The runner keeps the drill panel's controls (DrillPanelState) and the Patterns tab's metre
 // and tempo (PatternControls) as values; the window shows them through the views below and
-// reports the user's changes through the control events. The pointer commands 109 and 114 are
-// not used: the desktop does not let a program move the pointer everywhere.
+// reports the user's changes through the control events. The pointer commands RefreshHover and
+// RestorePointer are not used: the desktop does not let a program move the pointer everywhere.
 //
 // UI thread only. Beat clock fields are written under its lock.
 
@@ -23,6 +23,7 @@
 
 #include "app/core/beat_strip.h"
 #include "app/core/continuations.h"
+#include "base/command_codes.h"
 #include "playback/pattern_manager.h"
 #include "playback/random_source.h"
 
@@ -110,7 +111,7 @@ class DrillRunner {
     void ApplyProfile();
     void SetPanelView(DrillPanelView* view);
 
-    void HandleCommand(int code, int argument);
+    void HandleCommand(CommandCode code, int argument);
     void LaunchDrill(int kind, std::string_view text, bool ratingOnly, bool listForm);
     void StartDrill(int origin);
     // The character after "EVAL:", empty for none: closes the rating page and records a digit.

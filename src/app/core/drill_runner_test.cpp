@@ -188,7 +188,7 @@ TEST(DrillRunnerCore, VariableTempoMovesAroundTheBaseAndComesBack) {
 
     int previous = runner.Panel().MM;
     for (int i = 0; i < 200; ++i) {
-        runner.HandleCommand(125, 0);
+        runner.HandleCommand(CommandCode::TempoPoint, 0);
         const int tempo = runner.Panel().MM;
         ASSERT_GE(tempo, 60);
         ASSERT_LE(tempo, 81);

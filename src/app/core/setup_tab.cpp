@@ -185,7 +185,7 @@ void SetupTab::SaveSettings(bool reapply) {
     Set(user, setting::kNylonStrings, c.cbStringsLook == 1);
     user.SaveMicroDoc();
     if (reapply) {
-        core_.PostCommand(kCmdReapplyProfile, 0);
+        core_.PostCommand(CommandCode::ReapplyProfile, 0);
     }
 }
 
@@ -203,15 +203,15 @@ void SetupTab::UpdateSettings(SetupControl sender) {
     core_.View().SetFretboardVisible(!Get(core_.Context().CurrentUser(), setting::kHideFretboard));
 }
 
-void SetupTab::HandleCommand(int code, int argument) {
-    if (code == kCmdReapplyProfile) {
+void SetupTab::HandleCommand(CommandCode code, int argument) {
+    if (code == CommandCode::ReapplyProfile) {
         core_.Later().After(kReapplyDelay, [this] { ApplyProfile(); });
-    } else if (code == kCmdMidiDeviceButton) {
+    } else if (code == CommandCode::MidiDeviceButton) {
         Set(core_.Context().CurrentUser(), setting::kMidiDevice, argument);
         controls_.cbMIDIDevice = ListPosition(argument, controls_.midiDevices.size());
         ShowControls();
         core_.Course().Refresh();
-        core_.PostCommand(kCmdOpenArchiveChord, kDeviceTestChord);
+        core_.PostCommand(CommandCode::OpenArchiveChord, kDeviceTestChord);
     }
 }
 

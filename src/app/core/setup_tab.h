@@ -5,7 +5,8 @@
 // of fretboard clicks, and the profiles. AppCore owns one (made by MakeSetupTab) and routes to
 // it:
 //   - ApplyProfile at the first show and after profile changes, SaveSettings at exit,
-//   - commands 34 (re-apply 390 ms after a change) and 210 (a MIDI device button of a page),
+//   - the commands ReapplyProfile (390 ms after a change) and MidiDeviceButton (a MIDI device
+//     button of a page),
 //   - FillLists during FormCreate, the housekeeping tick (a single note's release after 6 s).
 //
 // The page's controls are SetupControls, a plain record the core fills and reads; the window
@@ -19,14 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "base/command_codes.h"
 #include "music/note_names.h"
 
 namespace kelwise {
 
 class AppCore;
 
-inline constexpr int kCmdReapplyProfile = 34;
-inline constexpr int kCmdMidiDeviceButton = 210;
 inline constexpr int kReapplyDelay = 390;
 
 // Ranges and defaults of the number controls.
@@ -126,9 +126,9 @@ class SetupTab {
     // Fills the device and instrument lists.
     void FillLists();
     void ApplyProfile();
-    // With `reapply`, command 34 follows.
+    // With `reapply`, ReapplyProfile follows.
     void SaveSettings(bool reapply);
-    void HandleCommand(int code, int argument);
+    void HandleCommand(CommandCode code, int argument);
     // Releases a single note whose time is up.
     void Housekeeping();
 

@@ -91,7 +91,8 @@ TEST(DrillProgram, AFingerTrainingDrillFromTheHundredPageToItsRating) {
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(clicks[i].note, 37);
         if (i > 0) {
-            EXPECT_NEAR(clicks[i].ms - clicks[i - 1].ms, 300, 2);
+            const auto gap = clicks[i].ms - clicks[i - 1].ms;
+            EXPECT_LE(std::abs(gap - 300), 2) << gap;
         }
     }
     EXPECT_TRUE(window.Drill().btnStopDrill->isEnabled());
@@ -397,13 +398,12 @@ TEST(DrillExport, AMidiFileWithTempoCountInChannelsAndChords) {
     }
     // The count-in: four clicks a quarter note apart, then the groove a beat later.
     ASSERT_GT(ons.size(), 8u);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(ons[static_cast<std::size_t>(i)].status, 0x99);
-        EXPECT_EQ(ons[static_cast<std::size_t>(i)].data1, 37);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(ons[i].status, 0x99);
+        EXPECT_EQ(ons[i].data1, 37);
         if (i > 0) {
-            EXPECT_NEAR(
-                ons[static_cast<std::size_t>(i)].tick - ons[static_cast<std::size_t>(i - 1)].tick,
-                kExportDivision, 2);
+            const auto gap = ons[i].tick - ons[i - 1].tick;
+            EXPECT_LE(std::abs(gap - kExportDivision), 2) << gap;
         }
     }
     EXPECT_NE(ons[4].data1, 37);
