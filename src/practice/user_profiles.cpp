@@ -38,17 +38,26 @@ void UserProfiles::LoadUsers() {
 }
 
 std::filesystem::path UserProfiles::KeepDamagedFileAside() {
-    return store_.KeepDamagedAside(".damaged-" + DateStamp(clock_.Now()));
+    return store_.KeepDamagedAside(DamagedSuffix());
+}
+
+std::string UserProfiles::DamagedSuffix() const {
+    return ".damaged-" + DateStamp(clock_.Now());
 }
 
 bool UserProfiles::SaveUsers() {
     Set(*root_, setting::kSelectedProfile, CurrentIndex());
-    if (store_.NeedsKeepingAside() && KeepDamagedFileAside().empty()) {
-        // The unreadable file may still hold progress that a later version can recover.
-        save_ = StoreSave{};
-        save_.failedFile = store_.File();
-        save_.error = errno != 0 ? errno : EIO;
-        return false;
+    if (store_.NeedsKeepingAside()) {
+        // The unreadable file may still hold progress that a later version can recover: it is
+        // not replaced before its copy is there.
+        const std::string suffix = DamagedSuffix();
+        errno = 0;
+        if (store_.KeepDamagedAside(suffix).empty()) {
+            save_ = StoreSave{};
+            save_.failedFile = store_.File().string() + suffix;
+            save_.error = errno != 0 ? errno : EIO;
+            return false;
+        }
     }
     save_ = store_.Save(*root_);
     return save_.ok;

@@ -68,6 +68,8 @@ class UserProfiles {
     const std::filesystem::path& UserFile() const { return store_.File(); }
 
   private:
+    std::string DamagedSuffix() const;
+
     ItemFileStore store_;
     Dialogs& dialogs_;
     const Clock& clock_;

@@ -185,7 +185,7 @@ TEST_F(UserProfilesTest, AFileOfAnotherKindIsKeptAsideAndNeverOverwrittenUnkept)
         profiles.LoadUsers();
         EXPECT_EQ(profiles.LastLoad().problem, FileProblem::kDamaged);
         EXPECT_FALSE(profiles.SaveUsers());
-        EXPECT_EQ(profiles.LastSave().failedFile, file_);
+        EXPECT_EQ(profiles.LastSave().failedFile, folder_ / "KEL_User.dat.damaged-20261213-0815");
         EXPECT_EQ(Read(file_), "not a user file");
         EXPECT_THAT(log_.LogText(), HasSubstr("Cannot keep aside KEL_User.dat"));
     }

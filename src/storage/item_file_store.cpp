@@ -129,6 +129,7 @@ StoreLoad ItemFileStore::Load(TItem& root) {
     fileDigests_.clear();
     backupDigests_.clear();
     fileGood_ = false;
+    fileBytes_.clear();
     keepAside_ = false;
 
     const Examined file = Examine(file_, Links::kFollow);
@@ -161,6 +162,7 @@ StoreLoad ItemFileStore::Load(TItem& root) {
         fileDigests_ = {file.digest};
         backupDigests_ = JudgedDigests(backup, root);
         fileGood_ = true;
+        fileBytes_ = file.bytes;
         return result;
     }
 
@@ -197,7 +199,9 @@ std::filesystem::path ItemFileStore::KeepDamagedAside(std::string_view suffix) {
     }
     const std::filesystem::path aside = KeepFileAside(file_, suffix, files_);
     if (aside.empty()) {
+        const int error = errno;
         log_.LogError(kCodeStore, "Cannot keep aside " + file_.filename().string());
+        errno = error;
         return {};
     }
     log_.LogError(0, "Unreadable user file kept as " + aside.filename().string());
@@ -218,17 +222,17 @@ bool ItemFileStore::WriteSidecar(const std::vector<std::string>& fileDigests,
 
 StoreSave ItemFileStore::Save(const TItem& root) {
     StoreSave result;
-    const std::string bytes = root.SaveToStream();
-    const std::string digest = Sha256Hex(bytes);
+    std::string bytes = root.SaveToStream();
     PosixFileOps real;
     FileOps& ops = files_ != nullptr ? *files_ : real;
 
     const bool fileInPlace = ops.IsRegularFile(file_);
-    if (fileGood_ && fileInPlace && fileDigests_ == std::vector<std::string>{digest}) {
+    if (fileGood_ && fileInPlace && bytes == fileBytes_) {
         result.ok = true;
         result.unchanged = true;
         return result;
     }
+    const std::string digest = Sha256Hex(bytes);
     if (keepAside_) {
         result.failedFile = file_;
         result.error = EAGAIN;
@@ -264,6 +268,7 @@ StoreSave ItemFileStore::Save(const TItem& root) {
     }
     fileDigests_ = {digest};
     fileGood_ = true;
+    fileBytes_ = std::move(bytes);
     int ignored = 0;
     if (!WriteSidecar(fileDigests_, backupDigests_, ignored)) {
         // The checksums written before the save still cover both files.

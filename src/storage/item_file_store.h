@@ -110,6 +110,8 @@ class ItemFileStore {
     std::vector<std::string> backupDigests_;
     // The file on disk loaded in full (or was written by this store): it may become the backup.
     bool fileGood_ = false;
+    // What the file holds then, to tell a save that changes nothing without hashing.
+    std::string fileBytes_;
     bool keepAside_ = false;
 };
 

@@ -242,7 +242,9 @@ path KeepFileAside(const path& file, std::string_view suffix, FileOps* ops) {
             files.SyncFolder(file.parent_path());
             return candidate;
         }
+        const int error = errno;
         files.Remove(candidate);
+        errno = error;
         return {};
     }
     return {};

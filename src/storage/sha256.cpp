@@ -1,5 +1,8 @@
 #include "storage/sha256.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace kelwise {
 
 namespace {
@@ -21,14 +24,17 @@ constexpr std::uint32_t RotateRight(std::uint32_t value, int bits) {
 class Hasher {
   public:
     void Add(std::string_view bytes) {
-        for (char c : bytes) {
-            block_[filled_++] = static_cast<std::uint8_t>(c);
+        length_ += bytes.size();
+        while (!bytes.empty()) {
+            const std::size_t take = std::min(block_.size() - filled_, bytes.size());
+            std::memcpy(block_.data() + filled_, bytes.data(), take);
+            filled_ += take;
+            bytes.remove_prefix(take);
             if (filled_ == block_.size()) {
                 Compress();
                 filled_ = 0;
             }
         }
-        length_ += bytes.size();
     }
 
     Sha256Digest Finish() {
