@@ -1,6 +1,5 @@
 #include "app/render_picture.h"
 
-#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -11,6 +10,7 @@
 #include "base/text_util.h"
 #include "chords/chord_pictures.h"
 #include "chords/picture_file.h"
+#include "storage/safe_file.h"
 
 namespace kelwise {
 
@@ -23,7 +23,7 @@ int Usage(std::ostream& err, const std::string& message) {
 
 }  // namespace
 
-int RenderPicture(const std::vector<std::string>& args, const std::filesystem::path& dataFolder,
+int RenderPicture(const std::vector<std::string>& args, const ReadOnlyDataFolder& data,
                   std::ostream& err) {
     std::optional<std::string> name;
     std::optional<std::string> file;
@@ -52,7 +52,7 @@ int RenderPicture(const std::vector<std::string>& args, const std::filesystem::p
     }
 
     const DiagramSettings settings =
-        CurrentProfileDiagramSettings(dataFolder).value_or(DiagramSettings{});
+        data.CurrentProfileDiagramSettings().value_or(DiagramSettings{});
     ChordPictures pictures(settings.vertical);
     std::optional<QImage> picture;
     if (IsNotationPictureName(*name)) {
@@ -68,11 +68,8 @@ int RenderPicture(const std::vector<std::string>& args, const std::filesystem::p
     }
     const bool png = LowerCase(*file).ends_with(".png");
     const std::string bytes = png ? PngFileBytes(*picture) : BmpFileBytes(*picture);
-    std::ofstream stream(*file, std::ios::binary | std::ios::trunc);
-    stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    stream.close();
-    if (!stream) {
-        err << "kelwise: cannot write '" << *file << "'\n";
+    if (const SaveResult saved = SaveFile(*file, bytes); !saved.Saved()) {
+        err << "kelwise: cannot write '" << *file << "': " << saved.Reason() << "\n";
         return 1;
     }
     return 0;

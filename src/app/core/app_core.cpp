@@ -36,7 +36,10 @@ AppCore::AppCore(AppContext& context, MainView& view)
       hundred_(context, view, help_, state_, busy_),
       archive_(context, view, help_, state_),
       finder_(context, view, help_),
-      dispatcher_(*this, state_) {
+      dispatcher_(*this, state_),
+      autosave_(
+          context.profiles, context.platform.clock,
+          [this](const std::string& text) { ShowNotice(text); }, !context.dataFolderWritable) {
     busy_.SetHook([this](bool busy) { view_.SetBusy(busy); });
     LoadBuiltIn(ImgColl, "ImgColl");
     LoadBuiltIn(FileColl, "FileColl");
@@ -79,8 +82,9 @@ void AppCore::FormCreate() {
     hundred_.Rebuild();
     course_.Refresh();
 
-    // Creates the user file on a first run.
-    context_.profiles.SaveUsers();
+    // Creates the user file on a first run, and puts restored progress in place of a damaged
+    // file.
+    autosave_.SaveNow();
     view_.Viewer(ViewerId::Hundred)
         .SetWidth(std::max(kMinGroupsWidth,
                            context_.initStore.InitReadInt(kGroupsWidthKey, kMinGroupsWidth)));
@@ -110,6 +114,22 @@ void AppCore::FinishFirstShow() {
     view_.SelectTab(stored >= 0 && stored < view_.VisibleTabCount() ? stored : 0);
     view_.SetCaption(WindowCaption(context_));
     PostCommand(CommandCode::CloseSplash, 0);
+    firstShowDone_ = true;
+    std::vector<std::string> notices = std::move(context_.startupNotices);
+    context_.startupNotices.clear();
+    notices.insert(notices.end(), pendingNotices_.begin(), pendingNotices_.end());
+    pendingNotices_.clear();
+    for (const std::string& notice : notices) {
+        context_.platform.dialogs.ShowMessage(notice);
+    }
+}
+
+void AppCore::ShowNotice(const std::string& text) {
+    if (!firstShowDone_) {
+        pendingNotices_.push_back(text);
+        return;
+    }
+    context_.platform.dialogs.ShowMessage(text);
 }
 
 bool AppCore::FormCloseQuery() {
@@ -324,6 +344,7 @@ void AppCore::LRTTimer() {
         drill_->Housekeeping();
         patternTest_->Housekeeping();
         setup_->Housekeeping();
+        autosave_.Tick();
     }
     tickRunning_ = false;
     later_.After(kHousekeepingMs, [this] { LRTTimer(); });
@@ -370,6 +391,8 @@ void AppCore::SetDrillDisplay(int choice) {
 
 void AppCore::Evaluate(std::string_view rating) {
     drill_->Evaluate(rating);
+    // A rating is the work of a whole drill: on the disk before anything else can happen.
+    autosave_.SaveNow();
 }
 
 void AppCore::StartMixer() {

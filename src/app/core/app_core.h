@@ -12,9 +12,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/core/app_context.h"
 #include "app/core/archive_tab.h"
+#include "app/core/autosave.h"
 #include "app/core/chord_audition.h"
 #include "app/core/continuations.h"
 #include "app/core/course_tab.h"
@@ -129,6 +131,9 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     void EndBusy() override { busy_.EndBusy(); }
     void ShowError(std::string_view text) override;
 
+    // A message about the user's data: shown at once, or once the first show has finished.
+    void ShowNotice(const std::string& text);
+
   private:
     void FinishFirstShow();
     void DrawingFailed();
@@ -156,6 +161,10 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     std::unique_ptr<DrillRunner> drill_;
     std::unique_ptr<PatternTest> patternTest_;
     std::unique_ptr<SetupTab> setup_;
+    AutoSave autosave_;
+    // Notices that wait for the window to be shown.
+    std::vector<std::string> pendingNotices_;
+    bool firstShowDone_ = false;
     bool tickRunning_ = false;
     bool imageErrorPending_ = false;
 };

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -178,6 +180,10 @@ void TfmORB::ExportDrill() {
     if (link.empty()) {
         return;
     }
+    if (unattended_ != nullptr) {
+        *unattended_ << "kelwise: would ask where to export the drill\n";
+        return;
+    }
     const QString file = QFileDialog::getSaveFileName(this, "Export drill", "drill.mid",
                                                       "MIDI file (*.mid);;WAV file (*.wav)");
     if (file.isEmpty()) {
@@ -185,8 +191,15 @@ void TfmORB::ExportDrill() {
     }
     std::string error;
     BusyScope busy(core_->Busy());
+    // A long WAV export shows how far it is; the profile was read before the first step.
+    QProgressDialog progress("Exporting the drill to " + QFileInfo(file).fileName() + "...",
+                             QString(), 0, 100, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(1000);
     if (!kelwise::ExportDrill(link, std::filesystem::path(ToBytes(file)), context_.CurrentUser(),
-                              std::random_device{}(), error)) {
+                              std::random_device{}(), error,
+                              [&progress](int percent) { progress.setValue(percent); })) {
+        progress.reset();
         context_.platform.dialogs.ShowMessage(error);
     }
 }
@@ -393,6 +406,10 @@ void TfmORB::SavePlacement() {
 }
 
 void TfmORB::PrintViewer(ViewerId id) {
+    if (unattended_ != nullptr) {
+        *unattended_ << "kelwise: would print the page of " << ViewerName(id) << "\n";
+        return;
+    }
     View(id).PrintWithDialog();
 }
 

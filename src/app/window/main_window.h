@@ -4,6 +4,8 @@
 // application core, hands every viewer's events and every user action to the core, and does
 // what the core asks of the screen (MainView). It decides nothing itself.
 
+#include <ostream>
+
 #include <array>
 #include <memory>
 
@@ -42,6 +44,9 @@ class TfmORB final : public QMainWindow, public MainView {
     // True when the placement the core restored asks for a maximised window; the program shows
     // the window accordingly.
     bool StartsMaximised() const { return startMaximised_; }
+    // A run that nobody watches: printing and the export's file dialog only say on `err` what
+    // they would have done.
+    void SetUnattended(std::ostream* err) { unattended_ = err; }
     // The core's start-up steps of the first show, run once the window is on screen.
     void FormShow();
     // The core's part of the window's end; the program calls it after the event loop.
@@ -105,6 +110,7 @@ class TfmORB final : public QMainWindow, public MainView {
     bool startMaximised_ = true;
     bool shown_ = false;
     bool destroyed_ = false;
+    std::ostream* unattended_ = nullptr;
 };
 
 }  // namespace kelwise
