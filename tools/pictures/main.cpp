@@ -1,10 +1,12 @@
 // Build-time tool: draws the program's built-in pictures.
 //
-//   draw_pictures OUTDIR NAME...
+//   draw_pictures [--staff] OUTDIR NAME...
 //   draw_pictures --icons OUTDIR
 //
 // writes every picture as a bitmap file named after its collection entry into OUTDIR, and fails
 // unless the names given are exactly the pictures it draws (so the build's list stays true).
+// With --staff it draws the staff's symbols, which the program keeps apart from the collections,
+// instead of the collections' pictures.
 // With the environment variable KELWISE_PICTURE_PREVIEW set to a folder, PNG copies are written
 // there for looking at. With --icons it draws the program's icon instead: OUTDIR/kelwise.svg and
 // OUTDIR/SIZE/kelwise.png for every size of the desktop's icon theme folders.
@@ -42,8 +44,13 @@ int WriteIcons(const QString& outDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool staff = argc > 1 && std::string(argv[1]) == "--staff";
+    if (staff) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: draw_pictures OUTDIR NAME... | --icons OUTDIR\n");
+        std::fprintf(stderr, "usage: draw_pictures [--staff] OUTDIR NAME... | --icons OUTDIR\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -55,13 +62,17 @@ int main(int argc, char** argv) {
     }
 
     Pictures pictures;
-    DrawDigitPictures(pictures);
-    DrawSymbolPictures(pictures);
-    DrawMapPictures(pictures);
-    DrawStrokePictures(pictures);
-    DrawStrumPictures(pictures);
-    DrawSplashPicture(pictures);
-    DrawCoursePictures(pictures);
+    if (staff) {
+        DrawStaffSymbols(pictures);
+    } else {
+        DrawDigitPictures(pictures);
+        DrawSymbolPictures(pictures);
+        DrawMapPictures(pictures);
+        DrawStrokePictures(pictures);
+        DrawStrumPictures(pictures);
+        DrawSplashPicture(pictures);
+        DrawCoursePictures(pictures);
+    }
 
     std::set<std::string> drawn;
     for (const Picture& picture : pictures) {

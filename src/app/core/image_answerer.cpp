@@ -3,6 +3,7 @@
 #include <QBuffer>
 
 #include "app/core/app_context.h"
+#include "app/core/notation_pictures.h"
 #include "base/picture_scale.h"
 #include "base/text_util.h"
 #include "chords/picture_text.h"
@@ -70,6 +71,10 @@ bool ImageAnswerer::HImageRequest(std::string_view name, std::string& picture) {
     }
     if (StartsWithNoCase(name, "BIGCHORD?") &&
         Answer(pictures.BigDiagram(name, Settings(), scale_), picture)) {
+        return true;
+    }
+    if (IsNotationPictureName(name) &&
+        Answer(NotationPicture(name, Settings().notation), picture)) {
         return true;
     }
     if (images_.GetFile(name, picture)) {
