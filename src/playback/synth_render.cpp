@@ -4,24 +4,10 @@
 #include <cmath>
 #include <fstream>
 
-#include "playback/fluid_engine.h"
-#include "playback/soundfont.h"
+#include "playback/offline_synth.h"
 
 namespace kelwise {
 namespace {
-
-constexpr int kBlockFrames = 64;
-
-void RenderFrames(fluid_synth_t* synth, RenderedAudio& audio, std::size_t untilFrame) {
-    while (audio.Frames() < untilFrame) {
-        const std::size_t at = audio.Frames();
-        const int frames = static_cast<int>(std::min<std::size_t>(untilFrame - at, kBlockFrames));
-        audio.left.resize(at + static_cast<std::size_t>(frames));
-        audio.right.resize(at + static_cast<std::size_t>(frames));
-        fluid_synth_write_float(synth, frames, audio.left.data() + at, 0, 1,
-                                audio.right.data() + at, 0, 1);
-    }
-}
 
 void PutLe(std::ofstream& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
@@ -33,32 +19,13 @@ void PutLe(std::ofstream& out, std::uint32_t value, int bytes) {
 
 bool RenderMessages(const std::vector<TimedMessage>& messages, const RenderOptions& options,
                     RenderedAudio& audio, std::string& reason) {
-    const std::string soundFont = options.soundFont.empty() ? FindSoundFont() : options.soundFont;
-    if (soundFont.empty()) {
-        reason = "no General MIDI SoundFont found";
-        return false;
-    }
-    std::unique_ptr<FluidEngine> engine = CreateFluidEngine(options.sampleRate);
-    if (!engine) {
-        reason = "the synthesizer could not be created";
-        return false;
-    }
-    if (!LoadSoundFont(*engine, soundFont)) {
-        reason = "the SoundFont " + soundFont + " could not be loaded";
+    std::unique_ptr<OfflineSynth> synth =
+        OfflineSynth::Open(options.soundFont, options.sampleRate, reason);
+    if (!synth) {
         return false;
     }
     audio = RenderedAudio{};
-    audio.sampleRate = options.sampleRate;
-    auto frameAt = [&](std::int64_t ns) {
-        return static_cast<std::size_t>(std::max<std::int64_t>(0, ns) * options.sampleRate /
-                                        1'000'000'000);
-    };
-    for (const TimedMessage& message : messages) {
-        RenderFrames(engine->synth, audio, frameAt(message.time));
-        ApplyMidiWord(engine->synth, message.word);
-    }
-    const std::int64_t end = (messages.empty() ? 0 : messages.back().time) + options.tailNs;
-    RenderFrames(engine->synth, audio, frameAt(end));
+    synth->Render(messages, options.tailNs, audio);
     return true;
 }
 

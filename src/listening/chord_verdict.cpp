@@ -1,0 +1,211 @@
+#include "listening/chord_verdict.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace kelwise {
+namespace {
+
+bool IsExpected(const ExpectedChord& chord, int note) {
+    for (int s = 1; s <= 6; ++s) {
+        if (chord.note[static_cast<std::size_t>(s)] == note) {
+            return true;
+        }
+    }
+    return false;
+}
+
+float Share(const NoteLevels& levels, int note) {
+    if (note < 0 || note > 127 || levels.loudest <= 0.0f) {
+        return 0.0f;
+    }
+    return levels.level[static_cast<std::size_t>(note)] / levels.loudest;
+}
+
+// The strongest foreign note of the heard range, or kNoNote.
+int StrongestForeign(const NoteLevels& levels, const ExpectedChord& chord, float& share) {
+    int best = kNoNote;
+    share = 0.0f;
+    for (int note = kLowestHeardNote; note <= kHighestHeardNote; ++note) {
+        const float s = Share(levels, note);
+        if (!IsExpected(chord, note) && s > share) {
+            share = s;
+            best = note;
+        }
+    }
+    return best;
+}
+
+// The shift (+1 or -1) under which most expected notes are heard while few are heard as they
+// are; 0 when the shape does not sound shifted.
+int ShapeShift(const NoteLevels& levels, const ExpectedChord& chord) {
+    const int played = chord.PlayedCount();
+    if (played < 2) {
+        return 0;
+    }
+    int heardAsIs = 0;
+    for (int s = 1; s <= 6; ++s) {
+        const int note = chord.note[static_cast<std::size_t>(s)];
+        if (note != kNoNote && Share(levels, note) >= kHeardShare) {
+            ++heardAsIs;
+        }
+    }
+    for (int shift : {+1, -1}) {
+        int heardShifted = 0;
+        for (int s = 1; s <= 6; ++s) {
+            const int note = chord.note[static_cast<std::size_t>(s)];
+            if (note != kNoNote && Share(levels, note + shift) >= kHeardShare) {
+                ++heardShifted;
+            }
+        }
+        if (2 * heardShifted > played && 2 * heardAsIs <= played) {
+            return shift;
+        }
+    }
+    return 0;
+}
+
+// The silent string that most plausibly sounded `note`: its open note, else a fret within
+// reach, the string next to the played ones first.
+int SilentStringFor(const ExpectedChord& chord, int note) {
+    int best = 0;
+    int bestScore = 1'000;
+    int lowestPlayed = 0, highestPlayed = 7;
+    for (int s = 1; s <= 6; ++s) {
+        if (chord.note[static_cast<std::size_t>(s)] != kNoNote) {
+            lowestPlayed = std::max(lowestPlayed, s);
+            highestPlayed = std::min(highestPlayed, s);
+        }
+    }
+    for (int s = 1; s <= 6; ++s) {
+        if (chord.note[static_cast<std::size_t>(s)] != kNoNote) {
+            continue;
+        }
+        const int fret = note - chord.openNote[static_cast<std::size_t>(s)];
+        if (fret < 0 || fret > 15) {
+            continue;
+        }
+        const int distance = s > lowestPlayed ? s - lowestPlayed : highestPlayed - s;
+        const int score = (fret == 0 ? 0 : 20) + fret / 12 + distance;
+        if (score < bestScore) {
+            bestScore = score;
+            best = s;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+int ExpectedChord::PlayedCount() const {
+    return static_cast<int>(std::count_if(note.begin() + 1, note.end(),
+                                          [](int n) { return n != kNoNote; }));
+}
+
+ChordVerdict JudgeChord(const NoteLevels& levels, const ExpectedChord& expected) {
+    ChordVerdict verdict;
+    verdict.heardAnything = levels.rms >= kQuietestStrum && levels.loudest > 0.0f;
+    float foreignShare = 0.0f;
+    if (verdict.heardAnything) {
+        verdict.foreignNote = StrongestForeign(levels, expected, foreignShare);
+    }
+    const bool foreignStrong = foreignShare >= kForeignShare;
+
+    int quietest = 0;
+    float quietestShare = 2.0f;
+    for (int s = 1; s <= 6; ++s) {
+        StringVerdict& string = verdict.strings[static_cast<std::size_t>(s)];
+        string.expected = expected.note[static_cast<std::size_t>(s)];
+        if (string.expected == kNoNote) {
+            continue;
+        }
+        string.level = Share(levels, string.expected);
+        const bool heard = verdict.heardAnything && string.level >= kHeardShare;
+        string.state = heard ? StringState::Heard : StringState::Missing;
+        if (!heard) {
+            // A fret off sounds as the semitone beside it.
+            for (int shift : {+1, -1}) {
+                const int other = string.expected + shift;
+                if (!IsExpected(expected, other) && Share(levels, other) >= kHeardShare &&
+                    (string.heardNote == kNoNote ||
+                     Share(levels, other) > Share(levels, string.heardNote))) {
+                    string.heardNote = other;
+                }
+            }
+        }
+        if (string.level < quietestShare) {
+            quietestShare = string.level;
+            quietest = s;
+        }
+    }
+    bool allHeard = verdict.heardAnything && expected.PlayedCount() > 0;
+    for (int s = 1; s <= 6; ++s) {
+        allHeard = allHeard && verdict.strings[static_cast<std::size_t>(s)].state !=
+                                   StringState::Missing;
+    }
+    verdict.accepted = allHeard && !foreignStrong;
+    if (verdict.accepted || !verdict.heardAnything) {
+        return verdict;
+    }
+
+    verdict.shapeShift = ShapeShift(levels, expected);
+    if (verdict.shapeShift != 0) {
+        return verdict;
+    }
+    if (!allHeard) {
+        verdict.blamedString = quietest;
+        return verdict;
+    }
+    const int silent = SilentStringFor(expected, verdict.foreignNote);
+    if (silent != 0) {
+        StringVerdict& string = verdict.strings[static_cast<std::size_t>(silent)];
+        string.state = StringState::Sounding;
+        string.heardNote = verdict.foreignNote;
+        verdict.blamedString = silent;
+        return verdict;
+    }
+    // No silent string reaches the note: the played string nearest to it is off.
+    int nearest = 0;
+    for (int s = 1; s <= 6; ++s) {
+        const int note = expected.note[static_cast<std::size_t>(s)];
+        if (note != kNoNote &&
+            (nearest == 0 || std::abs(note - verdict.foreignNote) <
+                                 std::abs(expected.note[static_cast<std::size_t>(nearest)] -
+                                          verdict.foreignNote))) {
+            nearest = s;
+        }
+    }
+    verdict.blamedString = nearest;
+    return verdict;
+}
+
+std::string DescribeVerdict(const ChordVerdict& verdict) {
+    if (!verdict.heardAnything) {
+        return "nothing heard";
+    }
+    if (verdict.accepted) {
+        return "accepted";
+    }
+    if (verdict.shapeShift != 0) {
+        return verdict.shapeShift > 0 ? "the whole shape a fret high" : "the whole shape a fret low";
+    }
+    const int s = verdict.blamedString;
+    if (s < 1 || s > 6) {
+        return "not accepted";
+    }
+    const StringVerdict& string = verdict.strings[static_cast<std::size_t>(s)];
+    const std::string name = "string " + std::to_string(s);
+    switch (string.state) {
+        case StringState::Missing:
+            if (string.heardNote != kNoNote) {
+                return name + (string.heardNote > string.expected ? " a fret high" : " a fret low");
+            }
+            return name + " not heard";
+        case StringState::Sounding:
+            return name + " should be silent";
+        default:
+            return name + " not clean";
+    }
+}
+
+}  // namespace kelwise
