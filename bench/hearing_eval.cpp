@@ -137,9 +137,20 @@ bool MakeFault(const Case& base, Fault fault, std::mt19937& random, Case& out) {
             return true;
         }
         case kNeighbour: {
+            // A struck string that adds a pitch class the chord already has changes no note
+            // of it; only those that add a foreign one are faults the ear can find.
+            auto inChord = [&](int note) {
+                for (int t = 1; t <= 6; ++t) {
+                    const int n = notes[static_cast<std::size_t>(t)];
+                    if (n != kNoNote && PitchClass(n) == PitchClass(note)) {
+                        return true;
+                    }
+                }
+                return false;
+            };
             std::vector<int> neighbours;
             for (int s = 1; s <= 6; ++s) {
-                const bool silent = notes[static_cast<std::size_t>(s)] == kNoNote;
+                const bool silent = notes[static_cast<std::size_t>(s)] == kNoNote && !inChord(OpenPitch(s));
                 const bool besidePlayed =
                     (s > 1 && notes[static_cast<std::size_t>(s - 1)] != kNoNote) ||
                     (s < 6 && notes[static_cast<std::size_t>(s + 1)] != kNoNote);
@@ -170,6 +181,29 @@ bool BlamedRight(const Case& c, const ChordVerdict& verdict) {
         return verdict.shapeShift == c.faultString;
     }
     return verdict.shapeShift == 0 && verdict.blamedString == c.faultString;
+}
+
+// The expected notes' levels and the strongest others, as shares of the loudest.
+void PrintLevels(const ExpectedChord& expected, const NoteLevels& levels) {
+    std::printf("    expected:");
+    for (int s = 6; s >= 1; --s) {
+        const int note = expected.note[static_cast<std::size_t>(s)];
+        if (note != kNoNote) {
+            std::printf(" %d:%.2f", note, levels.level[static_cast<std::size_t>(note)] / levels.loudest);
+        }
+    }
+    std::printf("   others:");
+    for (int note = kLowestCandidate; note <= kHighestCandidate; ++note) {
+        bool isExpected = false;
+        for (int s = 1; s <= 6; ++s) {
+            isExpected = isExpected || expected.note[static_cast<std::size_t>(s)] == note;
+        }
+        const float share = levels.level[static_cast<std::size_t>(note)] / levels.loudest;
+        if (!isExpected && share >= 0.1f) {
+            std::printf(" %d:%.2f", note, share);
+        }
+    }
+    std::printf("\n");
 }
 
 double Percentile(std::vector<double> values, double p) {
@@ -282,6 +316,9 @@ int Run(const Options& options) {
                                 kRoomNames[static_cast<std::size_t>(c.room)],
                                 match ? "found" : "MISSED",
                                 match ? DescribeVerdict(match->verdict).c_str() : "-");
+                    if (match != nullptr) {
+                        PrintLevels(c.expected, match->levels);
+                    }
                 }
             }
         }

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdlib>
 
 namespace kelwise {
+const float kHeardShare = std::getenv("kHeardShare") ? float(std::atof(std::getenv("kHeardShare"))) : 0.12f;
+const float kDoubledPeakShare = std::getenv("kDoubledPeakShare") ? float(std::atof(std::getenv("kDoubledPeakShare"))) : 0.1f;
+const float kForeignShare = std::getenv("kForeignShare") ? float(std::atof(std::getenv("kForeignShare"))) : 0.30f;
 namespace {
 
 bool IsExpected(const ExpectedChord& chord, int note) {
@@ -22,13 +26,49 @@ float Share(const NoteLevels& levels, int note) {
     return levels.level[static_cast<std::size_t>(note)] / levels.loudest;
 }
 
+// Whether `note` lies on a harmonic (2nd to 10th) of an expected note: energy there is that
+// note's own, whatever share the fit gave it.
+bool OnHarmonicOf(int low, int note) {
+    static const float kHarmonicSemitones[] = {12.0f, 19.02f, 24.0f, 27.86f, 31.02f,
+                                               33.69f, 36.0f, 38.04f, 39.86f};
+    for (float semitones : kHarmonicSemitones) {
+        if (std::abs(static_cast<float>(low) + semitones - static_cast<float>(note)) < 0.3f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OnExpectedHarmonic(const ExpectedChord& chord, int note) {
+    for (int s = 1; s <= 6; ++s) {
+        const int expected = chord.note[static_cast<std::size_t>(s)];
+        if (expected != kNoNote && OnHarmonicOf(expected, note)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether `note` is the octave, twelfth or double octave of a lower expected note. Such a
+// note's own level is hard to tell from that note's harmonics, so its peak is what counts.
+bool DoublesLowerNote(const ExpectedChord& chord, int note) {
+    for (int s = 1; s <= 6; ++s) {
+        const int lower = chord.note[static_cast<std::size_t>(s)];
+        if (lower != kNoNote && lower < note &&
+            (note - lower == 12 || note - lower == 19 || note - lower == 24)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The strongest foreign note of the heard range, or kNoNote.
 int StrongestForeign(const NoteLevels& levels, const ExpectedChord& chord, float& share) {
     int best = kNoNote;
     share = 0.0f;
     for (int note = kLowestHeardNote; note <= kHighestHeardNote; ++note) {
         const float s = Share(levels, note);
-        if (!IsExpected(chord, note) && s > share) {
+        if (!IsExpected(chord, note) && !OnExpectedHarmonic(chord, note) && s > share) {
             share = s;
             best = note;
         }
@@ -120,7 +160,13 @@ ChordVerdict JudgeChord(const NoteLevels& levels, const ExpectedChord& expected)
             continue;
         }
         string.level = Share(levels, string.expected);
-        const bool heard = verdict.heardAnything && string.level >= kHeardShare;
+        const bool doubled = DoublesLowerNote(expected, string.expected) &&
+                             levels.peak[static_cast<std::size_t>(std::clamp(string.expected, 0, 127))] >= kDoubledPeakShare;
+        // A strong foreign note below takes the energy of expected notes on its harmonics;
+        // their peaks still show whether they sound.
+        const bool underForeign = foreignStrong && OnHarmonicOf(verdict.foreignNote, string.expected) &&
+                                  levels.peak[static_cast<std::size_t>(std::clamp(string.expected, 0, 127))] >= kDoubledPeakShare;
+        const bool heard = verdict.heardAnything && (string.level >= kHeardShare || doubled || underForeign);
         string.state = heard ? StringState::Heard : StringState::Missing;
         if (!heard) {
             // A fret off sounds as the semitone beside it.

@@ -51,8 +51,8 @@ struct ChordVerdict {
     int foreignNote = kNoNote;  // the strongest foreign note
 };
 
-inline constexpr float kHeardShare = 0.12f;
-inline constexpr float kForeignShare = 0.30f;
+extern const float kHeardShare;
+extern const float kForeignShare;
 // Below this level (RMS) there is nothing to judge.
 inline constexpr float kQuietestStrum = 1e-4f;
 

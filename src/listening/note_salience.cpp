@@ -4,25 +4,31 @@
 #include <bit>
 #include <cmath>
 #include <numeric>
+#include <cstdlib>
 
 namespace kelwise {
 namespace {
+
+template <class T> T Tune(const char* name, T value) { const char* v = std::getenv(name); return v ? static_cast<T>(std::atof(v)) : value; }
 
 constexpr double kWindowSeconds = 0.17;
 constexpr int kGridPerSemitone = 5;
 constexpr double kGridLow = kLowestCandidate - 0.5;
 constexpr double kHighestGridNote = 112.0;  // about 5.3 kHz
-constexpr int kMaxHarmonics = 24;
+const int kMaxHarmonics = Tune("kMaxHarmonics", 24);
 // How far a harmonic's peak reaches on the grid (semitones), and the weight of harmonic h.
-constexpr double kPeakHalfWidth = 0.45;
-constexpr double kHarmonicDecay = 0.55;
+const double kPeakHalfWidth = Tune("kPeakHalfWidth", 0.45);
+const double kHarmonicDecay = Tune("kHarmonicDecay", 1.0);
 // Whitening: the envelope spans an octave; the floor is this share of it.
 constexpr int kEnvelopeHalfSpan = 6 * kGridPerSemitone;
-constexpr float kWhitening = 0.8f;
-constexpr float kFloorShare = 1.0f;
+const float kWhitening = Tune("kWhitening", 0.8f);
+const float kFloorShare = Tune("kFloorShare", 1.0f);
 // Sparsity of the fit, as a share of the largest projection, and its sweeps.
-constexpr float kSparsity = 0.04f;
+const float kSparsity = Tune("kSparsity", 0.04f);
 constexpr int kSweeps = 150;
+// A note whose fundamental is this far below the strongest peak cannot sound; without this
+// rule the note an octave or a twelfth below a chord's notes explains them all at once.
+const float kFundamentalShare = Tune("kFundamentalShare", 0.05f);
 
 }  // namespace
 
@@ -54,6 +60,7 @@ void NoteSalience::BuildGrid() {
     gridLast_.resize(gridSize_);
     grid_.assign(gridSize_, 0.0f);
     envelope_.assign(gridSize_, 0.0f);
+    raw_.assign(gridSize_, 0.0f);
     const double half = 0.5 / kGridPerSemitone;
     for (std::size_t j = 0; j < gridSize_; ++j) {
         const double midi = kGridLow + static_cast<double>(j) / kGridPerSemitone;
@@ -145,6 +152,7 @@ void NoteSalience::Analyse(std::span<const float> samples, NoteLevels& out) {
             grid_[j] = 0.0f;
         }
     }
+    std::copy(grid_.begin(), grid_.end(), raw_.begin());
     Whiten();
     Solve(out);
 }
@@ -189,12 +197,24 @@ void NoteSalience::Solve(NoteLevels& out) {
     if (!(largest > 0.0f)) {
         return;
     }
+    const float strongest = *std::max_element(raw_.begin(), raw_.end());
+    for (std::size_t c = 0; c < kCandidates; ++c) {
+        const double centre = (static_cast<double>(kLowestCandidate + static_cast<int>(c)) - kGridLow) * kGridPerSemitone;
+        const auto from = static_cast<std::size_t>(std::max(0.0, centre - 2.0));
+        const auto to = std::min(gridSize_ - 1, static_cast<std::size_t>(centre + 2.0));
+        float peak = 0.0f;
+        for (std::size_t j = from; j <= to; ++j) {
+            peak = std::max(peak, raw_[j]);
+        }
+        allowed_[c] = peak >= kFundamentalShare * strongest;
+        out.peak[static_cast<std::size_t>(kLowestCandidate) + c] = strongest > 0.0f ? peak / strongest : 0.0f;
+    }
     const float penalty = kSparsity * largest;
     for (int sweep = 0; sweep < kSweeps; ++sweep) {
         float change = 0.0f;
         for (std::size_t c = 0; c < kCandidates; ++c) {
             const float diagonal = gram_[c * kCandidates + c];
-            if (diagonal <= 0.0f) {
+            if (diagonal <= 0.0f || !allowed_[c]) {
                 continue;
             }
             const float next = std::max(

@@ -29,6 +29,9 @@ inline constexpr int kHighestCandidate = 100;
 
 struct NoteLevels {
     std::array<float, 128> level{};  // by MIDI note; 0 outside the candidates
+    // The spectrum's peak at each note's fundamental, as a share of the strongest peak, before
+    // whitening: whether anything sounds at that pitch, whichever note it belongs to.
+    std::array<float, 128> peak{};
     float loudest = 0.0f;            // the largest level of the heard range
     float rms = 0.0f;                // of the samples analysed
 };
@@ -69,6 +72,7 @@ class NoteSalience {
     std::vector<std::size_t> gridFirst_, gridLast_;  // linear bins; first > last: interpolate
     std::vector<float> grid_;
     std::vector<float> envelope_;
+    std::vector<float> raw_;  // the grid before whitening
     // Templates: one sparse column per candidate note, unit length; their Gram matrix.
     static constexpr std::size_t kCandidates = kHighestCandidate - kLowestCandidate + 1;
     std::array<std::vector<Entry>, kCandidates> columns_;
@@ -76,6 +80,7 @@ class NoteSalience {
     std::array<float, kCandidates> projection_{};
     std::array<float, kCandidates> solution_{};
     std::array<float, kCandidates> fitted_{};  // gram_ * solution_
+    std::array<bool, kCandidates> allowed_{};
 };
 
 }  // namespace kelwise

@@ -15,15 +15,17 @@ constexpr double kMinGapSeconds = 0.08;
 constexpr std::size_t kLookBehind = 3;
 constexpr std::size_t kLookAhead = 2;
 constexpr std::size_t kMeanFrames = 16;
-constexpr float kThresholdFactor = 1.6f;
-constexpr float kThresholdFloor = 0.06f;
+constexpr float kThresholdFactor = 2.0f;
+constexpr float kThresholdFloor = 0.1f;
 // Refinement: the window searched around the flux peak, the level before it, and how far a
 // block must stand above that level (energy ratio) and reach towards the strum's loudest block.
 constexpr double kSearchBefore = 0.045;
 constexpr double kSearchAfter = 0.020;
 constexpr double kLevelSpan = 0.080;
-constexpr float kRiseRatio = 5.0f;
-constexpr float kPeakFraction = 0.08f;
+constexpr float kRiseRatio = 3.0f;
+// A flux this many times its threshold is a new note even without a rise in level.
+constexpr float kStrongChange = 2.0f;
+constexpr float kPeakFraction = 0.02f;
 
 std::size_t RoundPow2(double value) {
     return std::bit_ceil(static_cast<std::size_t>(std::max(value, 16.0)));
@@ -58,12 +60,15 @@ void OnsetDetector::Reset() {
     }
     std::fill(std::begin(flux_), std::end(flux_), 0.0f);
     std::fill(std::begin(blockEnergy_), std::end(blockEnergy_), 0.0f);
+    std::fill(std::begin(clickEnergy_), std::end(clickEnergy_), 0.0f);
+    clickSum_ = 0.0f;
     pending_ = 0;
     frames_ = 0;
     blocks_ = 0;
     blockSum_ = 0.0f;
     blockFill_ = 0;
     lastSample_ = 0.0f;
+    highPassed_ = 0.0f;
     seen_ = 0;
     lastOnset_ = -1'000'000'000;
     foundCount_ = 0;
@@ -79,14 +84,19 @@ std::size_t OnsetDetector::Process(std::span<const float> samples,
     for (float sample : samples) {
         // Not-a-number or infinite samples (a broken driver) count as silence.
         const float x = std::isfinite(sample) ? sample : 0.0f;
-        const float diff = x - lastSample_;
+        // A gentle high-pass (DC and rumble out) keeps an offset from hiding a rise.
+        highPassed_ = 0.995f * (highPassed_ + x - lastSample_);
+        const float difference = x - lastSample_;
         lastSample_ = x;
-        blockSum_ += diff * diff;
+        blockSum_ += highPassed_ * highPassed_;
+        clickSum_ += difference * difference;
         if (++blockFill_ == blockSize_) {
-            blockEnergy_[static_cast<std::size_t>(blocks_) % kBlockHistory] =
-                blockSum_ / static_cast<float>(blockSize_);
+            const std::size_t slot = static_cast<std::size_t>(blocks_) % kBlockHistory;
+            blockEnergy_[slot] = blockSum_ / static_cast<float>(blockSize_);
+            clickEnergy_[slot] = clickSum_ / static_cast<float>(blockSize_);
             ++blocks_;
             blockSum_ = 0.0f;
+            clickSum_ = 0.0f;
             blockFill_ = 0;
         }
         frame_[static_cast<std::size_t>(seen_) % frameSize_] = x;
@@ -128,18 +138,20 @@ void OnsetDetector::AnalyseFrame() {
         return;
     }
     const std::size_t candidate = frames_ - 1 - kLookAhead;
-    if (!PeakAt(candidate)) {
+    float threshold = 0.0f;
+    if (!PeakAt(candidate, threshold)) {
         return;
     }
-    const std::int64_t onset = RefineOnset(centre_[candidate % kFluxHistory]);
-    if (onset - lastOnset_ < minGap_ || foundCount_ == std::size(found_)) {
+    const bool strong = flux_[candidate % kFluxHistory] > kStrongChange * threshold;
+    const std::int64_t onset = RefineOnset(centre_[candidate % kFluxHistory], strong);
+    if (onset < 0 || onset - lastOnset_ < minGap_ || foundCount_ == std::size(found_)) {
         return;
     }
     lastOnset_ = onset;
     found_[foundCount_++] = onset;
 }
 
-bool OnsetDetector::PeakAt(std::size_t frame) const {
+bool OnsetDetector::PeakAt(std::size_t frame, float& threshold) const {
     const float value = flux_[frame % kFluxHistory];
     for (std::size_t f = frame - kLookBehind; f <= frame + kLookAhead; ++f) {
         if (f != frame && flux_[f % kFluxHistory] > value) {
@@ -151,31 +163,25 @@ bool OnsetDetector::PeakAt(std::size_t frame) const {
         mean += flux_[f % kFluxHistory];
     }
     mean /= static_cast<float>(kMeanFrames);
-    return value > kThresholdFloor + kThresholdFactor * mean;
+    threshold = kThresholdFloor + kThresholdFactor * mean;
+    return value > threshold;
 }
 
-float OnsetDetector::BlockEnergy(std::int64_t block) const {
+float OnsetDetector::BlockEnergy(const float* energies, std::int64_t block) const {
     if (block < 0 || block >= blocks_ || blocks_ - block > static_cast<std::int64_t>(kBlockHistory)) {
         return 0.0f;
     }
-    return blockEnergy_[static_cast<std::size_t>(block) % kBlockHistory];
+    return energies[static_cast<std::size_t>(block) % kBlockHistory];
 }
 
-std::int64_t OnsetDetector::RefineOnset(std::int64_t centre) const {
-    const auto block = static_cast<std::int64_t>(blockSize_);
-    const auto seconds = [&](double s) { return static_cast<std::int64_t>(s * rate_) / block; };
-    const std::int64_t centreBlock = centre / block;
-    const std::int64_t first = std::max<std::int64_t>(0, centreBlock - seconds(kSearchBefore));
-    const std::int64_t last = std::min(blocks_ - 1, centreBlock + seconds(kSearchAfter));
-    if (last <= first) {
-        return centre;
-    }
+std::int64_t OnsetDetector::FirstRise(const float* energies, std::int64_t first,
+                                      std::int64_t last, std::int64_t levelFrom) const {
     // The level before the search window: the median of its blocks, robust to a click.
     float level[64];
     std::size_t count = 0;
-    for (std::int64_t b = std::max<std::int64_t>(0, first - seconds(kLevelSpan));
-         b < first && count < std::size(level); ++b) {
-        level[count++] = BlockEnergy(b);
+    for (std::int64_t b = std::max<std::int64_t>(0, levelFrom); b < first && count < std::size(level);
+         ++b) {
+        level[count++] = BlockEnergy(energies, b);
     }
     float background = 0.0f;
     if (count > 0) {
@@ -184,15 +190,38 @@ std::int64_t OnsetDetector::RefineOnset(std::int64_t centre) const {
     }
     float peak = 0.0f;
     for (std::int64_t b = first; b <= last; ++b) {
-        peak = std::max(peak, BlockEnergy(b));
+        peak = std::max(peak, BlockEnergy(energies, b));
     }
     const float needed = std::max(kRiseRatio * background, kPeakFraction * peak);
     for (std::int64_t b = first; b <= last; ++b) {
-        if (BlockEnergy(b) > needed) {
-            return b * block;
+        if (BlockEnergy(energies, b) > needed) {
+            return b;
         }
     }
-    return centre;
+    return -1;
+}
+
+std::int64_t OnsetDetector::RefineOnset(std::int64_t centre, bool strongChange) const {
+    const auto block = static_cast<std::int64_t>(blockSize_);
+    const auto seconds = [&](double s) { return static_cast<std::int64_t>(s * rate_) / block; };
+    const std::int64_t centreBlock = centre / block;
+    const std::int64_t first = std::max<std::int64_t>(0, centreBlock - seconds(kSearchBefore));
+    const std::int64_t last = std::min(blocks_ - 1, centreBlock + seconds(kSearchAfter));
+    if (last <= first) {
+        return -1;
+    }
+    // The level of the whole signal shows a strum's first string even when it is a low one;
+    // the level of its changes (the pick's click) shows it over a chord still ringing.
+    const std::int64_t levelFrom = first - seconds(kLevelSpan);
+    const std::int64_t byLevel = FirstRise(blockEnergy_, first, last, levelFrom);
+    const std::int64_t byClick = FirstRise(clickEnergy_, first, last, levelFrom);
+    if (byLevel >= 0 || byClick >= 0) {
+        const std::int64_t b = byLevel < 0 ? byClick : byClick < 0 ? byLevel : std::min(byLevel, byClick);
+        return b * block;
+    }
+    // The spectrum changed but the level did not rise: beating partials rather than a new
+    // strum, unless the change was strong (a quiet note over a loud chord).
+    return strongChange ? centre : -1;
 }
 
 }  // namespace kelwise

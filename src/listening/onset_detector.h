@@ -5,7 +5,9 @@
 // frame two hops earlier, about 10 ms), picked with a threshold that follows the recent flux, so
 // that steady noise and a ringing chord do not fire. The flux only says that something started
 // within a frame (about 21 ms); the time is then refined on the energy of the signal's first
-// difference in 2 ms blocks: the first block that stands clearly above the level before it.
+// signal (less its offset) in 2 ms blocks: the first block that stands clearly above the level
+// before it. A spectral change without a rise in level (partials beating) is no onset unless
+// the change is strong.
 //
 // Sizes follow the sample rate, so 8 kHz and 192 kHz input are treated alike. Process() never
 // allocates. One thread at a time.
@@ -38,9 +40,15 @@ class OnsetDetector {
 
   private:
     void AnalyseFrame();
-    bool PeakAt(std::size_t frame) const;
-    std::int64_t RefineOnset(std::int64_t centre) const;
-    float BlockEnergy(std::int64_t block) const;
+    bool PeakAt(std::size_t frame, float& threshold) const;
+    // The sample where the level starts to rise before `centre`; -1 when it does not rise
+    // (then `centre` itself when the spectrum changed strongly).
+    std::int64_t RefineOnset(std::int64_t centre, bool strongChange) const;
+    float BlockEnergy(const float* energies, std::int64_t block) const;
+    // The first block of [first, last] that rises above the level of the blocks from
+    // `levelFrom` to `first`; -1 for none.
+    std::int64_t FirstRise(const float* energies, std::int64_t first, std::int64_t last,
+                           std::int64_t levelFrom) const;
 
     int rate_;
     std::size_t frameSize_;
@@ -65,10 +73,13 @@ class OnsetDetector {
     // Energy of the first difference per block: a ring of the last kBlockHistory blocks.
     static constexpr std::size_t kBlockHistory = 512;
     float blockEnergy_[kBlockHistory] = {};
+    float clickEnergy_[kBlockHistory] = {};  // of the first difference
     std::int64_t blocks_ = 0;      // completed blocks
     float blockSum_ = 0.0f;        // the block being filled
+    float clickSum_ = 0.0f;
     std::size_t blockFill_ = 0;
     float lastSample_ = 0.0f;
+    float highPassed_ = 0.0f;
     std::int64_t seen_ = 0;
     std::int64_t lastOnset_ = -1'000'000'000;
     // Onsets found while analysing, handed out by Process.
