@@ -189,15 +189,25 @@ std::int64_t OnsetDetector::FirstRise(const float* energies, std::int64_t first,
         background = level[count / 2];
     }
     float peak = 0.0f;
+    std::int64_t peakBlock = first;
     for (std::int64_t b = first; b <= last; ++b) {
-        peak = std::max(peak, BlockEnergy(energies, b));
-    }
-    const float needed = std::max(kRiseRatio * background, kPeakFraction * peak);
-    for (std::int64_t b = first; b <= last; ++b) {
-        if (BlockEnergy(energies, b) > needed) {
-            return b;
+        if (BlockEnergy(energies, b) > peak) {
+            peak = BlockEnergy(energies, b);
+            peakBlock = b;
         }
     }
+    const float needed = std::max(kRiseRatio * background, kPeakFraction * peak);
+    if (peak <= needed) {
+        return -1;
+    }
+    // Back from the loudest block through the run of raised blocks that leads to it (a gap
+    // of one block is bridged): its start is the onset, not an earlier stray rise.
+    std::int64_t start = peakBlock;
+    while (start > first && (BlockEnergy(energies, start - 1) > needed ||
+                             (start - 2 >= first && BlockEnergy(energies, start - 2) > needed))) {
+        --start;
+    }
+    return start;
     return -1;
 }
 
