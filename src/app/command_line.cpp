@@ -2,6 +2,7 @@
 
 #include "app/archive_listing.h"
 #include "app/chord_report.h"
+#include "app/listen_command.h"
 #include "app/drill_export.h"
 #include "app/profile_reading.h"
 #include "app/render_picture.h"
@@ -50,6 +51,10 @@ std::string UsageText() {
            "                   chord record, \"ChordDrillX@2\" and records ...) starts, with the\n"
            "                   current profile's groove, tempo and options, count-in included,\n"
            "                   into FILE: a MIDI file (.mid) or a WAV file (.wav)\n"
+           "  --listen SECONDS [--input DEVICE] [--expect RECORD [--fret N]]\n"
+           "                   listen to the audio input and print every strum (and, with an\n"
+           "                   expected chord at fret N, whether it was played right)\n"
+           "  --list-inputs    print the audio input devices\n"
            "  --data-dir DIR   keep the user data in DIR (default: $KELWISE_DATA_DIR, else\n"
            "                   $XDG_DATA_HOME/kelwise, else ~/.local/share/kelwise)\n"
            "  --help           show this help and exit\n"
@@ -122,6 +127,12 @@ int RunCommandLine(const std::vector<std::string>& allArgs, std::ostream& out, s
     }
     if (option == "--render") {
         return RenderPicture({args.begin() + 1, args.end()}, DataFolderFor(allArgs), err);
+    }
+    if (option == "--listen") {
+        return RunListen({args.begin() + 1, args.end()}, out, err);
+    }
+    if (option == "--list-inputs") {
+        return RunListInputs(out);
     }
     if (option == "--export-drill") {
         return RunDrillExport({args.begin() + 1, args.end()}, DataFolderFor(allArgs), out, err);
