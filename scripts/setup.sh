@@ -32,6 +32,10 @@ packages=(
   librtmidi-dev
   libasound2-dev
   timgm6mb-soundfont
+  librtaudio-dev
+  libfftw3-dev
+  pulseaudio
+  pulseaudio-utils
 )
 fuzz_packages=(
   clang-14
@@ -110,6 +114,10 @@ case "$mode" in
       [ -x "$b" ] || continue
       "$b" ${1:+--benchmark_filter="$1"}
     done
+    # Hearing, measured on rendered strums; its last line sums it up.
+    if [ -z "${1:-}" ] || [[ hearing_eval == *"$1"* ]]; then
+      "$release_dir/bench/hearing_eval"
+    fi
     # One minute of playback in real time; its last line is the timing summary.
     if [ -z "${1:-}" ] || [[ playback_timing == *"$1"* ]]; then
       "$release_dir/bench/playback_timing"
