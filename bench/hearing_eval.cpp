@@ -40,8 +40,8 @@ enum Fault { kCorrect, kFretOff, kMuted, kNeighbour, kShapeOff, kFaultKinds };
 constexpr std::array<const char*, kFaultKinds> kFaultNames = {
     "correct", "string a fret off", "string muted", "neighbour string struck", "shape a fret off"};
 enum Room { kClean, kNoise30, kNoise20, kReverb, kReverbNoise30, kRooms };
-constexpr std::array<const char*, kRooms> kRoomNames = {"clean", "30 dB SNR", "20 dB SNR",
-                                                        "reverb", "reverb + 30 dB SNR"};
+constexpr std::array<const char*, kRooms> kRoomNames = {"clean", "30 dB SNR", "20 dB SNR", "reverb",
+                                                        "reverb + 30 dB SNR"};
 
 constexpr int kSampleRate = 44100;
 constexpr double kLeadSeconds = 0.3;
@@ -150,7 +150,8 @@ bool MakeFault(const Case& base, Fault fault, std::mt19937& random, Case& out) {
             };
             std::vector<int> neighbours;
             for (int s = 1; s <= 6; ++s) {
-                const bool silent = notes[static_cast<std::size_t>(s)] == kNoNote && !inChord(OpenPitch(s));
+                const bool silent =
+                    notes[static_cast<std::size_t>(s)] == kNoNote && !inChord(OpenPitch(s));
                 const bool besidePlayed =
                     (s > 1 && notes[static_cast<std::size_t>(s - 1)] != kNoNote) ||
                     (s < 6 && notes[static_cast<std::size_t>(s + 1)] != kNoNote);
@@ -189,7 +190,8 @@ void PrintLevels(const ExpectedChord& expected, const NoteLevels& levels) {
     for (int s = 6; s >= 1; --s) {
         const int note = expected.note[static_cast<std::size_t>(s)];
         if (note != kNoNote) {
-            std::printf(" %d:%.2f", note, levels.level[static_cast<std::size_t>(note)] / levels.loudest);
+            std::printf(" %d:%.2f", note,
+                        levels.level[static_cast<std::size_t>(note)] / levels.loudest);
         }
     }
     std::printf("   others:");
@@ -217,7 +219,8 @@ double Percentile(std::vector<double> values, double p) {
 
 int Run(const Options& options) {
     std::string reason;
-    std::unique_ptr<OfflineSynth> synth = OfflineSynth::Open(options.soundFont, kSampleRate, reason);
+    std::unique_ptr<OfflineSynth> synth =
+        OfflineSynth::Open(options.soundFont, kSampleRate, reason);
     if (!synth) {
         std::fprintf(stderr, "hearing_eval: %s\n", reason.c_str());
         return 1;
@@ -278,7 +281,8 @@ int Run(const Options& options) {
                     const std::size_t n = std::min(kBlock, mono.size() - at);
                     const std::size_t got =
                         analyser.Feed(std::span<const float>(mono).subspan(at, n), events);
-                    found.insert(found.end(), events.begin(), events.begin() + static_cast<std::ptrdiff_t>(got));
+                    found.insert(found.end(), events.begin(),
+                                 events.begin() + static_cast<std::ptrdiff_t>(got));
                 }
                 analysisSeconds += ThreadSeconds() - before;
                 audioSeconds += static_cast<double>(mono.size()) / kSampleRate;
@@ -286,7 +290,8 @@ int Run(const Options& options) {
                 const StrumEvent* match = nullptr;
                 for (const StrumEvent& e : found) {
                     const double errorMs =
-                        (static_cast<double>(e.onset) - static_cast<double>(onsetSample)) * 1000.0 / kSampleRate;
+                        (static_cast<double>(e.onset) - static_cast<double>(onsetSample)) * 1000.0 /
+                        kSampleRate;
                     if (std::abs(errorMs) <= 50.0 && match == nullptr) {
                         match = &e;
                         onsetErrors.push_back(std::abs(errorMs));
@@ -300,7 +305,8 @@ int Run(const Options& options) {
                 Tally& t = tally[static_cast<std::size_t>(c.fault)];
                 ++t.count;
                 const bool accepted = match != nullptr && match->verdict.accepted;
-                const bool passed = c.fault == kCorrect ? accepted : (match != nullptr && !accepted);
+                const bool passed =
+                    c.fault == kCorrect ? accepted : (match != nullptr && !accepted);
                 if (passed) {
                     ++t.passed;
                     if (c.fault != kCorrect && BlamedRight(c, match->verdict)) {
@@ -309,7 +315,8 @@ int Run(const Options& options) {
                 }
                 ++roomTally[static_cast<std::size_t>(c.room)].count;
                 roomTally[static_cast<std::size_t>(c.room)].passed += passed ? 1 : 0;
-                if (options.verbose && !(passed && (c.fault == kCorrect || BlamedRight(c, match->verdict)))) {
+                if (options.verbose &&
+                    !(passed && (c.fault == kCorrect || BlamedRight(c, match->verdict)))) {
                     std::printf("%-18s %-24s prog %d spread %4.1f %-18s onset %s: %s\n",
                                 kFaultNames[static_cast<std::size_t>(c.fault)], c.name.c_str(),
                                 c.strum.program, c.strum.spreadMs,
@@ -330,9 +337,10 @@ int Run(const Options& options) {
     int rejected = 0, blamed = 0;
     for (int f = kCorrect; f < kFaultKinds; ++f) {
         const Tally& t = tally[static_cast<std::size_t>(f)];
-        std::printf("%-26s %7d %9.1f %9s\n", kFaultNames[static_cast<std::size_t>(f)], t.count,
-                    percent(t.passed, t.count),
-                    f == kCorrect ? "" : std::to_string(std::lround(percent(t.blamed, t.passed))).c_str());
+        std::printf(
+            "%-26s %7d %9.1f %9s\n", kFaultNames[static_cast<std::size_t>(f)], t.count,
+            percent(t.passed, t.count),
+            f == kCorrect ? "" : std::to_string(std::lround(percent(t.blamed, t.passed))).c_str());
         if (f != kCorrect) {
             lowestReject = std::min(lowestReject, percent(t.passed, t.count));
             rejected += t.passed;

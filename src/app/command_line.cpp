@@ -2,8 +2,8 @@
 
 #include "app/archive_listing.h"
 #include "app/chord_report.h"
-#include "app/listen_command.h"
 #include "app/drill_export.h"
+#include "app/listen_command.h"
 #include "app/profile_reading.h"
 #include "app/render_picture.h"
 #include "app/version.h"

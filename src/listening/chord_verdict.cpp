@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstdlib>
 
 namespace kelwise {
-const float kHeardShare = std::getenv("kHeardShare") ? float(std::atof(std::getenv("kHeardShare"))) : 0.12f;
-const float kDoubledPeakShare = std::getenv("kDoubledPeakShare") ? float(std::atof(std::getenv("kDoubledPeakShare"))) : 0.1f;
-const float kForeignShare = std::getenv("kForeignShare") ? float(std::atof(std::getenv("kForeignShare"))) : 0.30f;
 namespace {
+
+// An octave, twelfth or double octave of a lower expected note counts as heard when the
+// spectrum peaks there by this share of the strongest peak.
+constexpr float kDoubledPeakShare = 0.1f;
 
 bool IsExpected(const ExpectedChord& chord, int note) {
     for (int s = 1; s <= 6; ++s) {
@@ -29,8 +29,8 @@ float Share(const NoteLevels& levels, int note) {
 // Whether `note` lies on a harmonic (2nd to 10th) of an expected note: energy there is that
 // note's own, whatever share the fit gave it.
 bool OnHarmonicOf(int low, int note) {
-    static const float kHarmonicSemitones[] = {12.0f, 19.02f, 24.0f, 27.86f, 31.02f,
-                                               33.69f, 36.0f, 38.04f, 39.86f};
+    static const float kHarmonicSemitones[] = {12.0f,  19.02f, 24.0f,  27.86f, 31.02f,
+                                               33.69f, 36.0f,  38.04f, 39.86f};
     for (float semitones : kHarmonicSemitones) {
         if (std::abs(static_cast<float>(low) + semitones - static_cast<float>(note)) < 0.3f) {
             return true;
@@ -138,8 +138,8 @@ int SilentStringFor(const ExpectedChord& chord, int note) {
 }  // namespace
 
 int ExpectedChord::PlayedCount() const {
-    return static_cast<int>(std::count_if(note.begin() + 1, note.end(),
-                                          [](int n) { return n != kNoNote; }));
+    return static_cast<int>(
+        std::count_if(note.begin() + 1, note.end(), [](int n) { return n != kNoNote; }));
 }
 
 ChordVerdict JudgeChord(const NoteLevels& levels, const ExpectedChord& expected) {
@@ -160,13 +160,18 @@ ChordVerdict JudgeChord(const NoteLevels& levels, const ExpectedChord& expected)
             continue;
         }
         string.level = Share(levels, string.expected);
-        const bool doubled = DoublesLowerNote(expected, string.expected) &&
-                             levels.peak[static_cast<std::size_t>(std::clamp(string.expected, 0, 127))] >= kDoubledPeakShare;
+        const bool doubled =
+            DoublesLowerNote(expected, string.expected) &&
+            levels.peak[static_cast<std::size_t>(std::clamp(string.expected, 0, 127))] >=
+                kDoubledPeakShare;
         // A strong foreign note below takes the energy of expected notes on its harmonics;
         // their peaks still show whether they sound.
-        const bool underForeign = foreignStrong && OnHarmonicOf(verdict.foreignNote, string.expected) &&
-                                  levels.peak[static_cast<std::size_t>(std::clamp(string.expected, 0, 127))] >= kDoubledPeakShare;
-        const bool heard = verdict.heardAnything && (string.level >= kHeardShare || doubled || underForeign);
+        const bool underForeign =
+            foreignStrong && OnHarmonicOf(verdict.foreignNote, string.expected) &&
+            levels.peak[static_cast<std::size_t>(std::clamp(string.expected, 0, 127))] >=
+                kDoubledPeakShare;
+        const bool heard =
+            verdict.heardAnything && (string.level >= kHeardShare || doubled || underForeign);
         string.state = heard ? StringState::Heard : StringState::Missing;
         if (!heard) {
             // A fret off sounds as the semitone beside it.
@@ -186,8 +191,8 @@ ChordVerdict JudgeChord(const NoteLevels& levels, const ExpectedChord& expected)
     }
     bool allHeard = verdict.heardAnything && expected.PlayedCount() > 0;
     for (int s = 1; s <= 6; ++s) {
-        allHeard = allHeard && verdict.strings[static_cast<std::size_t>(s)].state !=
-                                   StringState::Missing;
+        allHeard =
+            allHeard && verdict.strings[static_cast<std::size_t>(s)].state != StringState::Missing;
     }
     verdict.accepted = allHeard && !foreignStrong;
     if (verdict.accepted || !verdict.heardAnything) {
@@ -233,7 +238,8 @@ std::string DescribeVerdict(const ChordVerdict& verdict) {
         return "accepted";
     }
     if (verdict.shapeShift != 0) {
-        return verdict.shapeShift > 0 ? "the whole shape a fret high" : "the whole shape a fret low";
+        return verdict.shapeShift > 0 ? "the whole shape a fret high"
+                                      : "the whole shape a fret low";
     }
     const int s = verdict.blamedString;
     if (s < 1 || s > 6) {

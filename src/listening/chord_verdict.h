@@ -4,7 +4,10 @@
 // The expected chord is one MIDI note per string, or none for a string that must stay silent.
 // A string's note counts as heard when its level reaches kHeardShare of the loudest note; a
 // note that no string should sound is foreign, and strong when it reaches kForeignShare. The
-// chord is accepted when every expected note is heard and nothing foreign is strong.
+// chord is accepted when every expected note is heard and nothing foreign is strong. A note
+// on a harmonic of an expected note is never foreign (its energy is that note's own), and an
+// expected note that doubles a lower one at the octave, twelfth or double octave counts as
+// heard when the spectrum peaks there: a muted string of such a note is not noticed.
 //
 // When the chord is not accepted, one cause is blamed: the whole shape a fret off (most notes
 // missing, the notes a semitone away present), else the expected string that is quietest
@@ -29,10 +32,10 @@ struct ExpectedChord {
 };
 
 enum class StringState {
-    Heard,      // expected and heard
-    Missing,    // expected, not heard (muted, or another note: see heardNote)
-    Silent,     // not expected, not heard
-    Sounding,   // not expected, heard (heardNote)
+    Heard,     // expected and heard
+    Missing,   // expected, not heard (muted, or another note: see heardNote)
+    Silent,    // not expected, not heard
+    Sounding,  // not expected, heard (heardNote)
 };
 
 struct StringVerdict {
@@ -46,13 +49,13 @@ struct ChordVerdict {
     bool heardAnything = false;  // false: too quiet to judge
     bool accepted = false;
     std::array<StringVerdict, 7> strings{};
-    int blamedString = 0;  // 1..6; 0 when accepted, or for the whole shape
-    int shapeShift = 0;    // +1 or -1 when the whole shape sounds a fret off
+    int blamedString = 0;       // 1..6; 0 when accepted, or for the whole shape
+    int shapeShift = 0;         // +1 or -1 when the whole shape sounds a fret off
     int foreignNote = kNoNote;  // the strongest foreign note
 };
 
-extern const float kHeardShare;
-extern const float kForeignShare;
+inline constexpr float kHeardShare = 0.12f;
+inline constexpr float kForeignShare = 0.30f;
 // Below this level (RMS) there is nothing to judge.
 inline constexpr float kQuietestStrum = 1e-4f;
 

@@ -18,7 +18,8 @@ ExpectedChord Shape(std::string_view frets) {
         const int string = 6 - i;
         if (frets[static_cast<std::size_t>(i)] != 'x') {
             chord.note[static_cast<std::size_t>(string)] =
-                kOpen[static_cast<std::size_t>(string)] + (frets[static_cast<std::size_t>(i)] - '0');
+                kOpen[static_cast<std::size_t>(string)] +
+                (frets[static_cast<std::size_t>(i)] - '0');
         }
     }
     return chord;
@@ -70,17 +71,17 @@ TEST(ChordVerdict, FaultyChordsAreRejectedWithTheRightStringBlamed) {
         std::string_view played;  // what the hand really did, same notation
         int blamed;               // string, or 0 for the whole shape
         int shift;
-        StringState state;        // of the blamed string
+        StringState state;  // of the blamed string
     };
     const Case cases[] = {
-        {"x32010", "x33010", 4, 0, StringState::Missing},    // a fret off
-        {"x02210", "x02200", 2, 0, StringState::Missing},    // a fret off, low
-        {"x35553", "x355x3", 2, 0, StringState::Missing},    // muted
-        {"x32010", "x32x10", 3, 0, StringState::Missing},    // muted inner string
-        {"xx0232", "x00232", 5, 0, StringState::Sounding},   // the open A struck
-        {"x24442", "024442", 6, 0, StringState::Sounding},   // the open E struck
-        {"x32010", "x43121", 0, 1, StringState::Missing},    // the whole shape a fret high
-        {"133211", "022100", 0, -1, StringState::Missing},   // and a fret low
+        {"x32010", "x33010", 4, 0, StringState::Missing},   // a fret off
+        {"x02210", "x02200", 2, 0, StringState::Missing},   // a fret off, low
+        {"x35553", "x355x3", 2, 0, StringState::Missing},   // muted
+        {"x32010", "x32x10", 3, 0, StringState::Missing},   // muted inner string
+        {"xx0232", "x00232", 5, 0, StringState::Sounding},  // the open A struck
+        {"x24442", "024442", 6, 0, StringState::Sounding},  // the open E struck
+        {"x32010", "x43121", 0, 1, StringState::Missing},   // the whole shape a fret high
+        {"133211", "022100", 0, -1, StringState::Missing},  // and a fret low
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.shape << " played as " << c.played);

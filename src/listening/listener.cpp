@@ -126,8 +126,8 @@ void Listener::Run(int sampleRate) {
                 changed = true;
             }
         }
-        const bool lost = !input_.Running() ||
-                          static_cast<double>(polls - lastArrival) * 0.01 > kLostSeconds;
+        const bool lost =
+            !input_.Running() || static_cast<double>(polls - lastArrival) * 0.01 > kLostSeconds;
         if (lost != hearing.inputLost) {
             hearing.inputLost = lost;
             if (lost) {

@@ -27,17 +27,17 @@ namespace kelwise {
 class ErrorLog;
 
 struct Hearing {
-    bool listening = false;   // an input is open
-    bool inputLost = false;   // it stopped delivering (unplugged, server gone)
+    bool listening = false;  // an input is open
+    bool inputLost = false;  // it stopped delivering (unplugged, server gone)
     int sampleRate = 0;
-    float peakDb = -120.0f;   // the input's peak over the last ~50 ms, dBFS
-    bool clipping = false;    // a sample at full scale in that time
+    float peakDb = -120.0f;  // the input's peak over the last ~50 ms, dBFS
+    bool clipping = false;   // a sample at full scale in that time
     PitchReading pitch;
-    std::uint64_t strums = 0;           // strums found since Start
-    double lastStrumSeconds = 0.0;      // when the last one started, from Start
+    std::uint64_t strums = 0;       // strums found since Start
+    double lastStrumSeconds = 0.0;  // when the last one started, from Start
     bool lastJudged = false;
     ChordVerdict lastVerdict;
-    std::uint64_t droppedSamples = 0;   // the analysis fell behind the input
+    std::uint64_t droppedSamples = 0;  // the analysis fell behind the input
 };
 
 // dBFS of a peak sample value; -120 for silence.

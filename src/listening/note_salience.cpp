@@ -4,31 +4,28 @@
 #include <bit>
 #include <cmath>
 #include <numeric>
-#include <cstdlib>
 
 namespace kelwise {
 namespace {
-
-template <class T> T Tune(const char* name, T value) { const char* v = std::getenv(name); return v ? static_cast<T>(std::atof(v)) : value; }
 
 constexpr double kWindowSeconds = 0.17;
 constexpr int kGridPerSemitone = 5;
 constexpr double kGridLow = kLowestCandidate - 0.5;
 constexpr double kHighestGridNote = 112.0;  // about 5.3 kHz
-const int kMaxHarmonics = Tune("kMaxHarmonics", 24);
+constexpr int kMaxHarmonics = 24;
 // How far a harmonic's peak reaches on the grid (semitones), and the weight of harmonic h.
-const double kPeakHalfWidth = Tune("kPeakHalfWidth", 0.45);
-const double kHarmonicDecay = Tune("kHarmonicDecay", 1.0);
+constexpr double kPeakHalfWidth = 0.45;
+constexpr double kHarmonicDecay = 1.0;
 // Whitening: the envelope spans an octave; the floor is this share of it.
 constexpr int kEnvelopeHalfSpan = 6 * kGridPerSemitone;
-const float kWhitening = Tune("kWhitening", 0.8f);
-const float kFloorShare = Tune("kFloorShare", 1.0f);
+constexpr float kWhitening = 0.8f;
+constexpr float kFloorShare = 1.0f;
 // Sparsity of the fit, as a share of the largest projection, and its sweeps.
-const float kSparsity = Tune("kSparsity", 0.04f);
+constexpr float kSparsity = 0.04f;
 constexpr int kSweeps = 150;
 // A note whose fundamental is this far below the strongest peak cannot sound; without this
 // rule the note an octave or a twelfth below a chord's notes explains them all at once.
-const float kFundamentalShare = Tune("kFundamentalShare", 0.05f);
+constexpr float kFundamentalShare = 0.05f;
 
 }  // namespace
 
@@ -83,10 +80,10 @@ void NoteSalience::BuildTemplates() {
             }
             const double weight = std::pow(static_cast<double>(h), -kHarmonicDecay);
             const double centre = (at - kGridLow) * kGridPerSemitone;
-            const auto from = static_cast<std::ptrdiff_t>(
-                std::ceil(centre - kPeakHalfWidth * kGridPerSemitone));
-            const auto to = static_cast<std::ptrdiff_t>(
-                std::floor(centre + kPeakHalfWidth * kGridPerSemitone));
+            const auto from =
+                static_cast<std::ptrdiff_t>(std::ceil(centre - kPeakHalfWidth * kGridPerSemitone));
+            const auto to =
+                static_cast<std::ptrdiff_t>(std::floor(centre + kPeakHalfWidth * kGridPerSemitone));
             for (std::ptrdiff_t j = std::max<std::ptrdiff_t>(0, from);
                  j <= to && j < static_cast<std::ptrdiff_t>(gridSize_); ++j) {
                 const double distance = std::abs(static_cast<double>(j) - centre) /
@@ -139,8 +136,9 @@ void NoteSalience::Analyse(std::span<const float> samples, NoteLevels& out) {
     const double binHz = static_cast<double>(rate_) / static_cast<double>(fft_.Size());
     for (std::size_t j = 0; j < gridSize_; ++j) {
         if (gridFirst_[j] <= gridLast_[j] && gridLast_[j] < magnitudes_.size()) {
-            grid_[j] = *std::max_element(magnitudes_.begin() + static_cast<std::ptrdiff_t>(gridFirst_[j]),
-                                         magnitudes_.begin() + static_cast<std::ptrdiff_t>(gridLast_[j]) + 1);
+            grid_[j] = *std::max_element(
+                magnitudes_.begin() + static_cast<std::ptrdiff_t>(gridFirst_[j]),
+                magnitudes_.begin() + static_cast<std::ptrdiff_t>(gridLast_[j]) + 1);
         } else {
             // Finer than the transform's bins: read between the two nearest bins.
             const double at = gridHz_[j] / binHz;
@@ -163,7 +161,8 @@ void NoteSalience::Whiten() {
     double sum = 0.0;
     std::size_t from = 0, to = 0;  // the sum covers [from, to)
     for (std::size_t j = 0; j < gridSize_; ++j) {
-        const std::size_t lo = j > static_cast<std::size_t>(kEnvelopeHalfSpan) ? j - kEnvelopeHalfSpan : 0;
+        const std::size_t lo =
+            j > static_cast<std::size_t>(kEnvelopeHalfSpan) ? j - kEnvelopeHalfSpan : 0;
         const std::size_t hi = std::min(gridSize_, j + kEnvelopeHalfSpan + 1);
         while (to < hi) {
             sum += grid_[to++];
@@ -199,7 +198,9 @@ void NoteSalience::Solve(NoteLevels& out) {
     }
     const float strongest = *std::max_element(raw_.begin(), raw_.end());
     for (std::size_t c = 0; c < kCandidates; ++c) {
-        const double centre = (static_cast<double>(kLowestCandidate + static_cast<int>(c)) - kGridLow) * kGridPerSemitone;
+        const double centre =
+            (static_cast<double>(kLowestCandidate + static_cast<int>(c)) - kGridLow) *
+            kGridPerSemitone;
         const auto from = static_cast<std::size_t>(std::max(0.0, centre - 2.0));
         const auto to = std::min(gridSize_ - 1, static_cast<std::size_t>(centre + 2.0));
         float peak = 0.0f;
@@ -207,7 +208,8 @@ void NoteSalience::Solve(NoteLevels& out) {
             peak = std::max(peak, raw_[j]);
         }
         allowed_[c] = peak >= kFundamentalShare * strongest;
-        out.peak[static_cast<std::size_t>(kLowestCandidate) + c] = strongest > 0.0f ? peak / strongest : 0.0f;
+        out.peak[static_cast<std::size_t>(kLowestCandidate) + c] =
+            strongest > 0.0f ? peak / strongest : 0.0f;
     }
     const float penalty = kSparsity * largest;
     for (int sweep = 0; sweep < kSweeps; ++sweep) {
@@ -217,8 +219,8 @@ void NoteSalience::Solve(NoteLevels& out) {
             if (diagonal <= 0.0f || !allowed_[c]) {
                 continue;
             }
-            const float next = std::max(
-                0.0f, solution_[c] + (projection_[c] - penalty - fitted_[c]) / diagonal);
+            const float next =
+                std::max(0.0f, solution_[c] + (projection_[c] - penalty - fitted_[c]) / diagonal);
             const float delta = next - solution_[c];
             if (delta != 0.0f) {
                 solution_[c] = next;

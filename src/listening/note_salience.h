@@ -32,8 +32,8 @@ struct NoteLevels {
     // The spectrum's peak at each note's fundamental, as a share of the strongest peak, before
     // whitening: whether anything sounds at that pitch, whichever note it belongs to.
     std::array<float, 128> peak{};
-    float loudest = 0.0f;            // the largest level of the heard range
-    float rms = 0.0f;                // of the samples analysed
+    float loudest = 0.0f;  // the largest level of the heard range
+    float rms = 0.0f;      // of the samples analysed
 };
 
 // MIDI note (fractional) of a frequency in Hz, and back, at A4 = 440 Hz.

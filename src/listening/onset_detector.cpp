@@ -78,8 +78,7 @@ std::int64_t OnsetDetector::Delay() const {
     return static_cast<std::int64_t>(frameSize_ / 2 + (kLookAhead + 1) * hop_);
 }
 
-std::size_t OnsetDetector::Process(std::span<const float> samples,
-                                   std::span<std::int64_t> onsets) {
+std::size_t OnsetDetector::Process(std::span<const float> samples, std::span<std::int64_t> onsets) {
     std::size_t reported = 0;
     for (float sample : samples) {
         // Not-a-number or infinite samples (a broken driver) count as silence.
@@ -168,19 +167,20 @@ bool OnsetDetector::PeakAt(std::size_t frame, float& threshold) const {
 }
 
 float OnsetDetector::BlockEnergy(const float* energies, std::int64_t block) const {
-    if (block < 0 || block >= blocks_ || blocks_ - block > static_cast<std::int64_t>(kBlockHistory)) {
+    if (block < 0 || block >= blocks_ ||
+        blocks_ - block > static_cast<std::int64_t>(kBlockHistory)) {
         return 0.0f;
     }
     return energies[static_cast<std::size_t>(block) % kBlockHistory];
 }
 
-std::int64_t OnsetDetector::FirstRise(const float* energies, std::int64_t first,
-                                      std::int64_t last, std::int64_t levelFrom) const {
+std::int64_t OnsetDetector::FirstRise(const float* energies, std::int64_t first, std::int64_t last,
+                                      std::int64_t levelFrom) const {
     // The level before the search window: the median of its blocks, robust to a click.
     float level[64];
     std::size_t count = 0;
-    for (std::int64_t b = std::max<std::int64_t>(0, levelFrom); b < first && count < std::size(level);
-         ++b) {
+    for (std::int64_t b = std::max<std::int64_t>(0, levelFrom);
+         b < first && count < std::size(level); ++b) {
         level[count++] = BlockEnergy(energies, b);
     }
     float background = 0.0f;
@@ -226,7 +226,9 @@ std::int64_t OnsetDetector::RefineOnset(std::int64_t centre, bool strongChange) 
     const std::int64_t byLevel = FirstRise(blockEnergy_, first, last, levelFrom);
     const std::int64_t byClick = FirstRise(clickEnergy_, first, last, levelFrom);
     if (byLevel >= 0 || byClick >= 0) {
-        const std::int64_t b = byLevel < 0 ? byClick : byClick < 0 ? byLevel : std::min(byLevel, byClick);
+        const std::int64_t b = byLevel < 0   ? byClick
+                               : byClick < 0 ? byLevel
+                                             : std::min(byLevel, byClick);
         return b * block;
     }
     // The spectrum changed but the level did not rise: beating partials rather than a new

@@ -59,7 +59,7 @@ class OnsetDetector {
     std::vector<float> window_;
     std::vector<float> frame_;   // the last frameSize_ samples, a ring indexed by sample count
     std::vector<float> linear_;  // the same, oldest first, for the transform
-    std::size_t pending_ = 0;   // samples since the last frame was analysed
+    std::size_t pending_ = 0;    // samples since the last frame was analysed
     std::vector<float> magnitudes_;
     // Log magnitudes of the last three frames, the newest at index frames_ % 3.
     std::vector<float> logMag_[3];
@@ -74,8 +74,8 @@ class OnsetDetector {
     static constexpr std::size_t kBlockHistory = 512;
     float blockEnergy_[kBlockHistory] = {};
     float clickEnergy_[kBlockHistory] = {};  // of the first difference
-    std::int64_t blocks_ = 0;      // completed blocks
-    float blockSum_ = 0.0f;        // the block being filled
+    std::int64_t blocks_ = 0;                // completed blocks
+    float blockSum_ = 0.0f;                  // the block being filled
     float clickSum_ = 0.0f;
     std::size_t blockFill_ = 0;
     float lastSample_ = 0.0f;

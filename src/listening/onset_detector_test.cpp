@@ -15,7 +15,8 @@ std::vector<double> OnsetSeconds(const std::vector<float>& samples, int rate) {
     std::vector<double> seconds;
     std::int64_t found[8];
     for (std::size_t at = 0; at < samples.size(); at += 480) {
-        const auto part = std::span<const float>(samples).subspan(at, std::min<std::size_t>(480, samples.size() - at));
+        const auto part = std::span<const float>(samples).subspan(
+            at, std::min<std::size_t>(480, samples.size() - at));
         const std::size_t n = detector.Process(part, found);
         for (std::size_t i = 0; i < n; ++i) {
             seconds.push_back(static_cast<double>(found[i]) / rate);

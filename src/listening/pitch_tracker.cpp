@@ -125,7 +125,7 @@ double PitchTracker::FramePitch(std::span<const float> frame, double& clarity, f
         cumulative_[i + 1] = energy;
     }
     level = static_cast<float>(std::sqrt(energy / static_cast<double>(w)));
-    if (level < kQuietest) {
+    if (!std::isfinite(energy) || level < kQuietest) {
         return 0.0;
     }
     // The autocorrelation: the power spectrum, extended evenly, transformed once more.
@@ -151,7 +151,8 @@ double PitchTracker::FramePitch(std::span<const float> frame, double& clarity, f
     for (std::size_t lag = 1; lag <= maxLag_ + 1 && lag < frameSize_; ++lag) {
         const double d = DifferenceAt(static_cast<double>(lag));
         running += d;
-        normalised_[lag] = running > 0.0 ? static_cast<float>(d * static_cast<double>(lag) / running) : 1.0f;
+        normalised_[lag] =
+            running > 0.0 ? static_cast<float>(d * static_cast<double>(lag) / running) : 1.0f;
         if (lag < minLag_ || lag > maxLag_) {
             continue;
         }
@@ -192,7 +193,7 @@ double PitchTracker::Interpolated(std::size_t lag) const {
     const double c = DifferenceAt(static_cast<double>(lag + 1));
     const double curvature = a - 2.0 * b + c;
     const double offset = curvature > 0.0 ? 0.5 * (a - c) / curvature : 0.0;
-    return static_cast<double>(lag) + std::clamp(offset, -1.0, 1.0);
+    return static_cast<double>(lag) + (std::isfinite(offset) ? std::clamp(offset, -1.0, 1.0) : 0.0);
 }
 
 double PitchTracker::RefinePeriod(double period) const {

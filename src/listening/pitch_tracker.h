@@ -19,10 +19,10 @@
 namespace kelwise {
 
 struct PitchReading {
-    bool voiced = false;     // a clear pitch is heard
-    double hz = 0.0;         // smoothed frequency when voiced
-    double clarity = 0.0;    // 1 - the dip's depth: 1 a pure tone, 0 noise
-    float level = 0.0f;      // RMS of the last frame
+    bool voiced = false;   // a clear pitch is heard
+    double hz = 0.0;       // smoothed frequency when voiced
+    double clarity = 0.0;  // 1 - the dip's depth: 1 a pure tone, 0 noise
+    float level = 0.0f;    // RMS of the last frame
 };
 
 class PitchTracker {
@@ -56,14 +56,14 @@ class PitchTracker {
     std::size_t maxLag_;
     std::size_t minLag_;
     RealFft fft_;
-    std::vector<float> ring_;    // the last frameSize_ samples, indexed by sample count
-    std::vector<float> frame_;   // oldest first
-    std::vector<float> centred_; // the frame less its mean
-    std::vector<float> power_;   // |X|^2 for the autocorrelation
+    std::vector<float> ring_;         // the last frameSize_ samples, indexed by sample count
+    std::vector<float> frame_;        // oldest first
+    std::vector<float> centred_;      // the frame less its mean
+    std::vector<float> power_;        // |X|^2 for the autocorrelation
     std::vector<double> cumulative_;  // running sums of squares of frame_
     std::vector<float> autocorrelation_;
     std::vector<float> normalised_;
-    RealFft inverse_;            // the autocorrelation as the transform of the power spectrum
+    RealFft inverse_;  // the autocorrelation as the transform of the power spectrum
     std::size_t seen_ = 0;
     std::size_t sinceFrame_ = 0;
     static constexpr std::size_t kMedianFrames = 5;

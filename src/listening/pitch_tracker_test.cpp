@@ -19,7 +19,8 @@ std::vector<double> HeldNoteCents(int rate, double hz, float amplitude = 0.2f) {
     std::vector<double> cents;
     const std::size_t block = 256;
     for (std::size_t at = 0; at < samples.size(); at += block) {
-        const auto part = std::span<const float>(samples).subspan(at, std::min(block, samples.size() - at));
+        const auto part =
+            std::span<const float>(samples).subspan(at, std::min(block, samples.size() - at));
         if (tracker.Process(part) && tracker.Reading().voiced && at > samples.size() / 4) {
             cents.push_back(CentsBetween(tracker.Reading().hz, hz));
         }
@@ -34,10 +35,9 @@ TEST(PitchTracker, HeldNotesReadWithinTwoCentsAtEveryRate) {
     };
     // Open strings of a standard and a lowered tuning, a high note, and notes between frets.
     const Case cases[] = {
-        {44100, 82.41},  {48000, 110.0},   {48000, 146.83}, {44100, 196.0},
-        {48000, 246.94}, {48000, 329.63},  {8000, 82.41},   {8000, 329.63},
-        {192000, 82.41}, {192000, 659.26}, {44100, 73.42},  {48000, 441.7},
-        {22050, 1046.5}, {48000, 55.0},
+        {44100, 82.41},  {48000, 110.0}, {48000, 146.83}, {44100, 196.0},  {48000, 246.94},
+        {48000, 329.63}, {8000, 82.41},  {8000, 329.63},  {192000, 82.41}, {192000, 659.26},
+        {44100, 73.42},  {48000, 441.7}, {22050, 1046.5}, {48000, 55.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.rate << " Hz rate, note " << c.hz << " Hz");
@@ -59,7 +59,8 @@ TEST(PitchTracker, HearsNoPitchInSilenceNoiseOrAnOffset) {
         PitchTracker tracker(rate);
         bool everVoiced = false;
         for (std::size_t at = 0; at < samples->size(); at += 512) {
-            tracker.Process(std::span<const float>(*samples).subspan(at, std::min<std::size_t>(512, samples->size() - at)));
+            tracker.Process(std::span<const float>(*samples).subspan(
+                at, std::min<std::size_t>(512, samples->size() - at)));
             everVoiced = everVoiced || tracker.Reading().voiced;
         }
         EXPECT_FALSE(everVoiced);

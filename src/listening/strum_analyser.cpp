@@ -60,7 +60,8 @@ void StrumAnalyser::Analyse(std::int64_t onset, StrumEvent& event) {
     const std::int64_t oldest = seen_ - static_cast<std::int64_t>(history_.size());
     for (std::size_t i = 0; i < window_.size(); ++i) {
         const std::int64_t at = start + static_cast<std::int64_t>(i);
-        window_[i] = at >= oldest && at < seen_ ? history_[static_cast<std::size_t>(at) & mask] : 0.0f;
+        window_[i] =
+            at >= oldest && at < seen_ ? history_[static_cast<std::size_t>(at) & mask] : 0.0f;
     }
     event.onset = onset;
     event.judged = judging_;

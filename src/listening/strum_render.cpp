@@ -46,7 +46,8 @@ std::vector<TimedMessage> StrumMessages(const std::vector<std::pair<std::int64_t
         if (strum.upStroke) {
             std::reverse(order.begin(), order.end());
         }
-        const double step = order.size() > 1 ? strum.spreadMs / static_cast<double>(order.size() - 1) : 0.0;
+        const double step =
+            order.size() > 1 ? strum.spreadMs / static_cast<double>(order.size() - 1) : 0.0;
         for (std::size_t i = 0; i < order.size(); ++i) {
             const auto s = static_cast<std::size_t>(order[i]);
             const auto at = start + static_cast<std::int64_t>(step * static_cast<double>(i) * 1e6);
@@ -76,7 +77,8 @@ void AddNoise(std::vector<float>& samples, double snrDb, std::size_t from, std::
         energy += static_cast<double>(samples[i]) * samples[i];
     }
     const double rms = to > from ? std::sqrt(energy / static_cast<double>(to - from)) : 0.0;
-    std::normal_distribution<float> noise(0.0f, static_cast<float>(rms * std::pow(10.0, -snrDb / 20.0)));
+    std::normal_distribution<float> noise(0.0f,
+                                          static_cast<float>(rms * std::pow(10.0, -snrDb / 20.0)));
     for (float& x : samples) {
         x += noise(random);
     }
@@ -92,7 +94,8 @@ void AddRoomReverb(std::vector<float>& samples, int sampleRate, std::mt19937& ra
         const auto delay = static_cast<std::size_t>(at + unit(random) * spacing);
         const double seconds = static_cast<double>(delay) / sampleRate;
         const double gain = kWet * std::pow(10.0, -3.0 * seconds / kRt60) *
-                            std::sqrt(spacing / sampleRate * 20.0) * (unit(random) < 0.5 ? -1.0 : 1.0);
+                            std::sqrt(spacing / sampleRate * 20.0) *
+                            (unit(random) < 0.5 ? -1.0 : 1.0);
         taps.emplace_back(delay, static_cast<float>(gain));
     }
     const std::vector<float> dry = samples;

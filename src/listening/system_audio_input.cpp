@@ -125,8 +125,8 @@ class SystemAudioInput final : public AudioInput {
             try {
                 RtAudio::StreamOptions options;
                 options.streamName = "Kelwise";
-                audio_->openStream(nullptr, &input, RTAUDIO_FLOAT32, rate, &frames, &Callback,
-                                   this, &options);
+                audio_->openStream(nullptr, &input, RTAUDIO_FLOAT32, rate, &frames, &Callback, this,
+                                   &options);
                 audio_->startStream();
                 rate_ = static_cast<int>(audio_->getStreamSampleRate());
                 name_ = chosen->name;

@@ -19,7 +19,8 @@ inline void AddPluck(std::vector<float>& out, int rate, double hz, double startS
     const auto start = static_cast<std::size_t>(startSeconds * rate);
     std::mt19937 random(static_cast<std::uint32_t>(hz * 1000.0 + startSeconds * 7.0));
     std::uniform_real_distribution<float> click(-amplitude, amplitude);
-    for (std::size_t i = start; i < std::min(out.size(), start + static_cast<std::size_t>(0.003 * rate)); ++i) {
+    for (std::size_t i = start;
+         i < std::min(out.size(), start + static_cast<std::size_t>(0.003 * rate)); ++i) {
         out[i] += click(random);
     }
     for (std::size_t i = start; i < out.size(); ++i) {
