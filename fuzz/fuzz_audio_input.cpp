@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const int kRates[] = {8000, 22050, 44100, 48000, 96000, 192000};
     const int rate = kRates[data[0] % 6];
     std::vector<float> samples((size - 1) / sizeof(float));
-    std::memcpy(samples.data(), data + 1, samples.size() * sizeof(float));
+    if (!samples.empty()) {
+        std::memcpy(samples.data(), data + 1, samples.size() * sizeof(float));
+    }
     // Short inputs are stretched so that frames fill and onsets can be reported.
     std::vector<float> stretched;
     for (std::size_t i = 0; i < 4 * static_cast<std::size_t>(rate) / 10 && !samples.empty(); ++i) {

@@ -50,7 +50,8 @@ OnsetDetector::OnsetDetector(int sampleRate)
     }
     const double binHz = static_cast<double>(rate_) / static_cast<double>(frameSize_);
     firstBin_ = std::max<std::size_t>(1, static_cast<std::size_t>(60.0 / binHz));
-    lastBin_ = std::min(fft_.Bins() - 1, static_cast<std::size_t>(8000.0 / binHz));
+    lastBin_ = std::min(fft_.Bins() - 2,  // the flux reads one bin beyond
+                        static_cast<std::size_t>(8000.0 / binHz));
 }
 
 void OnsetDetector::Reset() {
