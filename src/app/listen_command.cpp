@@ -85,14 +85,14 @@ int RunListen(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     ErrorLog log;
     std::unique_ptr<AudioInput> input = MakeSystemAudioInput();
-    Listener listener(*input, log, nullptr);
+    Listener listener(*input, log);
     listener.SetExpected(options.expected);
     if (!listener.Start(options.device, error)) {
         err << "kelwise: cannot listen: " << error << "\n";
         return 1;
     }
-    out << "listening to " << input->DeviceName() << " at " << input->SampleRate() << " Hz\n"
-        << std::flush;
+    const Hearing opened = listener.Latest();
+    out << "listening to " << opened.device << " at " << opened.sampleRate << " Hz\n" << std::flush;
     const auto end = std::chrono::steady_clock::now() +
                      std::chrono::milliseconds(static_cast<long>(options.seconds * 1000));
     std::uint64_t shown = 0;
@@ -114,7 +114,7 @@ int RunListen(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (hearing.pitch.voiced) {
         out << "; last pitch " << hearing.pitch.hz << " Hz";
     }
-    if (hearing.inputLost) {
+    if (hearing.state == InputState::Lost) {
         out << "; the input stopped delivering sound";
     }
     out << "\n";

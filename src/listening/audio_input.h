@@ -1,7 +1,9 @@
 #pragma once
 // Audio input: a capture device whose callback writes mono samples into a SampleRing. The
 // callback mixes the device's channels down and writes; it never allocates, locks or logs.
-// Opening and closing happen on the caller's thread (the UI's or the command line's).
+// Everything else (listing, opening, closing, asking) happens on one thread at a time: the
+// listener's analysis thread; DeviceNames may also be called from another thread meanwhile, as
+// it does not touch the open stream.
 //
 // The program's input is RtAudio through PulseAudio (also PipeWire's) or ALSA
 // (MakeSystemAudioInput); tests use a fake. Without a device, Start fails with a reason that

@@ -1,9 +1,7 @@
 #include "listening/listener.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <vector>
 
 #include "listening/strum_analyser.h"
 #include "storage/error_log.h"
@@ -16,8 +14,8 @@ constexpr std::size_t kRingSamples = 2 * 192000;
 constexpr auto kPoll = std::chrono::milliseconds(10);
 constexpr double kMeterSeconds = 0.05;
 // Without a sample for this long the input counts as lost.
-constexpr double kLostSeconds = 1.5;
-constexpr int kLogInputLost = 22;
+constexpr auto kLostAfter = std::chrono::milliseconds(1500);
+constexpr int kLogAudioInput = 502;
 
 }  // namespace
 
@@ -25,42 +23,43 @@ float PeakDb(float peak) {
     return peak > 1e-6f ? 20.0f * std::log10(peak) : -120.0f;
 }
 
-Listener::Listener(AudioInput& input, ErrorLog& log, std::function<void()> wake)
-    : input_(input), log_(log), wake_(std::move(wake)), ring_(kRingSamples) {}
+Listener::Listener(AudioInput& input, ErrorLog& log, std::chrono::milliseconds retryInterval)
+    : input_(input), log_(log), retryInterval_(retryInterval), ring_(kRingSamples) {}
 
 Listener::~Listener() {
     Stop();
 }
 
-bool Listener::Start(const std::string& device, std::string& reason) {
+void Listener::Begin(const std::string& device) {
     Stop();
-    float drain[1024];
-    while (ring_.Read(drain, std::size(drain)) > 0) {
-    }
-    if (!input_.Start(device, ring_, reason)) {
-        log_.LogError(kLogInputLost, "Audio input: " + reason);
-        return false;
-    }
-    const int rate = input_.SampleRate();
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        latest_ = Hearing{};
-        latest_.listening = true;
-        latest_.sampleRate = rate;
-    }
+    SetState(InputState::Opening, {});
     stop_ = false;
-    thread_ = std::thread([this, rate] { Run(rate); });
-    return true;
+    thread_ = std::thread([this, device] { Run(device); });
+}
+
+bool Listener::Start(const std::string& device, std::string& reason) {
+    Begin(device);
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return latest_.state != InputState::Opening; });
+    if (latest_.state == InputState::Listening) {
+        return true;
+    }
+    reason = latest_.problem;
+    lock.unlock();
+    Stop();
+    return false;
 }
 
 void Listener::Stop() {
     if (thread_.joinable()) {
-        stop_ = true;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
         thread_.join();
     }
-    input_.Stop();
-    const std::lock_guard<std::mutex> lock(mutex_);
-    latest_.listening = false;
+    SetState(InputState::Off, {});
 }
 
 void Listener::SetExpected(const std::optional<ExpectedChord>& chord) {
@@ -74,22 +73,99 @@ Hearing Listener::Latest() const {
     return latest_;
 }
 
-void Listener::Run(int sampleRate) {
+void Listener::SetState(InputState state, const std::string& problem) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const std::uint64_t strums = latest_.strums;
+        latest_ = Hearing{};
+        latest_.state = state;
+        latest_.problem = problem;
+        if (state == InputState::Listening) {
+            latest_.device = input_.DeviceName();
+            latest_.sampleRate = input_.SampleRate();
+        }
+        // Strums count from Begin, across a device lost and opened again.
+        if (state != InputState::Opening && state != InputState::Off) {
+            latest_.strums = strums;
+        }
+    }
+    changed_.notify_all();
+    wake_.Notify();
+}
+
+void Listener::Publish(const Hearing& hearing) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        // The state and the texts belong to SetState; they are not copied on every update.
+        latest_.peakDb = hearing.peakDb;
+        latest_.clipping = hearing.clipping;
+        latest_.pitch = hearing.pitch;
+        latest_.strums = hearing.strums;
+        latest_.lastStrumSeconds = hearing.lastStrumSeconds;
+        latest_.lastJudged = hearing.lastJudged;
+        latest_.lastVerdict = hearing.lastVerdict;
+        latest_.droppedSamples = hearing.droppedSamples;
+    }
+    wake_.Notify();
+}
+
+bool Listener::Pause(std::chrono::milliseconds time) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return !changed_.wait_for(lock, time, [this] { return stop_.load(); });
+}
+
+void Listener::LogProblem(const std::string& problem) {
+    // One line per distinct problem: a missing device is tried again every few seconds.
+    if (problem != loggedProblem_) {
+        loggedProblem_ = problem;
+        log_.LogError(kLogAudioInput, "Audio input: " + problem);
+    }
+}
+
+void Listener::Run(const std::string& device) {
+    while (!stop_) {
+        float drain[1024];
+        while (ring_.Read(drain, std::size(drain)) > 0) {
+        }
+        std::string reason;
+        if (!input_.Start(device, ring_, reason)) {
+            LogProblem(reason);
+            SetState(InputState::Failed, reason);
+        } else {
+            SetState(InputState::Listening, {});
+            const bool stopped = Analyse(input_.SampleRate());
+            input_.Stop();
+            if (stopped) {
+                break;
+            }
+            const std::string lost = "the device stopped delivering sound";
+            LogProblem(lost);
+            SetState(InputState::Lost, lost);
+        }
+        if (!Pause(retryInterval_)) {
+            break;
+        }
+    }
+    input_.Stop();
+}
+
+bool Listener::Analyse(int sampleRate) {
+    if (sampleRate <= 0) {
+        return stop_;
+    }
     StrumAnalyser strums(sampleRate);
     PitchTracker pitch(sampleRate);
     std::vector<float> block(static_cast<std::size_t>(sampleRate) / 50 + 1024);
     std::vector<StrumEvent> events(4);
     const auto meterSamples = static_cast<std::size_t>(kMeterSeconds * sampleRate);
     std::uint64_t seenVersion = ~std::uint64_t{0};
-    std::uint64_t lastArrival = 0;  // `total` when samples last arrived, in polls
-    std::uint64_t polls = 0;
-    bool lostLogged = false;
+    auto lastArrival = std::chrono::steady_clock::now();
     float meterPeak = 0.0f;
     std::size_t meterFill = 0;
-    Hearing hearing = Latest();
+    Hearing hearing;
+    hearing.strums = Latest().strums;
     while (!stop_) {
         std::this_thread::sleep_for(kPoll);
-        ++polls;
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             if (seenVersion != expectedVersion_) {
@@ -101,7 +177,7 @@ void Listener::Run(int sampleRate) {
         std::size_t got;
         while ((got = ring_.Read(block.data(), block.size())) > 0) {
             const std::span<const float> samples(block.data(), got);
-            lastArrival = polls;
+            lastArrival = std::chrono::steady_clock::now();
             for (float x : samples) {
                 const float magnitude = std::isfinite(x) ? std::abs(x) : 0.0f;
                 meterPeak = std::max(meterPeak, magnitude);
@@ -126,33 +202,15 @@ void Listener::Run(int sampleRate) {
                 changed = true;
             }
         }
-        const bool lost =
-            !input_.Running() || static_cast<double>(polls - lastArrival) * 0.01 > kLostSeconds;
-        if (lost != hearing.inputLost) {
-            hearing.inputLost = lost;
-            if (lost) {
-                hearing.peakDb = -120.0f;
-                hearing.pitch = PitchReading{};
-            }
-            changed = true;
-        }
-        if (lost && !lostLogged) {
-            lostLogged = true;
-            log_.LogError(kLogInputLost, "Audio input: the device stopped delivering sound");
+        if (!input_.Running() || std::chrono::steady_clock::now() - lastArrival > kLostAfter) {
+            return false;
         }
         hearing.droppedSamples = ring_.Dropped();
         if (changed) {
-            {
-                const std::lock_guard<std::mutex> lock(mutex_);
-                const bool listening = latest_.listening;
-                latest_ = hearing;
-                latest_.listening = listening;
-            }
-            if (wake_) {
-                wake_();
-            }
+            Publish(hearing);
         }
     }
+    return true;
 }
 
 }  // namespace kelwise
