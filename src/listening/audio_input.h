@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelwise {
@@ -37,5 +38,11 @@ class AudioInput {
 
 // RtAudio with its PulseAudio and ALSA back ends.
 std::unique_ptr<AudioInput> MakeSystemAudioInput();
+
+// What a missing input says.
+inline constexpr std::string_view kNoAudioInputReason = "no audio input device";
+// An input that offers no device and fails to start with `reason`: the input of a run without
+// sound, or of a system without audio.
+std::unique_ptr<AudioInput> MakeNoAudioInput(std::string reason);
 
 }  // namespace kelwise

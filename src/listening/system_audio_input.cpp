@@ -95,7 +95,7 @@ class SystemAudioInput final : public AudioInput {
         Stop();
         const std::vector<Found> devices = InputDevices();
         if (devices.empty()) {
-            reason = "no audio input device";
+            reason = kNoAudioInputReason;
             return false;
         }
         // The named device, else the first default input, else the first.
@@ -194,10 +194,31 @@ class SystemAudioInput final : public AudioInput {
     std::string name_;
 };
 
+class NoAudioInput final : public AudioInput {
+  public:
+    explicit NoAudioInput(std::string reason) : reason_(std::move(reason)) {}
+    std::vector<std::string> DeviceNames() override { return {}; }
+    bool Start(const std::string&, SampleRing&, std::string& reason) override {
+        reason = reason_;
+        return false;
+    }
+    void Stop() override {}
+    int SampleRate() const override { return 0; }
+    std::string DeviceName() const override { return {}; }
+    bool Running() const override { return false; }
+
+  private:
+    std::string reason_;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioInput> MakeSystemAudioInput() {
     return std::make_unique<SystemAudioInput>();
+}
+
+std::unique_ptr<AudioInput> MakeNoAudioInput(std::string reason) {
+    return std::make_unique<NoAudioInput>(std::move(reason));
 }
 
 }  // namespace kelwise

@@ -27,7 +27,7 @@ class FakeAudioInput final : public AudioInput {
         ++starts_;
         asked_ = device;
         if (devices_.empty()) {
-            reason = "no audio input device";
+            reason = kNoAudioInputReason;
             return false;
         }
         opened_ = devices_.front();

@@ -8,6 +8,9 @@ namespace kelwise {
 AppContext::AppContext(AppPlatform& p)
     : platform(p),
       files{p.dataFolder},
+      noAudioInput(p.audioInput != nullptr ? nullptr
+                                           : MakeNoAudioInput(std::string(kNoAudioInputReason))),
+      listener(p.audioInput != nullptr ? *p.audioInput : *noAudioInput, log),
       midiOut(p.midiDriver, midiDevices, log),
       beatClock(&commands),
       playback(beatClock, &commands, random, p.playbackTiming),
@@ -57,6 +60,7 @@ void AppContext::Shutdown() {
         return;
     }
     shutDown_ = true;
+    listener.Stop();
     playback.StopPlayback();
     playback.WaitForRunEnd();
     profiles.SaveUsers();

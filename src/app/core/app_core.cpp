@@ -35,7 +35,8 @@ AppCore::AppCore(AppContext& context, MainView& view)
       hundred_(context, view, help_, state_, busy_),
       archive_(context, view, help_, state_),
       finder_(context, view, help_),
-      dispatcher_(*this, state_) {
+      dispatcher_(*this, state_),
+      hearing_(context.listener, context.profiles, context.platform.clock) {
     busy_.SetHook([this](bool busy) { view_.SetBusy(busy); });
     LoadBuiltIn(ImgColl, "ImgColl");
     LoadBuiltIn(FileColl, "FileColl");
@@ -43,7 +44,10 @@ AppCore::AppCore(AppContext& context, MainView& view)
     context_.groups.SetPictures(images_.PicturesForGroups());
     drill_ = MakeDrillRunner(*this);
     setup_ = MakeSetupTab(*this);
-    setup_->OnProfileApplied = [this] { drill_->ApplyProfile(); };
+    setup_->OnProfileApplied = [this] {
+        drill_->ApplyProfile();
+        hearing_.ApplyProfile();
+    };
     audition_.DrillRunning = [this] { return drill_->Running(); };
 }
 
@@ -68,6 +72,7 @@ void AppCore::FormCreate() {
 
     splash.Progress("Loading patterns...");
     setup_->FillLists();
+    hearing_.FillDevices();
     drill_->Startup();
     archive_.WorkingChord = TDAXChord();
     archive_.WorkingChord.Fret = 1;
@@ -114,6 +119,7 @@ void AppCore::FinishFirstShow() {
 
 bool AppCore::FormCloseQuery() {
     state_.ChordPlayGeneration = -1;
+    hearing_.SetActive(false);
     drill_->Close();
     // A chord still sounding would have been released by its pending release.
     context_.midiOut.ResetMidiOut();
@@ -306,6 +312,7 @@ void AppCore::LRTTimer() {
         guitar_.HideHoverAfter(kHoverTimeoutMs);
         drill_->Housekeeping();
         setup_->Housekeeping();
+        hearing_.Housekeeping();
     }
     tickRunning_ = false;
     later_.After(kHousekeepingMs, [this] { LRTTimer(); });

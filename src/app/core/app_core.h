@@ -1,10 +1,10 @@
 #pragma once
 // AppCore is the main window's logic without the window: it owns the working objects of the
 // screen (the fretboard model, the page engines and collections, the archive's working chord,
-// the tab pages' logic, the drill runner and the setup logic), runs the window's sequences
-// (FormCreate, FormShow, the close query, FormDestroy), handles the posted commands in posting
-// order, takes every viewer's link clicks and picture requests, and runs the housekeeping tick.
-// It reaches the screen only through MainView.
+// the tab pages' logic, the drill runner, the setup logic and its hearing), runs the window's
+// sequences (FormCreate, FormShow, the close query, FormDestroy), handles the posted commands in
+// posting order, takes every viewer's link clicks and picture requests, and runs the housekeeping
+// tick. It reaches the screen only through MainView.
 //
 // UI thread only; other threads reach it through the command queue of the context.
 
@@ -20,6 +20,7 @@
 #include "app/core/course_tab.h"
 #include "app/core/drill_runner.h"
 #include "app/core/finder_tab.h"
+#include "app/core/hearing_setup.h"
 #include "app/core/hundred_tab.h"
 #include "app/core/image_answerer.h"
 #include "app/core/link_dispatcher.h"
@@ -111,6 +112,7 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     FinderTab& Finder() { return finder_; }
     DrillRunner& Drill() { return *drill_; }
     SetupTab& Setup() { return *setup_; }
+    HearingSetup& HearingPanel() { return hearing_; }
     Continuations& Later() { return later_; }
 
     // LinkActions
@@ -155,6 +157,7 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     LinkDispatcher dispatcher_;
     std::unique_ptr<DrillRunner> drill_;
     std::unique_ptr<SetupTab> setup_;
+    HearingSetup hearing_;
     bool tickRunning_ = false;
     bool imageErrorPending_ = false;
 };
