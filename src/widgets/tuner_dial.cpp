@@ -62,7 +62,7 @@ void TTunerDial::paintEvent(QPaintEvent*) {
     const double textHeight = fontMetrics().height();
     const double sweepSine = std::sin(kSweepDegrees * std::numbers::pi / 180.0);
     const double radius = std::max(
-        20.0, std::min((width() / 2.0 - 20.0) / sweepSine, height() - 2.2 * textHeight - 14.0));
+        20.0, std::min((width() / 2.0 - 44.0) / sweepSine, height() - 2.2 * textHeight - 14.0));
     const QPointF centre(width() / 2.0, 6.0 + radius);
 
     // The in-tune band, then the scale: a tick every 10 cents, longer at 0 and the ends.
@@ -80,9 +80,11 @@ void TTunerDial::paintEvent(QPaintEvent*) {
         const double inner = cents % 50 == 0 ? 0.78 : 0.86;
         p.drawLine(Polar(centre, radius * inner, angle), Polar(centre, radius, angle));
     }
+    // The ends' numbers just outside the scale, below its last ticks.
     for (const double end : {-kSweepDegrees, kSweepDegrees}) {
-        const QPointF at = Polar(centre, radius + 4.0, end);
-        p.drawText(QRectF(at.x() - 20.0, at.y() - textHeight, 40.0, textHeight), Qt::AlignCenter,
+        const QPointF at = Polar(centre, radius, end);
+        const QRectF box(end < 0 ? at.x() - 42.0 : at.x() + 2.0, at.y(), 40.0, textHeight);
+        p.drawText(box, (end < 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                    end < 0 ? "-50" : "+50");
     }
 

@@ -129,7 +129,9 @@ void HearingSetup::Refresh() {
 }
 
 void HearingSetup::Housekeeping() {
-    if (heardHz_ > 0.0 && clock_.TickMs() - heardAt_ > kTunerHoldMs) {
+    if (active_ && listener_.Wake().Fd() < 0) {
+        Refresh();
+    } else if (heardHz_ > 0.0 && clock_.TickMs() - heardAt_ > kTunerHoldMs) {
         Show(last_);
     }
 }
@@ -204,7 +206,7 @@ void HearingSetup::ShowMeter(const Hearing& hearing) {
     if (!listening) {
         display_.levelText.clear();
     } else if (hearing.clipping) {
-        display_.levelText = "Clipping: turn the input down";
+        display_.levelText = "Clipping";
     } else if (hearing.peakDb < kSilenceDb) {
         display_.levelText = "No sound";
     } else {
@@ -238,7 +240,7 @@ void HearingSetup::ShowTuner(const Hearing& hearing) {
 
     if (hearing.state != InputState::Listening) {
         heardHz_ = 0.0;
-        display_.reading = "Nothing to listen to.";
+        display_.reading = "No input to listen to.";
         return;
     }
     const std::int64_t now = clock_.TickMs();

@@ -87,7 +87,8 @@ class HearingSetup {
 
     // The listener woke the window.
     void Refresh();
-    // The housekeeping tick: a faded note's hold runs out even when nothing new is heard.
+    // The housekeeping tick: a faded note's hold runs out even when nothing new is heard; and
+    // where the system gave no eventfd to wake the window, the news is fetched here.
     void Housekeeping();
     // What the page shows for `hearing`; Refresh's work, open for tests.
     void Show(const Hearing& hearing);

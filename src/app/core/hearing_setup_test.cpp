@@ -127,7 +127,7 @@ TEST(HearingSetup, WithoutAnInputDeviceItSaysSoAndLogsOnce) {
               "No input device: connect a microphone or an instrument interface.");
     EXPECT_EQ(f.Shown().levelText, "");
     f.Hearing().Tune(6);
-    EXPECT_EQ(f.Shown().reading, "Nothing to listen to.");
+    EXPECT_EQ(f.Shown().reading, "No input to listen to.");
     EXPECT_FALSE(f.Shown().needle);
     const std::string log = f.h.context.log.LogText();
     EXPECT_NE(log.find("Audio input: no audio input device"), std::string::npos);
@@ -143,8 +143,7 @@ TEST(HearingSetup, TheMeterShowsTheLevelClippingAndSilence) {
         const char* text;
     };
     for (const Case& c :
-         {Case{-30.0f, false, 0.5f, "-30 dB"},
-          Case{0.0f, true, 1.0f, "Clipping: turn the input down"},
+         {Case{-30.0f, false, 0.5f, "-30 dB"}, Case{0.0f, true, 1.0f, "Clipping"},
           Case{-65.0f, false, 0.0f, "-65 dB"}, Case{-120.0f, false, 0.0f, "No sound"}}) {
         kelwise::Hearing hearing = HearingFixture::Heard(0.0, c.peakDb);
         hearing.clipping = c.clipping;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <QMainWindow>
+#include <QSocketNotifier>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -77,6 +78,9 @@ class TfmORB final : public QMainWindow, public MainView {
     bool KeyPreview(QKeyEvent* key);
     // "Export..." of the drill panel: the last drill link into a MIDI or WAV file.
     void ExportDrill();
+    // Hearing listens while the Setup tab is on screen.
+    void WireHearing();
+    void UpdateListening();
 
     AppContext& context_;
     QWidget* pnlGuitarView;
@@ -93,6 +97,8 @@ class TfmORB final : public QMainWindow, public MainView {
     std::array<HtmlView*, kViewerCount> views_{};
     std::array<std::unique_ptr<HtmlPageView>, kViewerCount> pageViews_;
     std::unique_ptr<AppCore> core_;
+    // Readable when the listener has news (its eventfd).
+    QSocketNotifier* hearingNotifier_ = nullptr;
     bool selecting_ = false;  // a page chosen by the core, not by the user
     bool startMaximised_ = true;
     bool shown_ = false;

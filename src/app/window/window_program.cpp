@@ -186,6 +186,9 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     TFileColl splashPictures;
     LoadBuiltIn(splashPictures, "FileColl1");
     SplashControl splash(splashPictures);
+    // A screenshot run is silent and deaf.
+    const std::unique_ptr<AudioInput> audioInput =
+        shot ? MakeNoAudioInput(std::string(kNoAudioInputReason)) : MakeSystemAudioInput();
     AppPlatform platform{options.dataFolder,
                          scheduler,
                          clock,
@@ -195,6 +198,7 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
                          desktop,
                          splash,
                          options.splash && !shot};
+    platform.audioInput = audioInput.get();
 
     int result = 0;
     {
