@@ -5,7 +5,10 @@
 // Everything is rendered on the fly and judged by the same analysis the program runs on live
 // input, fed in blocks as the audio thread delivers them.
 //
-//   hearing_eval [--soundfont FILE] [--every N] [--positions N] [--verbose]
+//   hearing_eval [--soundfont FILE] [--every N] [--first N] [--positions N] [--verbose]
+//
+// (--every N --first K: the chords K, K + N, K + 2N ... of the archive, for quick looks at
+// disjoint parts of the set.)
 //
 // The last line sums it up:
 //   hearing: accept=... reject=... blame=... onset_p95_ms=... cpu_percent=...
@@ -50,6 +53,7 @@ constexpr std::size_t kBlock = 512;
 struct Options {
     std::string soundFont;
     int every = 1;
+    int first = 0;
     int positions = 2;
     bool verbose = false;
 };
@@ -184,14 +188,16 @@ bool BlamedRight(const Case& c, const ChordVerdict& verdict) {
     return verdict.shapeShift == 0 && verdict.blamedString == c.faultString;
 }
 
-// The expected notes' levels and the strongest others, as shares of the loudest.
+// The expected notes' levels and the strongest others, as shares of the loudest, each with the
+// height of its fundamental's own peak (as a share of the strongest peak) in brackets.
 void PrintLevels(const ExpectedChord& expected, const NoteLevels& levels) {
     std::printf("    expected:");
     for (int s = 6; s >= 1; --s) {
         const int note = expected.note[static_cast<std::size_t>(s)];
         if (note != kNoNote) {
-            std::printf(" %d:%.2f", note,
-                        levels.level[static_cast<std::size_t>(note)] / levels.loudest);
+            std::printf(" %d:%.2f(%.3f)", note,
+                        levels.level[static_cast<std::size_t>(note)] / levels.loudest,
+                        levels.ownPeak[static_cast<std::size_t>(note)]);
         }
     }
     std::printf("   others:");
@@ -202,7 +208,8 @@ void PrintLevels(const ExpectedChord& expected, const NoteLevels& levels) {
         }
         const float share = levels.level[static_cast<std::size_t>(note)] / levels.loudest;
         if (!isExpected && share >= 0.1f) {
-            std::printf(" %d:%.2f", note, share);
+            std::printf(" %d:%.2f(%.2f)", note, share,
+                        levels.ownPeak[static_cast<std::size_t>(note)]);
         }
     }
     std::printf("\n");
@@ -240,7 +247,7 @@ int Run(const Options& options) {
     std::vector<StrumEvent> events(16);
     int caseNumber = 0;
 
-    for (int index = 0; index < archive.Count(); index += options.every) {
+    for (int index = options.first; index < archive.Count(); index += options.every) {
         const TDAXChord& chord = *archive.Get(index);
         for (int fret : PositionsOf(chord, options.positions)) {
             Case base;
@@ -317,9 +324,9 @@ int Run(const Options& options) {
                 roomTally[static_cast<std::size_t>(c.room)].passed += passed ? 1 : 0;
                 if (options.verbose &&
                     !(passed && (c.fault == kCorrect || BlamedRight(c, match->verdict)))) {
-                    std::printf("%-18s %-24s prog %d spread %4.1f %-18s onset %s: %s\n",
-                                kFaultNames[static_cast<std::size_t>(c.fault)], c.name.c_str(),
-                                c.strum.program, c.strum.spreadMs,
+                    std::printf("%-18s (string %d) %-24s prog %d spread %4.1f %-18s onset %s: %s\n",
+                                kFaultNames[static_cast<std::size_t>(c.fault)], c.faultString,
+                                c.name.c_str(), c.strum.program, c.strum.spreadMs,
                                 kRoomNames[static_cast<std::size_t>(c.room)],
                                 match ? "found" : "MISSED",
                                 match ? DescribeVerdict(match->verdict).c_str() : "-");
@@ -381,14 +388,16 @@ int main(int argc, char** argv) {
             options.soundFont = argv[++i];
         } else if (arg == "--every" && i + 1 < argc) {
             options.every = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--first" && i + 1 < argc) {
+            options.first = std::max(0, std::atoi(argv[++i]));
         } else if (arg == "--positions" && i + 1 < argc) {
             options.positions = std::clamp(std::atoi(argv[++i]), 1, 6);
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else {
             std::fprintf(stderr,
-                         "usage: hearing_eval [--soundfont FILE] [--every N] [--positions N] "
-                         "[--verbose]\n");
+                         "usage: hearing_eval [--soundfont FILE] [--every N] [--first N] "
+                         "[--positions N] [--verbose]\n");
             return 2;
         }
     }

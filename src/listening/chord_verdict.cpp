@@ -6,6 +6,16 @@
 namespace kelwise {
 namespace {
 
+// A fundamental's own peak by this share of the strongest peak, standing this far above its
+// surroundings, shows its string sounding.
+constexpr float kOwnPeakShare = 0.05f;
+constexpr float kOwnPeakProminence = 2.0f;
+// A foreign note is strong with a peak of its own of at least kForeignFloor and a share of
+// kForeignShare, or with a peak of its own of kForeignPeakShare.
+constexpr float kForeignFloor = 0.02f;
+constexpr float kForeignPeakShare = 0.15f;
+// How many frets beside each expected note a wrong fret may land.
+constexpr int kCandidateFrets = 2;
 // An octave, twelfth or double octave of a lower expected note counts as heard when the
 // spectrum peaks there by this share of the strongest peak.
 constexpr float kDoubledPeakShare = 0.1f;
@@ -49,6 +59,17 @@ bool OnExpectedHarmonic(const ExpectedChord& chord, int note) {
     return false;
 }
 
+// Whether `note` lies on a harmonic of a lower expected note.
+bool OnLowerHarmonic(const ExpectedChord& chord, int note) {
+    for (int s = 1; s <= 6; ++s) {
+        const int lower = chord.note[static_cast<std::size_t>(s)];
+        if (lower != kNoNote && lower < note && OnHarmonicOf(lower, note)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether `note` is the octave, twelfth or double octave of a lower expected note. Such a
 // note's own level is hard to tell from that note's harmonics, so its peak is what counts.
 bool DoublesLowerNote(const ExpectedChord& chord, int note) {
@@ -62,15 +83,48 @@ bool DoublesLowerNote(const ExpectedChord& chord, int note) {
     return false;
 }
 
-// The strongest foreign note of the heard range, or kNoNote.
-int StrongestForeign(const NoteLevels& levels, const ExpectedChord& chord, float& share) {
+float OwnPeak(const NoteLevels& levels, int note) {
+    return note < 0 || note > 127 ? 0.0f : levels.ownPeak[static_cast<std::size_t>(note)];
+}
+
+// Whether a foreign note sounds clearly: the fit gives it a large share and the spectrum has a
+// peak of its own at its fundamental, or that peak alone is strong.
+bool StrongForeign(const NoteLevels& levels, int note) {
+    return (Share(levels, note) >= kForeignShare && OwnPeak(levels, note) >= kForeignFloor) ||
+           OwnPeak(levels, note) >= kForeignPeakShare;
+}
+
+// The foreign note that sounds most clearly (strong ones first, then by share), or kNoNote;
+// `strong` tells whether it is strong. Foreign notes are those a wrong string could sound
+// (CandidatesFor). A strong one on a harmonic of a lower foreign note with a peak of its own
+// is that note's overtone: the lower note is the one reported.
+int StrongestForeign(const NoteLevels& levels, const ExpectedChord& chord, bool& strong) {
     int best = kNoNote;
-    share = 0.0f;
+    strong = false;
+    float bestShare = 0.0f;
+    const std::array<bool, 128> candidates = CandidatesFor(chord);
+    const auto foreign = [&](int note) {
+        return candidates[static_cast<std::size_t>(note)] && !IsExpected(chord, note) &&
+               !OnExpectedHarmonic(chord, note);
+    };
     for (int note = kLowestHeardNote; note <= kHighestHeardNote; ++note) {
-        const float s = Share(levels, note);
-        if (!IsExpected(chord, note) && !OnExpectedHarmonic(chord, note) && s > share) {
-            share = s;
+        if (!foreign(note)) {
+            continue;
+        }
+        const bool isStrong = StrongForeign(levels, note);
+        const float share = Share(levels, note) + OwnPeak(levels, note);
+        if ((isStrong && !strong) || (isStrong == strong && share > bestShare)) {
             best = note;
+            strong = isStrong;
+            bestShare = share;
+        }
+    }
+    if (strong) {
+        for (int lower = kLowestHeardNote; lower < best; ++lower) {
+            if (foreign(lower) && OwnPeak(levels, lower) >= kForeignFloor &&
+                OnHarmonicOf(lower, best)) {
+                return lower;
+            }
         }
     }
     return best;
@@ -137,6 +191,39 @@ int SilentStringFor(const ExpectedChord& chord, int note) {
 
 }  // namespace
 
+std::array<bool, 128> CandidatesFor(const ExpectedChord& expected) {
+    std::array<bool, 128> candidates{};
+    const auto mark = [&candidates](int note) {
+        if (note >= kLowestCandidate && note <= kHighestCandidate) {
+            candidates[static_cast<std::size_t>(note)] = true;
+        }
+    };
+    int lowestFret = 24, highestFret = 0;
+    for (int s = 1; s <= 6; ++s) {
+        const int note = expected.note[static_cast<std::size_t>(s)];
+        if (note == kNoNote) {
+            continue;
+        }
+        for (int shift = -kCandidateFrets; shift <= kCandidateFrets; ++shift) {
+            mark(note + shift);
+        }
+        const int fret = note - expected.openNote[static_cast<std::size_t>(s)];
+        lowestFret = std::min(lowestFret, std::max(fret, 0));
+        highestFret = std::max(highestFret, fret);
+    }
+    for (int s = 1; s <= 6; ++s) {
+        if (expected.note[static_cast<std::size_t>(s)] != kNoNote) {
+            continue;
+        }
+        const int open = expected.openNote[static_cast<std::size_t>(s)];
+        mark(open);
+        for (int fret = lowestFret; fret <= highestFret; ++fret) {
+            mark(open + fret);
+        }
+    }
+    return candidates;
+}
+
 int ExpectedChord::PlayedCount() const {
     return static_cast<int>(
         std::count_if(note.begin() + 1, note.end(), [](int n) { return n != kNoNote; }));
@@ -145,11 +232,10 @@ int ExpectedChord::PlayedCount() const {
 ChordVerdict JudgeChord(const NoteLevels& levels, const ExpectedChord& expected) {
     ChordVerdict verdict;
     verdict.heardAnything = levels.rms >= kQuietestStrum && levels.loudest > 0.0f;
-    float foreignShare = 0.0f;
+    bool foreignStrong = false;
     if (verdict.heardAnything) {
-        verdict.foreignNote = StrongestForeign(levels, expected, foreignShare);
+        verdict.foreignNote = StrongestForeign(levels, expected, foreignStrong);
     }
-    const bool foreignStrong = foreignShare >= kForeignShare;
 
     int quietest = 0;
     float quietestShare = 2.0f;
@@ -170,8 +256,16 @@ ChordVerdict JudgeChord(const NoteLevels& levels, const ExpectedChord& expected)
             foreignStrong && OnHarmonicOf(verdict.foreignNote, string.expected) &&
             levels.peak[static_cast<std::size_t>(std::clamp(string.expected, 0, 127))] >=
                 kDoubledPeakShare;
-        const bool heard =
-            verdict.heardAnything && (string.level >= kHeardShare || doubled || underForeign);
+        // A peak of the spectrum's own at the note's fundamental, where no lower note has a
+        // harmonic, can only be the string itself: this hears strings whose fundamental is
+        // weak beside their overtones (as through a magnetic pickup) even when the fit gives
+        // their overtones to other notes.
+        const auto at = static_cast<std::size_t>(std::clamp(string.expected, 0, 127));
+        const bool ownFundamental = !OnLowerHarmonic(expected, string.expected) &&
+                                    levels.ownPeak[at] >= kOwnPeakShare &&
+                                    levels.prominence[at] >= kOwnPeakProminence;
+        const bool heard = verdict.heardAnything && (string.level >= kHeardShare || doubled ||
+                                                     underForeign || ownFundamental);
         string.state = heard ? StringState::Heard : StringState::Missing;
         if (!heard) {
             // A fret off sounds as the semitone beside it.
@@ -215,7 +309,8 @@ ChordVerdict JudgeChord(const NoteLevels& levels, const ExpectedChord& expected)
         verdict.blamedString = silent;
         return verdict;
     }
-    // No silent string reaches the note: the played string nearest to it is off.
+    // No silent string reaches the note: the played string nearest to it is off (its own
+    // note was taken for heard, as the octave of a lower one).
     int nearest = 0;
     for (int s = 1; s <= 6; ++s) {
         const int note = expected.note[static_cast<std::size_t>(s)];
@@ -227,6 +322,11 @@ ChordVerdict JudgeChord(const NoteLevels& levels, const ExpectedChord& expected)
         }
     }
     verdict.blamedString = nearest;
+    StringVerdict& string = verdict.strings[static_cast<std::size_t>(nearest)];
+    if (nearest != 0 && std::abs(string.expected - verdict.foreignNote) <= kCandidateFrets) {
+        string.state = StringState::Missing;
+        string.heardNote = verdict.foreignNote;
+    }
     return verdict;
 }
 

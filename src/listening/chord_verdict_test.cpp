@@ -36,9 +36,10 @@ std::vector<int> NotesOf(const ExpectedChord& chord) {
 }
 
 // The verdict on one strum of `played` judged against `expected`.
-ChordVerdict Judge(const ExpectedChord& expected, const std::vector<int>& played) {
+ChordVerdict Judge(const ExpectedChord& expected, const std::vector<int>& played,
+                   const signal::Timbre& timbre = {}) {
     std::vector<float> samples = signal::Silence(kRate, 1.0);
-    signal::AddStrum(samples, kRate, played, 0.2, 25.0);
+    signal::AddStrum(samples, kRate, played, 0.2, 25.0, 0.1f, timbre);
     signal::AddNoise(samples, 0.0005f);
     StrumAnalyser analyser(kRate);
     analyser.SetExpected(&expected);
@@ -94,6 +95,44 @@ TEST(ChordVerdict, FaultyChordsAreRejectedWithTheRightStringBlamed) {
             EXPECT_EQ(verdict.strings[static_cast<std::size_t>(c.blamed)].state, c.state);
         }
     }
+}
+
+TEST(ChordVerdict, StringsWhoseOvertonesOutweighTheirFundamentalAreHeardAndMissed) {
+    // Through a magnetic pickup the third harmonic is the strongest partial: the fit gives the
+    // overtones of such strings to the other notes, their fundamentals still show.
+    for (std::string_view frets : {"x32010", "022100", "133211", "x35553", "x24442"}) {
+        SCOPED_TRACE(frets);
+        const ExpectedChord chord = Shape(frets);
+        const ChordVerdict verdict = Judge(chord, NotesOf(chord), signal::kPickupTimbre);
+        EXPECT_TRUE(verdict.accepted) << DescribeVerdict(verdict);
+    }
+    struct Case {
+        std::string_view shape, played;
+        int blamed;
+    };
+    for (const Case& c :
+         {Case{"x32010", "x32x10", 3}, Case{"x24442", "x2x442", 4}, Case{"022100", "023100", 4}}) {
+        SCOPED_TRACE(::testing::Message() << c.shape << " played as " << c.played);
+        const ChordVerdict verdict =
+            Judge(Shape(c.shape), NotesOf(Shape(c.played)), signal::kPickupTimbre);
+        EXPECT_FALSE(verdict.accepted);
+        EXPECT_EQ(verdict.blamedString, c.blamed) << DescribeVerdict(verdict);
+    }
+}
+
+TEST(ChordVerdict, AQuietlyStruckNeighbourStringIsFoundByItsOwnPeak) {
+    const ExpectedChord expected = Shape("x02220");
+    std::vector<float> samples = signal::Silence(kRate, 1.0);
+    signal::AddStrum(samples, kRate, NotesOf(expected), 0.2, 25.0);
+    signal::AddPluck(samples, kRate, MidiToFrequency(40), 0.2, 0.03f);  // the low E, brushed
+    StrumAnalyser analyser(kRate);
+    analyser.SetExpected(&expected);
+    std::vector<StrumEvent> events(4);
+    ASSERT_EQ(analyser.Feed(samples, events), 1u);
+    const ChordVerdict& verdict = events[0].verdict;
+    EXPECT_FALSE(verdict.accepted);
+    EXPECT_EQ(verdict.blamedString, 6) << DescribeVerdict(verdict);
+    EXPECT_EQ(verdict.strings[6].state, StringState::Sounding);
 }
 
 TEST(ChordVerdict, AFretOffNamesTheNoteHeardInstead) {

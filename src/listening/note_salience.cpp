@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <numbers>
 #include <numeric>
 
 namespace kelwise {
@@ -26,6 +27,8 @@ constexpr int kSweeps = 150;
 // A note whose fundamental is this far below the strongest peak cannot sound; without this
 // rule the note an octave or a twelfth below a chord's notes explains them all at once.
 constexpr float kFundamentalShare = 0.05f;
+// How far from a note's pitch (semitones) its fundamental's peak is looked for.
+constexpr double kFundamentalReach = 0.4;
 
 }  // namespace
 
@@ -67,59 +70,83 @@ void NoteSalience::BuildGrid() {
     }
 }
 
+// The height of a windowed partial's peak `hz` away from it, as the grid reads it: the main
+// lobe of the Hann window's transform (zero two bins out), at least kPeakHalfWidth wide so that
+// slightly stretched or detuned partials still fall into it.
+float NoteSalience::PeakShape(double partialHz, std::size_t j) const {
+    const double resolution = static_cast<double>(rate_) / static_cast<double>(windowSize_);
+    const double cellHalf =
+        0.5 * (MidiToFrequency(kGridLow + (static_cast<double>(j) + 0.5) / kGridPerSemitone) -
+               MidiToFrequency(kGridLow + (static_cast<double>(j) - 0.5) / kGridPerSemitone));
+    const double away = std::max(0.0, std::abs(gridHz_[j] - partialHz) - cellHalf) / resolution;
+    double lobe = 0.0;
+    if (away < 1e-6) {
+        lobe = 1.0;
+    } else if (away < 2.0) {
+        const double sinc = std::sin(std::numbers::pi * away) / (std::numbers::pi * away);
+        lobe = std::abs(sinc / (1.0 - away * away));
+    }
+    const double semitones = std::abs(FrequencyToMidi(gridHz_[j]) - FrequencyToMidi(partialHz));
+    const double near = std::max(0.0, 1.0 - semitones / (kPeakHalfWidth + 1.0 / kGridPerSemitone));
+    return static_cast<float>(std::max(lobe, near));
+}
+
 void NoteSalience::BuildTemplates() {
+    // The partials' weights of the shapes: 1/h^tilt, the fundamental's times `fundamental`.
+    struct Shape {
+        double tilt, fundamental;
+    };
+    constexpr std::array<Shape, kShapes> kShapeWeights = {Shape{1.0, 1.0}, Shape{1.0, 0.25},
+                                                          Shape{0.5, 1.0}, Shape{0.5, 0.25}};
     const double top = kGridLow + static_cast<double>(gridSize_) / kGridPerSemitone;
     std::vector<float> column(gridSize_);
-    for (std::size_t c = 0; c < kCandidates; ++c) {
+    for (std::size_t k = 0; k < kColumns; ++k) {
+        const Shape& shape = kShapeWeights[k / kCandidates];
         std::fill(column.begin(), column.end(), 0.0f);
-        const double note = kLowestCandidate + static_cast<double>(c);
+        const double note = kLowestCandidate + static_cast<double>(k % kCandidates);
         for (int h = 1; h <= kMaxHarmonics; ++h) {
             const double at = note + 12.0 * std::log2(static_cast<double>(h));
             if (at > top - kPeakHalfWidth) {
                 break;
             }
-            const double weight = std::pow(static_cast<double>(h), -kHarmonicDecay);
-            const double centre = (at - kGridLow) * kGridPerSemitone;
-            const auto from =
-                static_cast<std::ptrdiff_t>(std::ceil(centre - kPeakHalfWidth * kGridPerSemitone));
-            const auto to =
-                static_cast<std::ptrdiff_t>(std::floor(centre + kPeakHalfWidth * kGridPerSemitone));
-            for (std::ptrdiff_t j = std::max<std::ptrdiff_t>(0, from);
-                 j <= to && j < static_cast<std::ptrdiff_t>(gridSize_); ++j) {
-                const double distance = std::abs(static_cast<double>(j) - centre) /
-                                        (kPeakHalfWidth * kGridPerSemitone + 1.0);
-                const auto value = static_cast<float>(weight * (1.0 - distance));
-                column[static_cast<std::size_t>(j)] =
-                    std::max(column[static_cast<std::size_t>(j)], value);
+            const double weight =
+                std::pow(static_cast<double>(h), -shape.tilt) * (h == 1 ? shape.fundamental : 1.0);
+            const double partialHz = MidiToFrequency(at);
+            for (std::size_t j = 0; j < gridSize_; ++j) {
+                const float peak = PeakShape(partialHz, j);
+                if (peak > 0.0f) {
+                    column[j] = std::max(column[j], static_cast<float>(weight) * peak);
+                }
             }
         }
         const float norm =
             std::sqrt(std::inner_product(column.begin(), column.end(), column.begin(), 0.0f));
-        columns_[c].clear();
+        columns_[k].clear();
         for (std::size_t j = 0; j < gridSize_; ++j) {
             if (column[j] > 0.0f && norm > 0.0f) {
-                columns_[c].push_back({j, column[j] / norm});
+                columns_[k].push_back({j, column[j] / norm});
             }
         }
     }
-    gram_.assign(kCandidates * kCandidates, 0.0f);
+    gram_.assign(kColumns * kColumns, 0.0f);
     std::vector<float> dense(gridSize_);
-    for (std::size_t a = 0; a < kCandidates; ++a) {
+    for (std::size_t a = 0; a < kColumns; ++a) {
         std::fill(dense.begin(), dense.end(), 0.0f);
         for (const Entry& e : columns_[a]) {
             dense[e.bin] = e.value;
         }
-        for (std::size_t b = 0; b < kCandidates; ++b) {
+        for (std::size_t b = 0; b < kColumns; ++b) {
             float sum = 0.0f;
             for (const Entry& e : columns_[b]) {
                 sum += dense[e.bin] * e.value;
             }
-            gram_[a * kCandidates + b] = sum;
+            gram_[a * kColumns + b] = sum;
         }
     }
 }
 
-void NoteSalience::Analyse(std::span<const float> samples, NoteLevels& out) {
+void NoteSalience::Analyse(std::span<const float> samples, NoteLevels& out,
+                           const std::array<bool, 128>* candidates) {
     out = NoteLevels{};
     const std::size_t count = std::min(samples.size(), windowSize_);
     double energy = 0.0;
@@ -151,8 +178,9 @@ void NoteSalience::Analyse(std::span<const float> samples, NoteLevels& out) {
         }
     }
     std::copy(grid_.begin(), grid_.end(), raw_.begin());
+    MeasureFundamentals(out);
     Whiten();
-    Solve(out);
+    Solve(out, candidates);
 }
 
 void NoteSalience::Whiten() {
@@ -181,14 +209,56 @@ void NoteSalience::Whiten() {
     }
 }
 
-void NoteSalience::Solve(NoteLevels& out) {
-    float largest = 0.0f;
+void NoteSalience::MeasureFundamentals(NoteLevels& out) const {
+    const float strongest = *std::max_element(raw_.begin(), raw_.end());
+    if (!(strongest > 0.0f)) {
+        return;
+    }
+    constexpr auto kReach = static_cast<std::size_t>(kFundamentalReach * kGridPerSemitone);
     for (std::size_t c = 0; c < kCandidates; ++c) {
+        const auto note = static_cast<std::size_t>(kLowestCandidate) + c;
+        const auto centre = static_cast<std::size_t>(
+            std::lround((static_cast<double>(note) - kGridLow) * kGridPerSemitone));
+        const std::size_t from = centre > kReach ? centre - kReach : 0;
+        const std::size_t to = std::min(gridSize_ - 1, centre + kReach);
+        float peak = 0.0f;
+        float own = 0.0f;
+        std::size_t ownAt = 0;
+        for (std::size_t j = from; j <= to; ++j) {
+            peak = std::max(peak, raw_[j]);
+            const bool localMaximum =
+                j > 0 && j + 1 < gridSize_ && raw_[j] >= raw_[j - 1] && raw_[j] >= raw_[j + 1];
+            if (localMaximum && raw_[j] > own) {
+                own = raw_[j];
+                ownAt = j;
+            }
+        }
+        out.peak[note] = peak / strongest;
+        out.ownPeak[note] = own / strongest;
+        out.prominence[note] = own > 0.0f ? Prominence(ownAt) : 0.0f;
+    }
+}
+
+float NoteSalience::Prominence(std::size_t at) const {
+    constexpr auto kSpan = static_cast<std::size_t>(kGridPerSemitone);
+    float left = raw_[at], right = raw_[at];
+    for (std::size_t j = at > kSpan ? at - kSpan : 0; j < at; ++j) {
+        left = std::min(left, raw_[j]);
+    }
+    for (std::size_t j = at + 1; j < gridSize_ && j <= at + kSpan; ++j) {
+        right = std::min(right, raw_[j]);
+    }
+    return raw_[at] / std::max(std::max(left, right), 1e-12f);
+}
+
+void NoteSalience::Solve(NoteLevels& out, const std::array<bool, 128>* candidates) {
+    float largest = 0.0f;
+    for (std::size_t k = 0; k < kColumns; ++k) {
         float sum = 0.0f;
-        for (const Entry& e : columns_[c]) {
+        for (const Entry& e : columns_[k]) {
             sum += grid_[e.bin] * e.value;
         }
-        projection_[c] = sum;
+        projection_[k] = sum;
         largest = std::max(largest, sum);
     }
     solution_.fill(0.0f);
@@ -196,36 +266,31 @@ void NoteSalience::Solve(NoteLevels& out) {
     if (!(largest > 0.0f)) {
         return;
     }
-    const float strongest = *std::max_element(raw_.begin(), raw_.end());
     for (std::size_t c = 0; c < kCandidates; ++c) {
-        const double centre =
-            (static_cast<double>(kLowestCandidate + static_cast<int>(c)) - kGridLow) *
-            kGridPerSemitone;
-        const auto from = static_cast<std::size_t>(std::max(0.0, centre - 2.0));
-        const auto to = std::min(gridSize_ - 1, static_cast<std::size_t>(centre + 2.0));
-        float peak = 0.0f;
-        for (std::size_t j = from; j <= to; ++j) {
-            peak = std::max(peak, raw_[j]);
+        const auto note = static_cast<std::size_t>(kLowestCandidate) + c;
+        const bool allowed =
+            out.peak[note] >= kFundamentalShare && (candidates == nullptr || (*candidates)[note]);
+        // Without the expected chord to narrow the candidates, one shape per note keeps
+        // octaves apart.
+        for (std::size_t shape = 0; shape < kShapes; ++shape) {
+            allowed_[shape * kCandidates + c] = allowed && (shape == 0 || candidates != nullptr);
         }
-        allowed_[c] = peak >= kFundamentalShare * strongest;
-        out.peak[static_cast<std::size_t>(kLowestCandidate) + c] =
-            strongest > 0.0f ? peak / strongest : 0.0f;
     }
     const float penalty = kSparsity * largest;
     for (int sweep = 0; sweep < kSweeps; ++sweep) {
         float change = 0.0f;
-        for (std::size_t c = 0; c < kCandidates; ++c) {
-            const float diagonal = gram_[c * kCandidates + c];
-            if (diagonal <= 0.0f || !allowed_[c]) {
+        for (std::size_t k = 0; k < kColumns; ++k) {
+            const float diagonal = gram_[k * kColumns + k];
+            if (diagonal <= 0.0f || !allowed_[k]) {
                 continue;
             }
             const float next =
-                std::max(0.0f, solution_[c] + (projection_[c] - penalty - fitted_[c]) / diagonal);
-            const float delta = next - solution_[c];
+                std::max(0.0f, solution_[k] + (projection_[k] - penalty - fitted_[k]) / diagonal);
+            const float delta = next - solution_[k];
             if (delta != 0.0f) {
-                solution_[c] = next;
-                const float* row = &gram_[c * kCandidates];
-                for (std::size_t d = 0; d < kCandidates; ++d) {
+                solution_[k] = next;
+                const float* row = &gram_[k * kColumns];
+                for (std::size_t d = 0; d < kColumns; ++d) {
                     fitted_[d] += delta * row[d];
                 }
                 change = std::max(change, std::abs(delta));
@@ -237,9 +302,13 @@ void NoteSalience::Solve(NoteLevels& out) {
     }
     for (std::size_t c = 0; c < kCandidates; ++c) {
         const int note = kLowestCandidate + static_cast<int>(c);
-        out.level[static_cast<std::size_t>(note)] = solution_[c];
+        float level = 0.0f;
+        for (std::size_t shape = 0; shape < kShapes; ++shape) {
+            level += solution_[shape * kCandidates + c];
+        }
+        out.level[static_cast<std::size_t>(note)] = level;
         if (note >= kLowestHeardNote && note <= kHighestHeardNote) {
-            out.loudest = std::max(out.loudest, solution_[c]);
+            out.loudest = std::max(out.loudest, level);
         }
     }
 }

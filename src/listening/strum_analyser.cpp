@@ -23,6 +23,7 @@ void StrumAnalyser::SetExpected(const ExpectedChord* chord) {
     judging_ = chord != nullptr;
     if (chord != nullptr) {
         expected_ = *chord;
+        candidates_ = CandidatesFor(expected_);
     }
 }
 
@@ -65,7 +66,11 @@ void StrumAnalyser::Analyse(std::int64_t onset, StrumEvent& event) {
     }
     event.onset = onset;
     event.judged = judging_;
-    salience_.Analyse(window_, event.levels);
+    if (judging_) {
+        salience_.Analyse(window_, event.levels, &candidates_);
+    } else {
+        salience_.Analyse(window_, event.levels);
+    }
     event.verdict = judging_ ? JudgeChord(event.levels, expected_) : ChordVerdict{};
 }
 

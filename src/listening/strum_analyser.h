@@ -51,6 +51,7 @@ class StrumAnalyser {
     std::vector<float> window_;
     std::int64_t seen_ = 0;
     ExpectedChord expected_;
+    std::array<bool, 128> candidates_{};
     bool judging_ = false;
     static constexpr std::size_t kMaxPending = 16;
     std::int64_t pending_[kMaxPending] = {};

@@ -12,10 +12,15 @@
 
 namespace kelwise::signal {
 
-// Adds a plucked note: harmonics 1..8 at 1/h, a 2 ms attack and a decay of `decay` seconds,
-// after the click of the pick (3 ms of noise).
+// The amplitudes of harmonics 1..8; empty: 1/h.
+using Timbre = std::vector<double>;
+// A string heard through a magnetic pickup: its fundamental weak beside the third harmonic.
+inline const Timbre kPickupTimbre = {0.2, 0.5, 1.0, 0.7, 0.25, 0.2, 0.35, 0.1};
+
+// Adds a plucked note: harmonics 1..8 (at 1/h, or as `timbre` says), a 2 ms attack and a
+// decay of `decay` seconds, after the click of the pick (3 ms of noise).
 inline void AddPluck(std::vector<float>& out, int rate, double hz, double startSeconds,
-                     float amplitude, double decay = 1.2) {
+                     float amplitude, double decay = 1.2, const Timbre& timbre = {}) {
     const auto start = static_cast<std::size_t>(startSeconds * rate);
     std::mt19937 random(static_cast<std::uint32_t>(hz * 1000.0 + startSeconds * 7.0));
     std::uniform_real_distribution<float> click(-amplitude, amplitude);
@@ -28,7 +33,9 @@ inline void AddPluck(std::vector<float>& out, int rate, double hz, double startS
         const double envelope = std::min(1.0, t / 0.002) * std::exp(-t / decay);
         double value = 0.0;
         for (int h = 1; h <= 8 && h * hz < 0.45 * rate; ++h) {
-            value += std::sin(2.0 * std::numbers::pi * h * hz * t) / h;
+            const double weight =
+                timbre.empty() ? 1.0 / h : timbre[static_cast<std::size_t>(h - 1)];
+            value += weight * std::sin(2.0 * std::numbers::pi * h * hz * t);
         }
         out[i] += static_cast<float>(amplitude * envelope * value);
     }
@@ -36,12 +43,14 @@ inline void AddPluck(std::vector<float>& out, int rate, double hz, double startS
 
 // A strum of MIDI notes, lowest first, each `spreadMs` / (n-1) after the one before.
 inline void AddStrum(std::vector<float>& out, int rate, const std::vector<int>& notes,
-                     double startSeconds, double spreadMs = 20.0, float amplitude = 0.1f) {
+                     double startSeconds, double spreadMs = 20.0, float amplitude = 0.1f,
+                     const Timbre& timbre = {}) {
     for (std::size_t i = 0; i < notes.size(); ++i) {
         const double delay = notes.size() > 1 ? spreadMs * 1e-3 * static_cast<double>(i) /
                                                     static_cast<double>(notes.size() - 1)
                                               : 0.0;
-        AddPluck(out, rate, MidiToFrequency(notes[i]), startSeconds + delay, amplitude);
+        AddPluck(out, rate, MidiToFrequency(notes[i]), startSeconds + delay, amplitude, 1.2,
+                 timbre);
     }
 }
 
