@@ -55,7 +55,7 @@ void BM_NormaliseArchivePage(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(kelwise::NormaliseLegacyHtml(page));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(page.size()));
 }
 BENCHMARK(BM_NormaliseArchivePage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

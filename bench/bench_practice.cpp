@@ -39,10 +39,10 @@ void BM_HundredChordsPage(benchmark::State& state) {
     kelwise::TGroups groups;
     groups.LoadText(kelwise::HundredGroupText());
     // Ten added groups of two to five chords.
-    for (int g = 0; g < 10; ++g) {
+    for (std::size_t g = 0; g < 10; ++g) {
         std::string text;
-        for (int i = 0; i < 2 + g % 4; ++i) {
-            text += chords[static_cast<std::size_t>((g * 7 + i * 3) % chords.size())] + "\r\n";
+        for (std::size_t i = 0; i < 2 + g % 4; ++i) {
+            text += chords[(g * 7 + i * 3) % chords.size()] + "\r\n";
         }
         groups.AddGroup("AddG##", text);
     }

@@ -14,7 +14,7 @@
 #include "app/core/core_test_support.h"
 #include "app/window/main_window.h"
 #include "app/window/window_program.h"
-#include "views/test_application.h"
+#include "testing/test_application.h"
 
 namespace {
 

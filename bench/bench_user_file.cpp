@@ -65,7 +65,7 @@ void BM_LoadUserFile(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(root.ItemCount());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_LoadUserFile)->Arg(5000)->Arg(25000)->Unit(benchmark::kMillisecond);

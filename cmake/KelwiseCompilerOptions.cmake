@@ -2,7 +2,7 @@
 add_library(kelwise_options INTERFACE)
 target_compile_options(kelwise_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
-  -Wimplicit-fallthrough -Wno-missing-field-initializers)
+  -Wimplicit-fallthrough -Wno-missing-field-initializers -Wconversion -Wsign-conversion)
 if(KELWISE_WERROR)
   target_compile_options(kelwise_options INTERFACE -Werror)
 endif()

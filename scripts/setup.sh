@@ -5,9 +5,10 @@
 #   scripts/setup.sh run [kelwise options]   build (Release) and start the program
 #   scripts/setup.sh test                    build (Release) and run every test
 #   scripts/setup.sh asan                    build with ASan+UBSan and run every test
-#   scripts/setup.sh tsan [ctest -R regex]   build with TSan and run the tests (default: playback)
+#   scripts/setup.sh tsan [ctest -R regex]   build with TSan and run the tests (default: the playback thread's tests)
 #   scripts/setup.sh fuzz TARGET [SECONDS]   build the libFuzzer targets with clang and run one
 #   scripts/setup.sh bench [filter]          build (Release) and run the benchmarks
+#   scripts/setup.sh tidy [file regex]       run clang-tidy (.clang-tidy) on the sources
 #   scripts/setup.sh deps                    only install what is missing
 set -euo pipefail
 
@@ -32,6 +33,7 @@ packages=(
   librtmidi-dev
   libasound2-dev
   timgm6mb-soundfont
+  clang-format
   librtaudio-dev
   libfftw3-dev
   pulseaudio
@@ -40,6 +42,9 @@ packages=(
 fuzz_packages=(
   clang-14
   libclang-rt-14-dev
+)
+tidy_packages=(
+  clang-tidy
 )
 
 is_installed() {
@@ -92,7 +97,7 @@ case "$mode" in
     configure_and_build "$root/build/tsan" -DCMAKE_BUILD_TYPE=Debug -DKELWISE_TSAN=ON -DKELWISE_BENCH=OFF
     cd "$root/build/tsan"
     TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}" \
-      ctest --output-on-failure --no-tests=error -j "$jobs" -R "${1:-playback}"
+      ctest --output-on-failure --no-tests=error -j "$jobs" -R "${1:-playback|realtime}"
     ;;
   fuzz)
     install_missing "${packages[@]}" "${fuzz_packages[@]}"
@@ -118,13 +123,27 @@ case "$mode" in
     if [ -z "${1:-}" ] || [[ hearing_eval == *"$1"* ]]; then
       "$release_dir/bench/hearing_eval"
     fi
-    # One minute of playback in real time; its last line is the timing summary.
-    if [ -z "${1:-}" ] || [[ playback_timing == *"$1"* ]]; then
-      "$release_dir/bench/playback_timing"
-    fi
+    # One minute of playback in real time each, the second with a busy window; the last line of
+    # each is the timing summary.
+    for program in playback_timing playback_busy_window; do
+      if [ -z "${1:-}" ] || [[ $program == *"$1"* ]]; then
+        "$release_dir/bench/$program"
+      fi
+    done
+    ;;
+  tidy)
+    install_missing "${packages[@]}" "${tidy_packages[@]}"
+    # The compile commands of the release build; generated sources must exist for the includes.
+    configure_and_build "$release_dir" -DCMAKE_BUILD_TYPE=Release
+    filter=${1:-.}
+    mapfile -t sources < <(cd "$root" && find src bench fuzz tools -name '*.cpp' | sort | grep -E -- "$filter")
+    cd "$root"
+    # One process a core; a finding is printed with its file and line, the run exits non-zero.
+    printf '%s\n' "${sources[@]}" |
+      xargs -P "$jobs" -n 4 clang-tidy -p "$release_dir" --quiet
     ;;
   *)
-    sed -n '2,12p' "$0"
+    sed -n '2,13p' "$0"
     exit 2
     ;;
 esac

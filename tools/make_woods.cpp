@@ -46,9 +46,9 @@ double Noise(double x, double y, std::uint32_t seed) {
     return (a + (b - a) * fx) * (1 - fy) + (c + (d - c) * fx) * fy;
 }
 
-double Fbm(double x, double y, std::uint32_t seed, int octaves) {
+double Fbm(double x, double y, std::uint32_t seed, std::uint32_t octaves) {
     double sum = 0, amp = 0.5, norm = 0;
-    for (int i = 0; i < octaves; ++i) {
+    for (std::uint32_t i = 0; i < octaves; ++i) {
         sum += amp * Noise(x, y, seed + 97u * i);
         norm += amp;
         x *= 2.03;
@@ -139,7 +139,7 @@ QImage DrawNut() {
         const double end = std::min(y, nut.height() - 1 - y) < 2 ? 0.85 : 1.0;
         for (int x = 0; x < nut.width(); ++x) {
             const double streak = 0.97 + 0.06 * Fbm(x * 0.7, y * 0.05, 777, 3);
-            const Rgb c = Scale(bone, kProfile[x] * streak * end);
+            const Rgb c = Scale(bone, kProfile[static_cast<std::size_t>(x)] * streak * end);
             nut.setPixel(x, y,
                          qRgb(std::clamp(static_cast<int>(std::lround(c.r)), 0, 255),
                               std::clamp(static_cast<int>(std::lround(c.g)), 0, 255),

@@ -2,12 +2,13 @@
 
 #include "app/archive_listing.h"
 #include "app/chord_report.h"
-#include "app/drill_export.h"
+#include "app/drill_export_option.h"
 #include "app/listen_command.h"
 #include "app/profile_reading.h"
 #include "app/render_picture.h"
 #include "app/version.h"
 #include "app/window/window_program.h"
+#include "base/command_codes.h"
 #include "base/text_util.h"
 
 namespace kelwise {
@@ -33,7 +34,9 @@ std::string UsageText() {
            "  --screenshot TAB [--click LINK]... -o FILE.png\n"
            "                   start off screen and silent, show the tab page TAB (course,\n"
            "                   100, archive, finder, patterns or setup) once start-up has\n"
-           "                   finished, follow the links given (\"MSG:20,23\" opens and\n"
+           "                   finished, follow the links given (\"" +
+           CommandLink(CommandCode::OpenArchiveChord, 23) +
+           "\" opens and\n"
            "                   plays archive chord 23), write a picture of the whole window\n"
            "                   to FILE.png, save as at a normal exit and quit\n"
            "  --chord RECORD   name a chord record (\"Name=...;Chord=...;Finger=...;Root=...;\"):\n"

@@ -59,10 +59,5 @@ TEST(ManualScheduler, RunsTasksInDueOrderWhenAdvanced) {
     EXPECT_EQ(scheduler.TickMs(), 300);
 }
 
-TEST(DeveloperMode, NeedsTheBackslashD) {
-    EXPECT_TRUE(IsDeveloperMode("C:\\dev\\kelwise.exe"));
-    EXPECT_FALSE(IsDeveloperMode("/usr/bin/kelwise"));
-}
-
 }  // namespace
 }  // namespace kelwise

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 
 namespace kelwise {
 
@@ -24,6 +25,14 @@ constexpr int Modulo(int value, int divisor) {
 // Division rounding towards minus infinity, the partner of Modulo.
 constexpr int FloorDiv(int value, int divisor) {
     return (value - Modulo(value, divisor)) / divisor;
+}
+
+// The element of a table (std::array, std::vector, std::string) at a position the caller has
+// checked to be in range. Music and drawing code counts in int (pitch classes, strings, frets,
+// pixels) because its arithmetic goes below zero; tables are indexed through here.
+template <typename Table>
+constexpr decltype(auto) At(Table&& table, int index) {
+    return table[static_cast<std::size_t>(index)];
 }
 
 }  // namespace kelwise

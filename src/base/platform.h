@@ -6,6 +6,8 @@
 #include <functional>
 #include <string_view>
 
+#include "base/command_codes.h"
+
 namespace kelwise {
 
 class KeyState {
@@ -35,20 +37,12 @@ class Clock {
     virtual std::int64_t TickMs() const = 0;
 };
 
-// True when the upper-cased program path contains "\D": the authoring tools' switch, kept for
-// paths that come from a developer's folder layout.
-bool IsDeveloperMode(std::string_view programPath);
-
-}  // namespace kelwise
-
-namespace kelwise {
-
 // Asynchronous work reaches the UI thread as posted commands: a code and an argument, run one at
 // a time in posting order. Posting is thread-safe and never blocks.
 class CommandSink {
   public:
     virtual ~CommandSink() = default;
-    virtual void PostCommand(int code, int argument) = 0;
+    virtual void PostCommand(CommandCode code, int argument) = 0;
 };
 
 // Messages and confirmations the user must see. The window shows them as message boxes; tests

@@ -1,7 +1,8 @@
 // The archive tab's chord list: every chord as a small diagram that links to it. The link
-// "MSG:20,i" opens chord i; the picture's alt text carries i for the right-click menu.
+// opens chord i (OpenArchiveChord); the picture's alt text carries i for the right-click menu.
 #include <exception>
 
+#include "base/command_codes.h"
 #include "chords/chord_archive.h"
 #include "storage/error_log.h"
 
@@ -23,9 +24,9 @@ std::string TDAXChords::ListEntry(int index, bool skills, const std::string& att
         skillPicture += ".bmp transp border=0 align=bottom>";
     }
     const std::string name = context.diagramName ? context.diagramName(chord) : std::string();
-    return std::string(opener) + "<a href=\"MSG:20," + i + "\">" + skillPicture + "<img src=\"" +
-           name + '"' + attributes + " alt=\"" + i + "\" border=0 align=top></a>" +
-           std::string(closer);
+    return std::string(opener) + "<a href=\"" + CommandLink(CommandCode::OpenArchiveChord, index) +
+           "\">" + skillPicture + "<img src=\"" + name + '"' + attributes + " alt=\"" + i +
+           "\" border=0 align=top></a>" + std::string(closer);
 }
 
 std::string TDAXChords::ListPage(bool skills, bool groupMode,

@@ -1,4 +1,5 @@
 #include "chords/big_diagram.h"
+#include "base/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -245,10 +246,10 @@ TEST_F(BigDiagram, RepaintingOnlyTheChangedCellsGivesTheFullPicture) {
     const TDAXChord start = ChordFromText("Name=m7;Chord=-02010;Finger=-13121;Root=9;");
     using Edit = std::function<void(TDAXChord&)>;
     const auto set = [](TDAXChord& c, int s, int column, int mark, int finger) {
-        c.Marks[s - 1] = {};
-        c.Fingers[s - 1] = {};
-        c.Marks[s - 1][column] = mark;
-        c.Fingers[s - 1][column] = finger;
+        At(c.Marks, s - 1) = {};
+        At(c.Fingers, s - 1) = {};
+        At(At(c.Marks, s - 1), column) = mark;
+        At(At(c.Fingers, s - 1), column) = finger;
     };
     const std::pair<const char*, Edit> edits[] = {
         {"add a note", [&](TDAXChord& c) { set(c, 6, 0, 1, 0); }},

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/escaping.h"
+#include "base/numbers.h"
+#include "music/chord_spelling.h"
 #include "music/pitch.h"
 #include "storage/params.h"
 
@@ -93,9 +95,9 @@ void TDAXChord::ReadShape(std::string_view frets, std::string_view fingers) {
         }
         const std::size_t row = 5 - p;  // position 0 is string 6
         const int column = frets[p] - '0';
-        Marks[row][column] = kNote;
+        At(Marks[row], column) = kNote;
         if (fingers.size() == 6 && IsFingerDigit(fingers[p])) {
-            Fingers[row][column] = fingers[p] - '0';
+            At(Fingers[row], column) = fingers[p] - '0';
         }
     }
 }
@@ -117,7 +119,7 @@ void TDAXChord::Normalise() {
     for (auto* grid : {&Marks, &Fingers}) {
         for (auto& row : *grid) {
             for (int c = 0; c < kChordColumns; ++c) {
-                row[c] = c + lowest < kChordColumns ? row[c + lowest] : 0;
+                At(row, c) = c + lowest < kChordColumns ? At(row, c + lowest) : 0;
             }
         }
     }
@@ -147,7 +149,7 @@ void TDAXChord::FindRootMarks() {
         for (int s = 6; s >= 1; --s) {
             const int c = ColumnOf(s);
             if (c >= 0) {
-                Marks[s - 1][c] = kRootNote;
+                At(At(Marks, s - 1), c) = kRootNote;
                 Root = PitchClassOfCell(s, c);
                 return;
             }
@@ -156,7 +158,7 @@ void TDAXChord::FindRootMarks() {
     for (int s = 1; s <= 6; ++s) {
         const int c = ColumnOf(s);
         if (c >= 0) {
-            Marks[s - 1][c] = PitchClassOfCell(s, c) == Root ? kRootNote : kNote;
+            At(At(Marks, s - 1), c) = PitchClassOfCell(s, c) == Root ? kRootNote : kNote;
         }
     }
 }
@@ -247,7 +249,7 @@ int TDAXChord::ColumnOf(int string) const {
         return -1;
     }
     for (int c = 0; c < kChordColumns; ++c) {
-        if (Marks[string - 1][c] != kNoMark) {
+        if (At(At(Marks, string - 1), c) != kNoMark) {
             return c;
         }
     }
@@ -256,7 +258,7 @@ int TDAXChord::ColumnOf(int string) const {
 
 int TDAXChord::FingerOf(int string) const {
     const int c = ColumnOf(string);
-    return c < 0 ? 0 : Fingers[string - 1][c];
+    return c < 0 ? 0 : At(At(Fingers, string - 1), c);
 }
 
 bool TDAXChord::IsRootString(int string) const {
@@ -381,6 +383,15 @@ std::string TDAXChord::DisplayName(Notation notation, bool sharp) const {
         return Nome;
     }
     return std::string(NoteName(notation, SoundingRoot(), sharp)) + Name;
+}
+
+Spelling TDAXChord::ToneSpelling(int string, Notation notation) const {
+    return SpellChordTone(notation, Name, SoundingRoot(), Sharp, IntervalOf(string));
+}
+
+std::string TDAXChord::ToneName(int string, Notation notation) const {
+    return ColumnOf(string) < 0 ? std::string()
+                                : SpelledNoteName(notation, ToneSpelling(string, notation));
 }
 
 std::string_view TDAXChord::ToneCaption(int string) const {

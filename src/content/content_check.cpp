@@ -1,5 +1,6 @@
 #include "content/content_check.h"
 
+#include "base/command_codes.h"
 #include "base/text_util.h"
 #include "content/html_macros.h"
 #include "content/html_tags.h"
@@ -35,8 +36,9 @@ constexpr std::string_view kPageVariables[] = {"year", "MidiDevicesSelection", "
 
 bool IsArchiveLink(std::string_view link) {
     return StartsWithNoCase(link, "CHORDDRILL@") || StartsWithNoCase(link, "CHORDDRILLX@") ||
-           StartsWithNoCase(link, "CHORDVIEW:") || StartsWithNoCase(link, "MSG:88,") ||
-           StartsWithNoCase(link, "MSG:20,");
+           StartsWithNoCase(link, "CHORDVIEW:") ||
+           StartsWithNoCase(link, CommandLink(CommandCode::PlayArchiveChord) + ",") ||
+           StartsWithNoCase(link, CommandLink(CommandCode::OpenArchiveChord) + ",");
 }
 
 // The first "<" that opens a tag in which another "<" comes before the closing ">", or npos.

@@ -18,9 +18,9 @@ namespace kelwise {
 bool IsDrawnPictureName(std::string_view name);
 
 // Judges a link that names archive chords: "ChordDrill@k" + record, "ChordDrillX@k" + records,
-// "CHORDVIEW:" + record, "MSG:88," / "MSG:20," + archive index, a chord-list request
-// "ListChords=<type>", or (with `diagramRecords`) a diagram picture "CHORD?" / "BIGCHORD?" +
-// record. Returns what is wrong, or an empty text.
+// "CHORDVIEW:" + record, the command links PlayArchiveChord and OpenArchiveChord + archive
+// index, a chord-list request "ListChords=<type>", or (with `diagramRecords`) a diagram picture
+// "CHORD?" / "BIGCHORD?" + record. Returns what is wrong, or an empty text.
 using ArchiveLinkCheck = std::function<std::string(std::string_view link)>;
 // True when some collection answers the picture name.
 using PictureCheck = std::function<bool(std::string_view name)>;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "content/testing_fakes.h"
+#include "testing/fake_viewer.h"
 
 namespace kelwise {
 namespace {

@@ -11,9 +11,12 @@ namespace {
 constexpr float kOwnPeakShare = 0.05f;
 constexpr float kOwnPeakProminence = 2.0f;
 // A foreign note is strong with a peak of its own of at least kForeignFloor and a share of
-// kForeignShare, or with a peak of its own of kForeignPeakShare.
+// kForeignShare, or with a peak of its own of kForeignPeakShare whose octave peaks too, by
+// kForeignOctaveShare of it: a plucked string always sounds its second partial, while a lone
+// low peak is the guitar body's resonance.
 constexpr float kForeignFloor = 0.02f;
 constexpr float kForeignPeakShare = 0.15f;
+constexpr float kForeignOctaveShare = 0.4f;
 // How many frets beside each expected note a wrong fret may land.
 constexpr int kCandidateFrets = 2;
 // An octave, twelfth or double octave of a lower expected note counts as heard when the
@@ -91,7 +94,8 @@ float OwnPeak(const NoteLevels& levels, int note) {
 // peak of its own at its fundamental, or that peak alone is strong.
 bool StrongForeign(const NoteLevels& levels, int note) {
     return (Share(levels, note) >= kForeignShare && OwnPeak(levels, note) >= kForeignFloor) ||
-           OwnPeak(levels, note) >= kForeignPeakShare;
+           (OwnPeak(levels, note) >= kForeignPeakShare &&
+            OwnPeak(levels, note + 12) >= kForeignOctaveShare * OwnPeak(levels, note));
 }
 
 // The foreign note that sounds most clearly (strong ones first, then by share), or kNoNote;

@@ -1,5 +1,7 @@
 #include "listening/chord_verdict.h"
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "listening/strum_analyser.h"
@@ -133,6 +135,37 @@ TEST(ChordVerdict, AQuietlyStruckNeighbourStringIsFoundByItsOwnPeak) {
     EXPECT_FALSE(verdict.accepted);
     EXPECT_EQ(verdict.blamedString, 6) << DescribeVerdict(verdict);
     EXPECT_EQ(verdict.strings[6].state, StringState::Sounding);
+}
+
+TEST(ChordVerdict, ALowPeakWithoutItsOctaveIsNoStruckString) {
+    // What the built-in steel guitar's A minor showed: a peak at F2, below the open A, without
+    // a peak at F3: the body's resonance, not the low E string struck a fret high. With its
+    // octave it is that string.
+    const ExpectedChord expected = Shape("x02210");
+    NoteLevels levels;
+    levels.loudest = 1.0f;
+    levels.rms = 0.05f;
+    const auto sound = [&](int note, float level, float peak, float prominence) {
+        const auto at = static_cast<std::size_t>(note);
+        levels.level[at] = level;
+        levels.peak[at] = levels.ownPeak[at] = peak;
+        levels.prominence[at] = prominence;
+    };
+    for (const auto& [note, level, peak, prominence] : {std::tuple{45, 1.0f, 0.7f, 1.5f},
+                                                        {52, 1.0f, 1.0f, 4.1f},
+                                                        {57, 0.4f, 0.95f, 34.0f},
+                                                        {60, 0.66f, 0.66f, 30.0f},
+                                                        {64, 0.35f, 0.38f, 37.0f}}) {
+        sound(note, level, peak, prominence);
+    }
+    sound(41, 0.0f, 0.16f, 1.4f);
+    for (const auto& [octavePeak, accepted] : {std::pair{0.036f, true}, {0.2f, false}}) {
+        SCOPED_TRACE(octavePeak);
+        sound(53, 0.0f, octavePeak, 1.5f);
+        const ChordVerdict verdict = JudgeChord(levels, expected);
+        EXPECT_EQ(verdict.accepted, accepted) << DescribeVerdict(verdict);
+        EXPECT_EQ(verdict.blamedString, accepted ? 0 : 6) << DescribeVerdict(verdict);
+    }
 }
 
 TEST(ChordVerdict, AFretOffNamesTheNoteHeardInstead) {

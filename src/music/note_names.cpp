@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/numbers.h"
 #include "music/pitch.h"
 
 namespace kelwise {
@@ -38,12 +39,12 @@ constexpr std::array<const char*, 4> kListCaptions = {
 }  // namespace
 
 Notation NotationFromListPosition(int position) {
-    return (position >= 0 && position < 4) ? kListOrder[position] : Notation::English;
+    return (position >= 0 && position < 4) ? At(kListOrder, position) : Notation::English;
 }
 
 int ListPositionOfNotation(Notation notation) {
     for (int i = 0; i < 4; ++i) {
-        if (kListOrder[i] == notation) {
+        if (At(kListOrder, i) == notation) {
             return i;
         }
     }
@@ -51,14 +52,14 @@ int ListPositionOfNotation(Notation notation) {
 }
 
 std::string_view NotationCaption(int listPosition) {
-    return (listPosition >= 0 && listPosition < 4) ? kListCaptions[listPosition] : "";
+    return (listPosition >= 0 && listPosition < 4) ? At(kListCaptions, listPosition) : "";
 }
 
 std::string_view NoteNameIn(int row, int pitch, bool sharp) {
     if (row < 0 || row > 5) {
         row = 0;
     }
-    return kNoteNameTable[row][sharp ? 1 : 0][PitchClass(pitch)];
+    return At(At(kNoteNameTable, row)[sharp ? 1 : 0], PitchClass(pitch));
 }
 
 std::string_view NoteName(Notation notation, int pitch, bool sharp) {
@@ -109,10 +110,10 @@ Spelling SpellPitch(int pitch, bool sharp) {
     static constexpr std::array<bool, 12> kBlack = {false, true,  false, true,  false, false,
                                                     true,  false, true,  false, true,  false};
     const int pc = PitchClass(pitch);
-    if (!kBlack[pc]) {
-        return {kSharpDegree[pc], 0};
+    if (!At(kBlack, pc)) {
+        return {At(kSharpDegree, pc), 0};
     }
-    return sharp ? Spelling{kSharpDegree[pc], 1} : Spelling{kSharpDegree[pc] + 1, -1};
+    return sharp ? Spelling{At(kSharpDegree, pc), 1} : Spelling{At(kSharpDegree, pc) + 1, -1};
 }
 
 std::string RomanNumeral(int n, bool lower) {
@@ -121,11 +122,11 @@ std::string RomanNumeral(int n, bool lower) {
     if (n < 1 || n > 7) {
         return {};
     }
-    return lower ? kLower[n - 1] : kUpper[n - 1];
+    return lower ? At(kLower, n - 1) : At(kUpper, n - 1);
 }
 
 std::string_view ChordToneCaption(int semitones) {
-    return kChordToneCaption[PitchClass(semitones)];
+    return At(kChordToneCaption, PitchClass(semitones));
 }
 
 std::string_view WidestNoteSample(Notation notation) {

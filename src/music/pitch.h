@@ -19,14 +19,14 @@ inline constexpr int kStringCount = 6;
 inline constexpr std::array<int, 7> kOpenStringPitch = {0, 64, 59, 55, 50, 45, 40};
 
 constexpr int OpenPitch(int string) {
-    return (string >= 1 && string <= kStringCount) ? kOpenStringPitch[string] : 0;
+    return (string >= 1 && string <= kStringCount) ? At(kOpenStringPitch, string) : 0;
 }
 
 // The natural pitch classes of the degree indexes 0..6 (C D E F G A B).
 inline constexpr std::array<int, 7> kNaturalPitchClass = {0, 2, 4, 5, 7, 9, 11};
 
 constexpr int NaturalPitchClass(int degree) {
-    return kNaturalPitchClass[Modulo(degree, 7)];
+    return At(kNaturalPitchClass, Modulo(degree, 7));
 }
 
 }  // namespace kelwise

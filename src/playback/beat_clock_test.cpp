@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "playback/playback_commands.h"
+#include "base/command_codes.h"
 #include "playback/playback_test_support.h"
 
 namespace kelwise {
@@ -46,11 +46,11 @@ TEST_F(BeatClockTest, DefaultMetreTakesSixteenTicksPerStepWithFourBeatPositions)
     AddSteps(3);
     TickTimes(15);
     EXPECT_EQ(StepIndex(), 0);
-    EXPECT_THAT(commands.ArgumentsOf(kCmdBeatPosition), ElementsAre(400, 401, 402, 403));
-    EXPECT_TRUE(commands.ArgumentsOf(kCmdStepChanged).empty());
+    EXPECT_THAT(commands.ArgumentsOf(CommandCode::BeatPosition), ElementsAre(400, 401, 402, 403));
+    EXPECT_TRUE(commands.ArgumentsOf(CommandCode::StepChanged).empty());
     clock.Tick();
     EXPECT_EQ(StepIndex(), 1);
-    EXPECT_EQ(commands.ArgumentsOf(kCmdStepChanged).size(), 1u);
+    EXPECT_EQ(commands.ArgumentsOf(CommandCode::StepChanged).size(), 1u);
     EXPECT_EQ(clock.CurrentNotes().Str(), Notes({41, 48}));
 }
 
@@ -61,7 +61,7 @@ TEST_F(BeatClockTest, DoubleTimePlaysEachStepTwiceAndCountsEightBeats) {
     EXPECT_EQ(StepIndex(), 0);
     clock.Tick();
     EXPECT_EQ(StepIndex(), 1);
-    EXPECT_THAT(commands.ArgumentsOf(kCmdBeatPosition),
+    EXPECT_THAT(commands.ArgumentsOf(CommandCode::BeatPosition),
                 ElementsAre(10800, 10801, 10802, 10803, 10804, 10805, 10806, 10807));
 }
 
@@ -72,7 +72,8 @@ TEST_F(BeatClockTest, BarsPerStepAndShortBarsChangeTheStepLength) {
     EXPECT_EQ(StepIndex(), 0);
     clock.Tick();
     EXPECT_EQ(StepIndex(), 1);
-    EXPECT_THAT(commands.ArgumentsOf(kCmdBeatPosition), ElementsAre(300, 301, 302, 300, 301, 302));
+    EXPECT_THAT(commands.ArgumentsOf(CommandCode::BeatPosition),
+                ElementsAre(300, 301, 302, 300, 301, 302));
 }
 
 TEST_F(BeatClockTest, SequenceEndStopsOnStepZeroAfterPostingTheEnd) {
@@ -83,12 +84,13 @@ TEST_F(BeatClockTest, SequenceEndStopsOnStepZeroAfterPostingTheEnd) {
     EXPECT_EQ(s->stepIndex, 0);
     std::vector<Command> steps;
     for (const Command& c : commands.Commands()) {
-        if (c.code != kCmdBeatPosition || c.argument == 0) {
+        if (c.code != CommandCode::BeatPosition || c.argument == 0) {
             steps.push_back(c);
         }
     }
-    EXPECT_THAT(steps, ElementsAre(Command{kCmdStepChanged, 0}, Command{kCmdStepChanged, 0},
-                                   Command{kCmdBeatPosition, 0}));
+    EXPECT_THAT(steps, ElementsAre(Command{CommandCode::StepChanged, 0},
+                                   Command{CommandCode::StepChanged, 0},
+                                   Command{CommandCode::BeatPosition, 0}));
     // The chord stays the last step's.
     EXPECT_EQ(s->currentNotes.Str(), Notes({42, 49}));
 }
@@ -99,7 +101,7 @@ TEST_F(BeatClockTest, FreeRunningWrapsForever) {
     TickTimes(16 * 5);
     EXPECT_FALSE(clock.Lock()->stopped);
     EXPECT_EQ(StepIndex(), 1);
-    EXPECT_EQ(commands.ArgumentsOf(kCmdStepChanged).size(), 5u);
+    EXPECT_EQ(commands.ArgumentsOf(CommandCode::StepChanged).size(), 5u);
 }
 
 TEST_F(BeatClockTest, ResetStartsAgainAndMakesTempoZeroSixty) {
@@ -185,10 +187,10 @@ TEST_F(BeatClockTest, TempoPointEveryFourSteps) {
     AddSteps(9);
     clock.Lock()->tempoNotify = true;
     TickTimes(16 * 8);
-    EXPECT_EQ(commands.ArgumentsOf(kCmdTempoPoint).size(), 2u);  // steps 4 and 8
+    EXPECT_EQ(commands.ArgumentsOf(CommandCode::TempoPoint).size(), 2u);  // steps 4 and 8
     clock.Lock()->tempoNotifyEvery = 0;  // never, rather than a division by zero
     TickTimes(16);
-    EXPECT_EQ(commands.ArgumentsOf(kCmdTempoPoint).size(), 2u);
+    EXPECT_EQ(commands.ArgumentsOf(CommandCode::TempoPoint).size(), 2u);
 }
 
 TEST_F(BeatClockTest, CellFlagsFollowTheCellValue) {

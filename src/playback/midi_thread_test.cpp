@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <functional>
-#include <set>
 
+#include "base/command_codes.h"
 #include "playback/groove.h"
 #include "playback/midi_message.h"
 #include "playback/offline_player.h"
-#include "playback/playback_commands.h"
 #include "playback/playback_test_support.h"
 
 namespace kelwise {
@@ -130,15 +129,15 @@ TEST_F(MidiThreadTest, CountInClicksOnEveryBeatThenTheGrooveStartsABeatLater) {
                 ElementsAre(25, 1025, 2025, 3025, 4025));
     EXPECT_EQ(clicks[0].word, NoteOnWord(9, 37, 64));  // the click is never humanised
     EXPECT_EQ(clicks[4].word, NoteOnWord(9, 35, 95));
-    EXPECT_THAT(commands.ArgumentsOf(kCmdCountInClick), ElementsAre(1, 2, 3, 4));
-    EXPECT_EQ(commands.Commands().front(), (Command{kCmdCountInClick, 1}));
+    EXPECT_THAT(commands.ArgumentsOf(CommandCode::CountInClick), ElementsAre(1, 2, 3, 4));
+    EXPECT_EQ(commands.Commands().front(), (Command{CommandCode::CountInClick, 1}));
 }
 
 TEST_F(MidiThreadTest, SixFourMetreClicksOncePerBeat) {
     Steps({kChordA});
     clock.SetMetre(1, 2, 3);
     player.Play(2);
-    EXPECT_THAT(commands.ArgumentsOf(kCmdCountInClick), ElementsAre(1, 2));
+    EXPECT_THAT(commands.ArgumentsOf(CommandCode::CountInClick), ElementsAre(1, 2));
 }
 
 TEST_F(MidiThreadTest, DownStrokeRisesAndUpStrokeFallsEndingATenthIntoTheSubBeat) {
@@ -216,18 +215,9 @@ TEST_F(MidiThreadTest, NextChordReleasesOnlyTheNotesItDoesNotShare) {
     FreeRunUntil(5 * 1000 * kMs);
     const Messages messages = player.Play(0);
     const std::int64_t secondStep = 17 * kSubBeat;  // one sub-beat in, then 16 per step
+    // Only the sounding notes of A that B does not hold get a Note Off, lowest first.
     const Messages offs = Select(Between(messages, secondStep, secondStep), NoteOffsOn(0));
-    std::set<int> released;
-    for (int note : NotesOf(offs)) {
-        released.insert(note);
-    }
-    EXPECT_EQ(released.size(), 111u - 6u);
-    for (int kept : kChordB) {
-        EXPECT_EQ(released.count(kept), 0u) << kept;
-    }
-    for (int gone : {52, 57, 64, 76}) {
-        EXPECT_EQ(released.count(gone), 1u) << gone;
-    }
+    EXPECT_THAT(NotesOf(offs), ElementsAre(52, 57, 64, 76));
     EXPECT_THAT(
         NotesOf(Select(Between(messages, secondStep, secondStep + kStrumSpan), NoteOnsOn(0))),
         ElementsAre(45, 53, 58, 65, 69, 77));
@@ -240,7 +230,8 @@ TEST_F(MidiThreadTest, ReleaseCellSilencesTheChordAndStrikesNothing) {
     FreeRunUntil(3000 * kMs);
     const Messages messages = player.Play(0);
     const std::int64_t release = 5 * kSubBeat;
-    EXPECT_EQ(Select(Between(messages, release, release + kSubBeat), NoteOffsOn(0)).size(), 111u);
+    EXPECT_THAT(NotesOf(Select(Between(messages, release, release + kSubBeat), NoteOffsOn(0))),
+                ElementsAre(45, 52, 57, 64, 69, 76));
     EXPECT_TRUE(Select(Between(messages, release, release + kSubBeat), NoteOnsOn(0)).empty());
 }
 
@@ -261,16 +252,21 @@ TEST_F(MidiThreadTest, SequenceEndPlaysOneMoreSubBeatOfDrumsThenReleasesAndPosts
     EXPECT_EQ(Select(messages, NoteOnsOn(1)).size(), 6u);
     EXPECT_EQ(Select(messages, NoteOnsOn(2)).size(), 4u);
 
-    // After the extra sub-beat: channels 0, 2 and 1 released, then everything 100 ms later.
+    // The extra sub-beat starts a step, so it releases the bass and the held chord; the stop
+    // after it releases channels 0, 2 and 1, of which only the strummed chord still sounds.
+    // Only sounding notes get a Note Off. Everything is switched off 100 ms later.
     const std::int64_t end = 16 * kSubBeat + kStrumSpan;
     const Messages tail = Between(messages, end, end);
-    ASSERT_GE(tail.size(), 3u * 111u);
-    const Messages releases(tail.end() - 3 * 111, tail.end());
-    EXPECT_EQ(WordChannel(releases[0].word), 0);
-    EXPECT_EQ(WordChannel(releases[111].word), 2);
-    EXPECT_EQ(WordChannel(releases[222].word), 1);
-    EXPECT_EQ(Data1(releases[0].word), 10);
-    EXPECT_EQ(Data1(releases[110].word), 120);
+    const int lastBass = Data1(Select(messages, NoteOnsOn(2)).back().word);
+    std::vector<std::pair<int, int>> releases;
+    for (const TimedMessage& m : Select(tail, [](std::uint32_t w) { return IsNoteOff(w); })) {
+        releases.emplace_back(WordChannel(m.word), Data1(m.word));
+    }
+    EXPECT_THAT(releases,
+                ElementsAre(std::pair{2, lastBass}, std::pair{1, 45}, std::pair{1, 52},
+                            std::pair{1, 57}, std::pair{1, 64}, std::pair{1, 69}, std::pair{1, 76},
+                            std::pair{0, 45}, std::pair{0, 52}, std::pair{0, 57}, std::pair{0, 64},
+                            std::pair{0, 69}, std::pair{0, 76}));
 
     const Messages silence = Between(messages, end + 100 * kMs, end + 100 * kMs);
     ASSERT_EQ(silence.size(), 15u * 128u);
@@ -279,8 +275,9 @@ TEST_F(MidiThreadTest, SequenceEndPlaysOneMoreSubBeatOfDrumsThenReleasesAndPosts
 
     const std::vector<Command> posted = commands.Commands();
     ASSERT_GE(posted.size(), 2u);
-    EXPECT_EQ(posted.back(), (Command{kCmdRunEnded, 100}));
-    EXPECT_NE(std::find(posted.begin(), posted.end(), Command{kCmdBeatPosition, 0}), posted.end());
+    EXPECT_EQ(posted.back(), (Command{CommandCode::RunEnded, 100}));
+    EXPECT_NE(std::find(posted.begin(), posted.end(), Command{CommandCode::BeatPosition, 0}),
+              posted.end());
 }
 
 TEST_F(MidiThreadTest, FreeRunningNeitherCountsInNorEnds) {
@@ -288,8 +285,8 @@ TEST_F(MidiThreadTest, FreeRunningNeitherCountsInNorEnds) {
     EverySubBeat(3);
     FreeRunUntil(20 * 1000 * kMs);  // five times through the sequence
     const Messages messages = player.Play(4);
-    EXPECT_TRUE(commands.ArgumentsOf(kCmdCountInClick).empty());
-    EXPECT_TRUE(commands.ArgumentsOf(kCmdRunEnded).empty());
+    EXPECT_TRUE(commands.ArgumentsOf(CommandCode::CountInClick).empty());
+    EXPECT_TRUE(commands.ArgumentsOf(CommandCode::RunEnded).empty());
     EXPECT_EQ(Select(messages, NoteOnsOn(9)).size(), 79u);  // 250 ms .. 19750 ms
     EXPECT_EQ(messages.back().time, 20100 * kMs);  // stopped at 20 s, silenced 100 ms later
 }
@@ -372,7 +369,7 @@ TEST(MidiThreadErrors, FailedNoteOnIsPostedOnceAsTheMessageBoxNumber) {
         OfflinePlayer player(clock, &commands, random);
         player.FailSendsFrom(0, c.result);
         player.Play(4);
-        EXPECT_THAT(commands.ArgumentsOf(kCmdMidiSendError), ElementsAreArray(c.posted))
+        EXPECT_THAT(commands.ArgumentsOf(CommandCode::MidiSendError), ElementsAreArray(c.posted))
             << c.result;
     }
 }
@@ -403,13 +400,25 @@ TEST_F(MidiThreadTest, TranspositionMovesMelodicNotesAndTheirReleasesButNotDrums
     EXPECT_EQ(Data1(Select(messages, NoteOnsOn(9))[0].word), 35);
     // B shares 45 and 69 with A: their sounding notes 47 and 71 are not released.
     const std::int64_t secondStep = 17 * kSubBeat;
-    std::set<int> released;
-    for (int note : NotesOf(Select(Between(messages, secondStep, secondStep), NoteOffsOn(0)))) {
-        released.insert(note);
-    }
-    EXPECT_EQ(released.count(47), 0u);
-    EXPECT_EQ(released.count(71), 0u);
-    EXPECT_EQ(released.count(54), 1u);
+    EXPECT_THAT(NotesOf(Select(Between(messages, secondStep, secondStep), NoteOffsOn(0))),
+                ElementsAre(54, 59, 66, 78));
+}
+
+TEST_F(MidiThreadTest, ReleasesReachTheNotesAsTheySoundWhenTheTranspositionChanged) {
+    Steps({kChordA, kChordB});
+    Cell(0, 0, 0, kCellDownStroke);
+    player.SetTransposition(2);
+    FreeRunUntil(5000 * kMs);
+    const std::int64_t secondStep = 17 * kSubBeat;
+    player.At(secondStep - 100 * kMs, [this] { player.SetTransposition(3); });
+    const Messages messages = player.Play(0);
+    // Every note of A sounds two semitones up, none of them where B sounds now (three up): all
+    // six are released, and all of B is struck.
+    EXPECT_THAT(NotesOf(Select(Between(messages, secondStep, secondStep), NoteOffsOn(0))),
+                ElementsAre(47, 54, 59, 66, 71, 78));
+    EXPECT_THAT(
+        NotesOf(Select(Between(messages, secondStep, secondStep + kStrumSpan), NoteOnsOn(0))),
+        ElementsAre(48, 56, 61, 68, 72, 80));
 }
 
 TEST_F(MidiThreadTest, ChangedDrumSoundStopsTheOldNoteBeforeTheNewOne) {
@@ -436,9 +445,9 @@ TEST(MidiThreadSilent, WithoutAnOutputTheRunStillTicksAndReportsNothing) {
     const std::atomic<int> transposition{0};
     TMidiThread thread({clock, nullptr, &commands, timing, bass, random, transposition, 4});
     thread.Run();
-    EXPECT_THAT(commands.ArgumentsOf(kCmdCountInClick), ElementsAre(1, 2, 3, 4));
-    EXPECT_EQ(commands.ArgumentsOf(kCmdRunEnded), std::vector<int>{100});
-    EXPECT_TRUE(commands.ArgumentsOf(kCmdMidiSendError).empty());
+    EXPECT_THAT(commands.ArgumentsOf(CommandCode::CountInClick), ElementsAre(1, 2, 3, 4));
+    EXPECT_EQ(commands.ArgumentsOf(CommandCode::RunEnded), std::vector<int>{100});
+    EXPECT_TRUE(commands.ArgumentsOf(CommandCode::MidiSendError).empty());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace kelwise::testing {
 
 struct Command {
-    int code = 0;
+    CommandCode code{};
     int argument = 0;
     bool operator==(const Command&) const = default;
 };
@@ -21,7 +21,7 @@ struct Command {
 // Collects posted commands; safe to post from any thread.
 class CommandRecorder final : public CommandSink {
   public:
-    void PostCommand(int code, int argument) override {
+    void PostCommand(CommandCode code, int argument) override {
         std::lock_guard<std::mutex> lock(mutex_);
         commands_.push_back({code, argument});
     }
@@ -29,7 +29,7 @@ class CommandRecorder final : public CommandSink {
         std::lock_guard<std::mutex> lock(mutex_);
         return commands_;
     }
-    std::vector<int> ArgumentsOf(int code) const {
+    std::vector<int> ArgumentsOf(CommandCode code) const {
         std::vector<int> result;
         for (const Command& c : Commands()) {
             if (c.code == code) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/command_codes.h"
 #include "base/html_text.h"
 #include "base/text_util.h"
 #include "music/tuning.h"
@@ -156,7 +157,8 @@ std::string TDAXUser::OwnDrillsHtml() const {
         if (i == current) {
             html += "<b>" + title + "</b>";
         } else {
-            html += "<a href=\"MSG:81," + std::to_string(i) + "\">" + title + "</a>";
+            html +=
+                "<a href=\"" + CommandLink(CommandCode::SelectOwnDrill, i) + "\">" + title + "</a>";
         }
         html += "<br>";
     }

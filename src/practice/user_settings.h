@@ -62,7 +62,7 @@ inline constexpr IntSetting kNoteStyle{"I#8"};        // fretboard notes choice,
 inline constexpr IntSetting kCurrentDrill{"I#11"};    // position among the own drills
 inline constexpr IntSetting kMaxFret{"I#12"};         // highest fret drills place chords at
 inline constexpr IntSetting kNotation{"I#13"};        // list position of the notation choice
-inline constexpr IntSetting kDefaultTempo{"I#14"};    // beats per minute, 60..160
+inline constexpr IntSetting kDefaultTempo{"I#14"};    // beats per minute (playback/tempo.h)
 inline constexpr IntSetting kCoursePage{"I#15"};      // current course page
 inline constexpr IntSetting kActiveTab{"I#16"};       // position of the active tab page
 inline constexpr IntSetting kFinderKey{"I#17"};       // finder key code

@@ -1,4 +1,4 @@
-// Reading and writing of XML node trees: the parser, the writer and the file forms.
+// Reading and writing of XML node trees: the parser and the writer.
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -8,7 +8,6 @@
 
 #include "base/html_text.h"
 #include "base/text_util.h"
-#include "storage/safe_file.h"
 #include "storage/xml_node.h"
 
 namespace kelwise {
@@ -270,9 +269,6 @@ void TXMLNode::ApplyAttribute(const std::string& key, const std::string& value, 
             info->TypeText = AttachmentType();
             ReleaseAttachment();
             Attachment = std::move(info);
-            if (auto* file = dynamic_cast<TTagFileStream*>(in.Source().get())) {
-                ++file->AttachmentCount;
-            }
         }
         return;
     }
@@ -309,34 +305,10 @@ void TXMLNode::LoadFromString(std::string_view text) {
     LoadFromStream(std::make_shared<MemorySource>(std::string(text)));
 }
 
-bool TXMLNode::LoadFromFile(const std::filesystem::path& fileName) {
-    Clear();
-    RetainedStream.reset();
-    lastXmlError_.clear();
-    std::error_code error;
-    if (!std::filesystem::exists(fileName, error)) {
-        return true;
-    }
-    std::shared_ptr<TTagFileStream> stream = TTagFileStream::Open(fileName);
-    if (!stream) {
-        lastXmlError_ = "Cannot open " + fileName.string();
-        return false;
-    }
-    LoadFromStream(stream);
-    if (stream->AttachmentCount > 0) {
-        RetainedStream = std::move(stream);
-    }
-    return lastXmlError_.empty();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Writer
 
 void TXMLNode::WriteToStream(std::string& out, int indent) {
-    Write(out, indent, nullptr);
-}
-
-void TXMLNode::Write(std::string& out, int indent, std::vector<WrittenAttachment>* written) {
     const std::string spaces(static_cast<std::size_t>(std::max(0, indent * Level)), ' ');
     // Read the attachment first: a start tag announcing bytes that cannot be written would make
     // the document unreadable.
@@ -375,15 +347,12 @@ void TXMLNode::Write(std::string& out, int indent, std::vector<WrittenAttachment
             out += '\n';
         }
         for (const auto& child : children_) {
-            child->Write(out, indent, written);
+            child->WriteToStream(out, indent);
         }
         out += spaces;
     } else if (!Text.empty()) {
         out += EncodeXmlText(Text);
     } else if (withAttachment) {
-        if (written != nullptr) {
-            written->push_back({this, static_cast<std::int64_t>(out.size())});
-        }
         out += attachment;
     }
     out += "</";
@@ -398,45 +367,6 @@ std::string TXMLNode::SaveToString() {
     std::string out;
     WriteToStream(out, 0);
     return out;
-}
-
-bool TXMLNode::SaveToFile(const std::filesystem::path& fileName) {
-    return SaveToFileEx(fileName, 0, false);
-}
-
-bool TXMLNode::SaveToFileEx(const std::filesystem::path& fileName, int indent, bool keepBackup,
-                            FileOps* files) {
-    std::string bytes;
-    std::vector<WrittenAttachment> written;
-    Write(bytes, indent, &written);
-
-    SaveOptions options;
-    options.temporary = fileName;
-    options.temporary += ".new";
-    if (keepBackup) {
-        options.backup = fileName;
-        options.backup.replace_extension(".~bak");
-    }
-    if (SaveFileAtomically(fileName, bytes, options, files) == SaveOutcome::kFailed) {
-        return false;
-    }
-    RetainedStream.reset();
-    if (!written.empty()) {
-        // Attachment ranges now point into the saved document.
-        std::shared_ptr<TTagFileStream> stream = TTagFileStream::Open(fileName);
-        if (stream) {
-            stream->AttachmentCount = static_cast<int>(written.size());
-            for (const WrittenAttachment& entry : written) {
-                TXMLBinaryInfo& info = *entry.node->Attachment;
-                if (info.Kind == TXMLBinaryInfo::kRange) {
-                    info.Stream = stream;
-                    info.Position = entry.position;
-                }
-            }
-            RetainedStream = std::move(stream);
-        }
-    }
-    return true;
 }
 
 }  // namespace kelwise

@@ -1,16 +1,11 @@
 #include "storage/xml_node.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <system_error>
 
 #include "base/text_util.h"
 #include "storage/params.h"
-#include "storage/safe_file.h"
 
 namespace kelwise {
 
@@ -25,36 +20,6 @@ std::size_t MemorySource::ReadAt(std::int64_t position, char* buffer, std::size_
     const std::size_t n = std::min(count, bytes_.size() - start);
     std::memcpy(buffer, bytes_.data() + start, n);
     return n;
-}
-
-std::shared_ptr<TTagFileStream> TTagFileStream::Open(const std::filesystem::path& fileName) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return nullptr;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    return std::shared_ptr<TTagFileStream>(new TTagFileStream(fd, info.st_size));
-}
-
-TTagFileStream::~TTagFileStream() {
-    ::close(fd_);
-}
-
-std::size_t TTagFileStream::ReadAt(std::int64_t position, char* buffer, std::size_t count) const {
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::pread(fd_, buffer + done, count - done,
-                                  static_cast<off_t>(position + static_cast<std::int64_t>(done)));
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -251,11 +216,6 @@ void TXMLNode::SetAttribute(std::string_view name, std::string_view value) {
 // Attachments
 
 void TXMLNode::ReleaseAttachment() {
-    if (Attachment && Attachment->Kind == TXMLBinaryInfo::kOwnedFile &&
-        !Attachment->FileName.empty()) {
-        std::error_code error;
-        std::filesystem::remove(Attachment->FileName, error);
-    }
     Attachment.reset();
 }
 
@@ -293,47 +253,12 @@ bool TXMLNode::ReadAttachment(std::string& bytes) {
         info.Size <= info.Stream->Size() - info.Position) {
         bytes.resize(static_cast<std::size_t>(info.Size));
         ok = info.Stream->ReadAt(info.Position, bytes.data(), bytes.size()) == bytes.size();
-    } else if (info.Kind == TXMLBinaryInfo::kOwnedFile) {
-        ok = ReadWholeFile(info.FileName, bytes);
     }
     if (!ok) {
         bytes.clear();
         info.ErrorCode = 20 + info.Kind;
     }
     return ok;
-}
-
-bool TXMLNode::AttachFile(const std::filesystem::path& fileName) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(fileName, error);
-    if (error) {
-        return false;
-    }
-    const bool sameFile = Attachment && Attachment->Kind == TXMLBinaryInfo::kOwnedFile &&
-                          Attachment->FileName == fileName;
-    if (sameFile) {
-        Attachment->Size = static_cast<std::int64_t>(size);
-    } else {
-        ReleaseAttachment();
-        Attachment = std::make_unique<TXMLBinaryInfo>();
-        Attachment->Kind = TXMLBinaryInfo::kOwnedFile;
-        Attachment->FileName = fileName;
-        Attachment->Size = static_cast<std::int64_t>(size);
-    }
-    std::string type = fileName.extension().string();
-    type.erase(std::remove(type.begin(), type.end(), '.'), type.end());
-    Attachment->TypeText = type;
-    SetModified();
-    return true;
-}
-
-bool TXMLNode::SaveAttachmentToFile(const std::filesystem::path& fileName) {
-    std::string bytes;
-    return ReadAttachment(bytes) && SaveFileAtomically(fileName, bytes) != SaveOutcome::kFailed;
-}
-
-bool TXMLNode::MoveAttachmentToFile(const std::filesystem::path& fileName) {
-    return SaveAttachmentToFile(fileName) && AttachFile(fileName);
 }
 
 }  // namespace kelwise

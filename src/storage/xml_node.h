@@ -8,11 +8,11 @@
 // attachment's bytes follow the start tag directly, announced by BINARY_SIZE and BINARY_TYPE.
 // The class of every node created while parsing is chosen by the root's CreateNode.
 //
-// Attachments read from a document stay ranges of the source they were read from; the source is
-// shared, so they stay readable for as long as any node refers to them. Single-threaded.
+// Attachments read from a document stay ranges of the text they were read from; the text is
+// shared, so they stay readable for as long as any node refers to them, and a document written
+// again carries them unchanged. Single-threaded.
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,7 +22,6 @@
 
 namespace kelwise {
 
-class FileOps;
 class XmlInput;
 struct XmlReadState;
 
@@ -45,31 +44,9 @@ class MemorySource : public ByteSource {
     std::string bytes_;
 };
 
-// A file opened for reading, counting the attachments read from or written to it.
-class TTagFileStream : public ByteSource {
-  public:
-    // Null when the file cannot be opened.
-    static std::shared_ptr<TTagFileStream> Open(const std::filesystem::path& fileName);
-    ~TTagFileStream() override;
-    TTagFileStream(const TTagFileStream&) = delete;
-    TTagFileStream& operator=(const TTagFileStream&) = delete;
-
-    std::int64_t Size() const override { return size_; }
-    std::size_t ReadAt(std::int64_t position, char* buffer, std::size_t count) const override;
-
-    int AttachmentCount = 0;
-
-  private:
-    TTagFileStream(int fd, std::int64_t size) : fd_(fd), size_(size) {}
-
-    int fd_;
-    std::int64_t size_;
-};
-
 struct TXMLBinaryInfo {
     static constexpr std::uint8_t kNone = 0;
-    static constexpr std::uint8_t kRange = 2;      // a byte range of `Stream`
-    static constexpr std::uint8_t kOwnedFile = 3;  // the file `FileName`, owned by the node
+    static constexpr std::uint8_t kRange = 2;  // a byte range of `Stream`
     // Markers in `Position` while a document is read.
     static constexpr std::int64_t kPositionPending = -2;
     static constexpr std::int64_t kSizePending = -3;
@@ -79,7 +56,6 @@ struct TXMLBinaryInfo {
     std::shared_ptr<ByteSource> Stream;
     std::int64_t Size = 0;
     std::int64_t Position = 0;
-    std::filesystem::path FileName;
     std::string TypeText;  // a file extension without dots, such as "jpg"
 };
 
@@ -99,8 +75,6 @@ class TXMLNode {
     std::string Text;
     // Called with the changed node, on the node itself and then on each ancestor.
     std::function<void(TXMLNode&)> OnChange;
-    // The file kept open after loading or saving a document with attachments.
-    std::shared_ptr<TTagFileStream> RetainedStream;
     std::unique_ptr<TXMLBinaryInfo> Attachment;
     int UpdateCount = 0;
     int UniqueId = 0;      // written as UNI; 0 = none
@@ -111,19 +85,6 @@ class TXMLNode {
     virtual std::unique_ptr<TXMLNode> CreateChildNode(TXMLNode& node, std::string_view name);
     // Frees attributes and children, empties the text, removes the attachment.
     virtual void Clear();
-    // A missing file leaves the tree empty. False when the file could not be read or parsed.
-    virtual bool LoadFromFile(const std::filesystem::path& fileName);
-    virtual bool SaveToFile(const std::filesystem::path& fileName);
-    // Writes fileName + ".new" and renames it over fileName in one step; with `keepBackup` the
-    // previous file is kept under fileName's name with the extension ".~bak". False on failure,
-    // with the previous file untouched.
-    virtual bool SaveToFileEx(const std::filesystem::path& fileName, int indent, bool keepBackup,
-                              FileOps* files = nullptr);
-    virtual int ExtraInfo() const { return 0; }
-    // The file becomes the attachment, owned by the node: replacing or clearing it deletes it.
-    virtual bool AttachFile(const std::filesystem::path& fileName);
-    virtual bool SaveAttachmentToFile(const std::filesystem::path& fileName);
-    virtual bool MoveAttachmentToFile(const std::filesystem::path& fileName);
 
     int Count() const { return static_cast<int>(children_.size()); }
     // Null out of range.
@@ -179,15 +140,9 @@ class TXMLNode {
     void ReadFromStream(XmlInput& in, const std::string* startTag, XmlReadState& state);
 
   private:
-    struct WrittenAttachment {
-        TXMLNode* node;
-        std::int64_t position;
-    };
-
     void ReleaseAttachment();
     void ParseStartTag(const std::string& tag, XmlInput& in);
     void ApplyAttribute(const std::string& key, const std::string& value, XmlInput& in);
-    void Write(std::string& out, int indent, std::vector<WrittenAttachment>* written);
 
     std::vector<std::unique_ptr<TXMLNode>> children_;
     std::string lastXmlError_;

@@ -3,12 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "storage/safe_file.h"
-#include "testing/scratch_folder.h"
-
 namespace kelwise {
 namespace {
 
@@ -223,62 +217,6 @@ TEST(XmlTree, TheRootChoosesTheClassOfEveryNode) {
     EXPECT_NE(dynamic_cast<TaggedNode*>(root.Child(0)->Child(0)), nullptr);
     EXPECT_NE(dynamic_cast<TaggedNode*>(root.Child(1)), nullptr);
     EXPECT_EQ(dynamic_cast<TaggedNode*>(root.Child(0)), nullptr);
-}
-
-class XmlFileTest : public testing::Test {
-  protected:
-    ScratchFolder scratch_{"kelwise_xml"};
-    const std::filesystem::path& folder_ = scratch_.Path();
-};
-
-TEST_F(XmlFileTest, SaveWithBackupKeepsThePreviousDocument) {
-    const auto file = folder_ / "doc.xml";
-    TXMLNode doc("v1");
-    ASSERT_TRUE(doc.SaveToFileEx(file, 0, true));
-    doc.Name = "v2";
-    ASSERT_TRUE(doc.SaveToFileEx(file, 2, true));
-
-    std::string bytes;
-    ASSERT_TRUE(ReadWholeFile(folder_ / "doc.~bak", bytes));
-    EXPECT_EQ(bytes, "<v1></v1>");
-    TXMLNode loaded;
-    EXPECT_TRUE(loaded.LoadFromFile(file));
-    EXPECT_EQ(loaded.Name, "v2");
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "doc.xml.new"));
-
-    EXPECT_FALSE(doc.SaveToFile(folder_ / "missing-folder" / "doc.xml"));
-    EXPECT_TRUE(loaded.LoadFromFile(folder_ / "none.xml"));
-    EXPECT_EQ(loaded.Count(), 0);
-}
-
-TEST_F(XmlFileTest, AttachmentsStayReadableThroughSaveAndLoad) {
-    const auto picture = folder_ / "wood.jpg";
-    std::ofstream(picture, std::ios::binary) << "JPEG<bytes>";
-    const auto file = folder_ / "doc.xml";
-    {
-        TXMLNode doc;
-        doc.Name = "d";
-        ASSERT_TRUE(doc.AddChild("p")->AttachFile(picture));
-        EXPECT_EQ(doc.Child(0)->AttachmentType(), "jpg");
-        ASSERT_TRUE(doc.SaveToFile(file));
-    }
-    // The node owned the picture file and freed it with itself.
-    EXPECT_FALSE(std::filesystem::exists(picture));
-
-    TXMLNode loaded;
-    ASSERT_TRUE(loaded.LoadFromFile(file));
-    ASSERT_NE(loaded.RetainedStream, nullptr);
-    EXPECT_EQ(loaded.RetainedStream->AttachmentCount, 1);
-    const auto copy = folder_ / "copy.jpg";
-    ASSERT_TRUE(loaded.Child(0)->SaveAttachmentToFile(copy));
-    std::string bytes;
-    ASSERT_TRUE(ReadWholeFile(copy, bytes));
-    EXPECT_EQ(bytes, "JPEG<bytes>");
-
-    // Saving over the file it was read from keeps the attachment readable.
-    ASSERT_TRUE(loaded.SaveToFile(file));
-    ASSERT_TRUE(loaded.Child(0)->ReadAttachment(bytes));
-    EXPECT_EQ(bytes, "JPEG<bytes>");
 }
 
 }  // namespace

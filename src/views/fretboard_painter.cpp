@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "base/colours.h"
+#include "base/numbers.h"
 #include "embedded/fretboard_nut.h"
 #include "music/mark_descriptor.h"
 #include "music/pitch.h"
@@ -32,9 +33,9 @@ struct ShadowTables {
         for (int level = 1; level <= kLevels; ++level) {
             for (int v = 0; v < 256; ++v) {
                 const Colour grey = MakeColour(v, v, v);
-                strong[level - 1][v] =
+                At(At(strong, level - 1), v) =
                     static_cast<std::uint8_t>(RedOf(DarkenPercent(grey, 5 * level)));
-                light[level - 1][v] =
+                At(At(light, level - 1), v) =
                     static_cast<std::uint8_t>(RedOf(DarkenPercent(grey, (5 * level + 1) / 2)));
             }
         }
@@ -153,12 +154,12 @@ bool FretboardPainter::SetNutBytes(std::string_view bytes) {
 
 int FretboardPainter::StringThickness(int string) const {
     const auto& table = guitar_.Option(guitar_option::kNylon) ? kNylon : kMetal;
-    return table[std::clamp(string, 1, 6) - 1].thickness;
+    return At(table, std::clamp(string, 1, 6) - 1).thickness;
 }
 
 int FretboardPainter::StripRow(int string) const {
     const auto& table = guitar_.Option(guitar_option::kNylon) ? kNylon : kMetal;
-    return table[std::clamp(string, 1, 6) - 1].stripRow;
+    return At(table, std::clamp(string, 1, 6) - 1).stripRow;
 }
 
 void FretboardPainter::BuildStrip() {
@@ -192,7 +193,7 @@ void FretboardPainter::BuildStrip() {
                                               ToRgb(DarkenPercent(base, 5))};
             QRgb* line = Row(strip_, row);
             for (int x = 0; x < kStripWidth; ++x) {
-                line[x] = turn[(x + row) % 4];
+                line[x] = At(turn, (x + row) % 4);
             }
         }
     }
@@ -264,11 +265,11 @@ void FretboardPainter::PaintStringShadows() {
             if (y < 0 || y >= h) {
                 continue;
             }
-            const auto& map = table[level - 1];
+            const auto& map = At(table, level - 1);
             QRgb* row = Row(board_, y);
             for (int x = 1; x <= w - 2; ++x) {
                 const QRgb c = row[x];
-                row[x] = qRgb(map[qRed(c)], map[qGreen(c)], map[qBlue(c)]);
+                row[x] = qRgb(At(map, qRed(c)), At(map, qGreen(c)), At(map, qBlue(c)));
             }
         }
     }
@@ -308,8 +309,8 @@ void FretboardPainter::PaintNut(int line) {
                 row[x] = DarkenRgb(row[x], percent);
             }
         };
-        const int above = kAbove[s - 1];
-        const int below = kBelow[s - 1];
+        const int above = At(kAbove, s - 1);
+        const int below = At(kBelow, s - 1);
         for (int d = 0; d < above; ++d) {
             shade(top - 1 - d, d, above);
         }
@@ -416,12 +417,13 @@ void FretboardPainter::PaintAll() {
         for (int i = 0; i < TVInstrument::kPositionCount; ++i) {
             const GuitarPosition& p = guitar_.Position(i);
             if (p.note != 0) {
-                painted[i] = painted[i].United(PaintMarksOf(p, pass == 0, pass == 1, nullptr));
+                At(painted, i) =
+                    At(painted, i).United(PaintMarksOf(p, pass == 0, pass == 1, nullptr));
             }
         }
     }
     for (int i = 0; i < TVInstrument::kPositionCount; ++i) {
-        guitar_.SetPaintedArea(i, painted[i]);
+        guitar_.SetPaintedArea(i, At(painted, i));
     }
     guitar_.RefreshHover();
 }

@@ -12,10 +12,10 @@
 #include "embedded/fretboard_nut.h"
 #include "music/mark_descriptor.h"
 #include "testing/manual_scheduler.h"
+#include "testing/test_application.h"
 #include "views/apply_wood.h"
 #include "views/built_in_woods.h"
 #include "views/note_mark.h"
-#include "views/test_application.h"
 
 namespace kelwise {
 namespace {

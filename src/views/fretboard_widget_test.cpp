@@ -9,7 +9,7 @@
 
 #include "music/mark_descriptor.h"
 #include "testing/manual_scheduler.h"
-#include "views/test_application.h"
+#include "testing/test_application.h"
 
 namespace kelwise {
 namespace {

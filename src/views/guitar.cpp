@@ -59,18 +59,18 @@ void TVGuitar::BuildBounds() {
         } else {
             y -= 1;
         }
-        stringLine_[r] = y;
+        At(stringLine_, r) = y;
     }
 
     const int fMin = fretMin_;
     const int fMax = ShownFretMax();
-    const int span = kFretDistance[fMax] - kFretDistance[fMin];
+    const int span = At(kFretDistance, fMax) - At(kFretDistance, fMin);
     fretLine_.fill(mirrored ? w : 0);
     for (int j = fMin; j <= 25; ++j) {
         const int d = RoundDiv(static_cast<long long>(w - kLeftMargin - kRightMargin) *
-                                   (kFretDistance[j] - kFretDistance[fMin]),
+                                   (At(kFretDistance, j) - At(kFretDistance, fMin)),
                                span);
-        fretLine_[j + 1] = mirrored ? w - kLeftMargin - d : kLeftMargin + d;
+        At(fretLine_, j + 1) = mirrored ? w - kLeftMargin - d : kLeftMargin + d;
     }
 
     for (int s = 1; s <= kStringCount; ++s) {
@@ -83,7 +83,7 @@ void TVGuitar::BuildBounds() {
         }
         for (int k = 0; k <= kHighestFret; ++k) {
             const int index = IndexOf(s, k);
-            GuitarPosition& p = positions_[index];
+            GuitarPosition& p = At(positions_, index);
             if (k < fMin) {
                 // Frets before the first shown one have no position; their marks stay.
                 const GuitarPosition kept = p;
@@ -118,11 +118,11 @@ int TVGuitar::FretLine(int fret) const {
     if (fret < fretMin_) {
         return options_[guitar_option::kMirror] ? width_ : 0;
     }
-    return fretLine_[std::min(fret, 25) + 1];
+    return At(fretLine_, std::min(fret, 25) + 1);
 }
 
 int TVGuitar::StringLine(int string) const {
-    return stringLine_[Clamp(1, string, kStringCount) - 1];
+    return At(stringLine_, Clamp(1, string, kStringCount) - 1);
 }
 
 int TVGuitar::PackedMarkSize() const {
@@ -160,10 +160,10 @@ void TVGuitar::SetSize(int width, int height) {
 }
 
 void TVGuitar::SetOption(int index, bool on) {
-    if (index < 0 || index >= guitar_option::kCount || options_[index] == on) {
+    if (index < 0 || index >= guitar_option::kCount || At(options_, index) == on) {
         return;
     }
-    options_[index] = on;
+    At(options_, index) = on;
     if (index == guitar_option::kPracticeOutline) {
         return;  // the practice outline is not drawn
     }
@@ -174,7 +174,7 @@ void TVGuitar::SetOption(int index, bool on) {
 }
 
 bool TVGuitar::Option(int index) const {
-    return index >= 0 && index < guitar_option::kCount && options_[index];
+    return index >= 0 && index < guitar_option::kCount && At(options_, index);
 }
 
 void TVGuitar::SetLook(const Look& look) {
@@ -215,7 +215,7 @@ int TVGuitar::FindShown(int x, int y) const {
     for (int k = fretMin_; k <= ShownFretMax(); ++k) {
         for (int s = 1; s <= kStringCount; ++s) {
             const int index = IndexOf(s, k);
-            const GuitarPosition& p = positions_[index];
+            const GuitarPosition& p = At(positions_, index);
             if (p.note > 0 && p.hit.Contains(x, y)) {
                 return index;
             }
@@ -229,7 +229,7 @@ HitResult TVGuitar::HitTest(int x, int y) const {
     if (index < 0) {
         return {};
     }
-    const GuitarPosition& p = positions_[index];
+    const GuitarPosition& p = At(positions_, index);
     HitResult hit{p.note, p.flags};
     if (!InPracticeRange(p.string, p.fret)) {
         hit.flags |= click::kOutsidePractice;
@@ -240,11 +240,11 @@ HitResult TVGuitar::HitTest(int x, int y) const {
 // ---- marks -------------------------------------------------------------------------------
 
 int TVGuitar::GetGMark(int string, int fret) const {
-    return ValidPosition(string, fret) ? positions_[IndexOf(string, fret)].mark : 0;
+    return ValidPosition(string, fret) ? At(positions_, IndexOf(string, fret)).mark : 0;
 }
 
 std::uint32_t TVGuitar::GetMarkz(int string, int fret) const {
-    return ValidPosition(string, fret) ? positions_[IndexOf(string, fret)].packed : 0;
+    return ValidPosition(string, fret) ? At(positions_, IndexOf(string, fret)).packed : 0;
 }
 
 void TVGuitar::SetGMark(int string, int fret, int mark) {
@@ -270,7 +270,7 @@ void TVGuitar::SetMarkz(int string, int fret, std::uint32_t packed) {
 }
 
 void TVGuitar::ChangePositionValue(int index, bool packed, std::uint32_t value) {
-    GuitarPosition& p = positions_[index];
+    GuitarPosition& p = At(positions_, index);
     const std::uint32_t old = packed ? p.packed : p.mark;
     if (old == value) {
         return;
@@ -339,7 +339,7 @@ void TVGuitar::SetMark(int note, int mark) {
     for (int k = fMin; k <= fMax; ++k) {
         for (int s = 1; s <= kStringCount; ++s) {
             const int index = IndexOf(s, k);
-            if (positions_[index].note != n) {
+            if (At(positions_, index).note != n) {
                 continue;
             }
             ChangePositionValue(index, false, static_cast<std::uint32_t>(mark));
@@ -353,7 +353,7 @@ void TVGuitar::SetMark(int note, int mark) {
 void TVGuitar::ClearMarks() {
     for (int k = fretMin_; k <= ShownFretMax(); ++k) {
         for (int s = 1; s <= kStringCount; ++s) {
-            const GuitarPosition& p = positions_[IndexOf(s, k)];
+            const GuitarPosition& p = At(positions_, IndexOf(s, k));
             if (p.mark != 0) {
                 SetGMark(s, k, 0);
             }
@@ -418,7 +418,7 @@ void TVGuitar::RemoveHover(bool raiseEvent) {
 
 void TVGuitar::ShowHover(int index) {
     hovered_ = index;
-    hoverArea_ = canvas_ != nullptr ? canvas_->PaintHover(positions_[index]) : Rect{};
+    hoverArea_ = canvas_ != nullptr ? canvas_->PaintHover(At(positions_, index)) : Rect{};
 }
 
 void TVGuitar::MouseMove(int x, int y) {
@@ -439,13 +439,13 @@ void TVGuitar::MouseMove(int x, int y) {
         ShowHover(index);
     }
     if (OnHover) {
-        OnHover(index >= 0 ? positions_[index].note : -1);
+        OnHover(index >= 0 ? At(positions_, index).note : -1);
     }
 }
 
 void TVGuitar::SetPaintedArea(int index, const Rect& area) {
     if (ValidIndex(index)) {
-        positions_[index].painted = area;
+        At(positions_, index).painted = area;
     }
 }
 

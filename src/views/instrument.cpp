@@ -144,7 +144,7 @@ HitResult TVInstrument::HitTest(int x, int y) const {
 
 const GuitarPosition& TVInstrument::Position(int index) const {
     static const GuitarPosition kNone{};
-    return ValidIndex(index) ? positions_[index] : kNone;
+    return ValidIndex(index) ? At(positions_, index) : kNone;
 }
 
 }  // namespace kelwise

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include "base/numbers.h"
 #include "music/mark_descriptor.h"
 #include "views/note_mark.h"
 #include "views/palette.h"
@@ -264,7 +265,7 @@ Rect PaintNoteMark(const MarkTarget& target, const TVGuitar& guitar, const Guita
                     path.addRect(f.adjusted(f.width() / 4, 0, -f.width() / 4, 0));
                     break;
             }
-            DrawPath(qp, path, true, kFill[style.symbol], palette::kBlack, 1);
+            DrawPath(qp, path, true, At(kFill, style.symbol), palette::kBlack, 1);
             return halo.Grown(1);
         }
         case MarkLook::CrossOut: {
@@ -367,7 +368,8 @@ Rect PaintPackedMark(const MarkTarget& target, const TVGuitar& guitar, const Gui
         MarkTarget limited = target;
         const Rect limit = qp.Limited();
         limited.clip = &limit;
-        BlendTranslucent(limited, scratch, QPoint(r.left - 2, r.top - 2), kAmount[m.translucency]);
+        BlendTranslucent(limited, scratch, QPoint(r.left - 2, r.top - 2),
+                         At(kAmount, m.translucency));
         qp.begin(target.screen);
         qp.setRenderHint(QPainter::Antialiasing);
         qp.setRenderHint(QPainter::TextAntialiasing);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/numbers.h"
 #include "music/pitch.h"
 #include "views/palette.h"
 
@@ -72,7 +73,7 @@ NoteMarkStyle GradeStyle(int mark) {
     } else if (family >= 3) {
         outline = palette::kBlack;
     }
-    return Disc(kFill[family], outline, RomanNumeral(member, false), "VII");
+    return Disc(At(kFill, family), outline, RomanNumeral(member, false), "VII");
 }
 
 NoteMarkStyle FingerStyle(int mark) {
@@ -81,8 +82,8 @@ NoteMarkStyle FingerStyle(int mark) {
                                                     palette::kRed, palette::kLime};
     const int family = (mark - mkN0) / kFingerFamilySize;
     const int member = (mark - mkN0) % kFingerFamilySize;
-    return Disc(kFill[family], family == 3 ? palette::kBlack : palette::kWhite, kLabel[member],
-                "333");
+    return Disc(At(kFill, family), family == 3 ? palette::kBlack : palette::kWhite,
+                At(kLabel, member), "333");
 }
 
 NoteMarkStyle IntervalStyle(int mark) {
@@ -92,10 +93,10 @@ NoteMarkStyle IntervalStyle(int mark) {
     const int member = (mark - mkInt_Begin) % kIntervalFamilySize;
     NoteMarkStyle s;
     s.look = MarkLook::IntervalDisc;
-    s.fill = kFill[family];
+    s.fill = At(kFill, family);
     s.outline = palette::kBlack;
     if (member >= 1 && member <= static_cast<int>(kIntervalLabel.size())) {
-        s.label = kIntervalLabel[member - 1];
+        s.label = At(kIntervalLabel, member - 1);
     }
     s.widest = "P13";
     return s;
@@ -104,7 +105,7 @@ NoteMarkStyle IntervalStyle(int mark) {
 }  // namespace
 
 std::string_view NoteMarkName(int mark) {
-    return (mark >= 0 && mark < kNoteMarkCount) ? kNames[mark] : std::string_view();
+    return (mark >= 0 && mark < kNoteMarkCount) ? At(kNames, mark) : std::string_view();
 }
 
 NoteMarkStyle StyleOfNoteMark(int mark, Notation notation) {
@@ -114,7 +115,7 @@ NoteMarkStyle StyleOfNoteMark(int mark, Notation notation) {
     }
     if (mark < mkSymbols) {
         s.look = MarkLook::PlainDot;
-        s.fill = kPlainFill[mark];
+        s.fill = At(kPlainFill, mark);
         s.outline = palette::kBlack;
         s.small = mark == mkSmallWhite;
         s.crossed = mark == mkCross || mark == mkRedCross;
@@ -145,14 +146,14 @@ NoteMarkStyle StyleOfNoteMark(int mark, Notation notation) {
                                                         palette::kLime};
         const int family = (mark - mk_W_DegreeNotes) / kFamilySize;
         const int pc = (mark - mk_W_DegreeNotes) % kFamilySize;
-        return Disc(kFill[family], palette::kWhite, std::string(NoteNameIn(kDegreeRow, pc, false)),
-                    "bVII");
+        return Disc(At(kFill, family), palette::kWhite,
+                    std::string(NoteNameIn(kDegreeRow, pc, false)), "bVII");
     }
     if (mark < mkGrades) {
         static constexpr std::array<Colour, 5> kFill = {
             palette::kWhite, palette::kWhite, palette::kYellow, palette::kRed, palette::kLime};
-        return Disc(kFill[mark - mkGradeEmpty], palette::kWhite, mark == mkGradeEmpty ? "" : "B",
-                    "VII");
+        return Disc(At(kFill, mark - mkGradeEmpty), palette::kWhite,
+                    mark == mkGradeEmpty ? "" : "B", "VII");
     }
     if (mark < mkN0) {
         return GradeStyle(mark);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/numbers.h"
+
 namespace kelwise {
 
 Colour PackedFillColour(int code, bool* filled) {
@@ -12,7 +14,7 @@ Colour PackedFillColour(int code, bool* filled) {
     if (filled != nullptr) {
         *filled = code != 1;
     }
-    return (code >= 0 && code < static_cast<int>(kFill.size())) ? kFill[code] : palette::kWhite;
+    return (code >= 0 && code < static_cast<int>(kFill.size())) ? At(kFill, code) : palette::kWhite;
 }
 
 Colour PackedOutlineColour(int code, int fontColour) {
@@ -22,7 +24,7 @@ Colour PackedOutlineColour(int code, int fontColour) {
     if (code == 0) {
         return fontColour == 1 ? palette::kWhite : palette::kBlack;
     }
-    return (code > 0 && code < static_cast<int>(kOutline.size())) ? kOutline[code]
+    return (code > 0 && code < static_cast<int>(kOutline.size())) ? At(kOutline, code)
                                                                   : palette::kBlack;
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/numbers.h"
+#include "music/chord_spelling.h"
 #include "music/mark_descriptor.h"
 #include "music/pitch.h"
 #include "views/guitar.h"
@@ -23,7 +25,8 @@ int DigitOf(char c) {
 }  // namespace
 
 void ShowShape(std::string_view frets, std::string_view fingers, std::string_view rootPattern,
-               int baseFret, TVGuitar& guitar, bool sharp, bool highlight, int mode) {
+               int baseFret, TVGuitar& guitar, bool sharp, bool highlight, int mode,
+               std::string_view type) {
     using namespace shape_label;
     if (mode < kPlain || mode > kNotes) {
         mode = kPlain;
@@ -65,7 +68,9 @@ void ShowShape(std::string_view frets, std::string_view fingers, std::string_vie
                 style = DegreeLabelStyle(interval, rootString);
                 break;
             case kNotes:
-                style = NoteLabelStyle(pitch, sharp, rootString);
+                style = NoteLabelStyle(
+                    SpellChordTone(guitar.GetLook().notation, type, root, sharp, interval),
+                    rootString);
                 break;
             default:
                 break;  // placed, not drawn
@@ -74,19 +79,19 @@ void ShowShape(std::string_view frets, std::string_view fingers, std::string_vie
             style = OpenStringStyle();
         }
         guitar.SetMarkz(s, fret, style.Pack());
-        played[s] = true;
-        playedClass[s] = PitchClass(pitch);
-        isRoot[s] = rootString;
+        At(played, s) = true;
+        At(playedClass, s) = PitchClass(pitch);
+        At(isRoot, s) = rootString;
     }
 
     if (highlight) {
         for (int s = 1; s <= kStringCount; ++s) {
-            if (!played[s]) {
+            if (!At(played, s)) {
                 continue;
             }
-            MarkDescriptor ring = ChordToneStyle(isRoot[s]);
+            MarkDescriptor ring = ChordToneStyle(At(isRoot, s));
             ring.fillColour = fill::kNone;
-            ring.outlineColour = isRoot[s] ? outline::kYellow : outline::kWhite;
+            ring.outlineColour = At(isRoot, s) ? outline::kYellow : outline::kWhite;
             if (mode == kFingers) {
                 ring.kind = label::kSymbol;
                 ring.value = symbol::kShape;
@@ -94,7 +99,7 @@ void ShowShape(std::string_view frets, std::string_view fingers, std::string_vie
             const std::uint32_t word = ring.Pack();
             for (int fret = guitar.FretMin(); fret <= guitar.ShownFretMax(); ++fret) {
                 for (int t = 1; t <= kStringCount; ++t) {
-                    if (PitchClass(OpenPitch(t) + fret) == playedClass[s] &&
+                    if (PitchClass(OpenPitch(t) + fret) == At(playedClass, s) &&
                         guitar.GetMarkz(t, fret) == 0) {
                         guitar.SetMarkz(t, fret, word);
                     }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "widgets/widget_test_support.h"
+#include "testing/widget_events.h"
 
 namespace kelwise {
 namespace {

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "base/html_text.h"
-#include "widgets/widget_test_support.h"
+#include "testing/widget_events.h"
 
 namespace kelwise {
 namespace {

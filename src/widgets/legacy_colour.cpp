@@ -228,7 +228,7 @@ std::optional<Rgb> ParseLegacyColour(std::string_view value) {
     if (value.size() == 4 && value[0] == '#' && HexDigitValue(value[1]) >= 0 &&
         HexDigitValue(value[2]) >= 0 && HexDigitValue(value[3]) >= 0) {
         Rgb rgb = 0;
-        for (int i = 1; i <= 3; ++i) {
+        for (std::size_t i = 1; i <= 3; ++i) {
             rgb = (rgb << 8) | static_cast<Rgb>(HexDigitValue(value[i]) * 17);
         }
         return rgb;

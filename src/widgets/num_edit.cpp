@@ -98,9 +98,7 @@ int TCustomNumEdit::Value() const {
     if (!ReadsItsText()) {
         return value_;
     }
-    const QByteArray utf8 = text().toUtf8();
-    const auto read =
-        ReadNumber(std::string_view(utf8.constData(), utf8.size()), commentLeft_, commentRight_);
+    const auto read = ReadNumber(ToBytes(text()), commentLeft_, commentRight_);
     if (!read) {
         log_.LogError(0, "TNE.GV");
         return value_;

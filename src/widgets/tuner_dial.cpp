@@ -84,8 +84,8 @@ void TTunerDial::paintEvent(QPaintEvent*) {
     for (const double end : {-kSweepDegrees, kSweepDegrees}) {
         const QPointF at = Polar(centre, radius, end);
         const QRectF box(end < 0 ? at.x() - 42.0 : at.x() + 2.0, at.y(), 40.0, textHeight);
-        p.drawText(box, (end < 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                   end < 0 ? "-50" : "+50");
+        const Qt::Alignment align = (end < 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        p.drawText(box, static_cast<int>(align.toInt()), end < 0 ? "-50" : "+50");
     }
 
     if (!cents_) {

@@ -4,8 +4,8 @@
 
 #include <QImage>
 
+#include "testing/widget_events.h"
 #include "widgets/level_meter.h"
-#include "widgets/widget_test_support.h"
 
 namespace kelwise {
 namespace {

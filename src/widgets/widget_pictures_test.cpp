@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/manual_scheduler.h"
+#include "testing/widget_events.h"
 #include "widgets/gradient_panel.h"
 #include "widgets/html_view.h"
 #include "widgets/knob.h"
@@ -19,7 +20,6 @@
 #include "widgets/num_edit.h"
 #include "widgets/slider.h"
 #include "widgets/tuner_dial.h"
-#include "widgets/widget_test_support.h"
 
 namespace kelwise {
 namespace {

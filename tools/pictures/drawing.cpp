@@ -95,9 +95,9 @@ QImage MapCell(int group, const std::string& skill) {
     constexpr int kSquares[9][4] = {{16, 1, 23, 7},   {16, 6, 23, 12},  {16, 11, 23, 17},
                                     {16, 18, 23, 24}, {16, 23, 23, 29}, {16, 28, 23, 34},
                                     {25, 8, 32, 15},  {25, 14, 32, 21}, {25, 20, 32, 27}};
-    for (int i = 0; i < 9; ++i) {
+    for (std::size_t i = 0; i < 9; ++i) {
         const auto& [left, top, right, bottom] = kSquares[i];
-        const QColor fill = LevelColour(i < static_cast<int>(skill.size()) ? skill[i] : ' ');
+        const QColor fill = LevelColour(i < skill.size() ? skill[i] : ' ');
         for (int y = top; y < bottom; ++y) {
             for (int x = left; x < right; ++x) {
                 const bool edge = x == left || x == right - 1 || y == top || y == bottom - 1;

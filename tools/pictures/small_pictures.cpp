@@ -8,6 +8,19 @@
 
 using namespace palette;
 
+namespace {
+
+// "A7.BMP" and the like. Built by appending: GCC 12 warns falsely (-Wrestrict) about a literal
+// joined to a temporary string.
+std::string DigitPictureName(char kind, int n) {
+    std::string name(1, kind);
+    name += std::to_string(n);
+    name += ".BMP";
+    return name;
+}
+
+}  // namespace
+
 void DrawDigitPictures(Pictures& out) {
     for (int n = 0; n <= 12; ++n) {
         const QString text = QString::number(n);
@@ -22,7 +35,7 @@ void DrawDigitPictures(Pictures& out) {
             p.setPen(kInk);
             p.drawText(plain.rect(), Qt::AlignCenter, text);
         }
-        out.push_back({"A" + std::to_string(n) + ".BMP", plain});
+        out.push_back({DigitPictureName('A', n), plain});
 
         // B: the same number on a red badge.
         QImage badge = NewPicture(18, 18);
@@ -41,7 +54,7 @@ void DrawDigitPictures(Pictures& out) {
             p.setPen(Qt::white);
             p.drawText(badge.rect(), Qt::AlignCenter, text);
         }
-        out.push_back({"B" + std::to_string(n) + ".BMP", badge});
+        out.push_back({DigitPictureName('B', n), badge});
     }
 }
 

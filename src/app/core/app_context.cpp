@@ -19,6 +19,7 @@ AppContext::AppContext(AppPlatform& p)
       archive(&log),
       groups(&log),
       patternStore(profiles),
+      grooveGrid(beatClock),
       patterns(beatClock, playback, &midiOut, patternStore, grooveGrid, p.clock),
       woods(woodFiles) {
     // The MIDI device list, once.
@@ -66,6 +67,21 @@ void AppContext::Shutdown() {
     profiles.SaveUsers();
     initStore.InitClose();
     log.WriteLog(files.ErrorLogFile().string());
+}
+
+std::string WindowCaption(AppContext& context) {
+    std::string caption(kApplicationTitle);
+    if (!context.profiles.ListUsers(false).empty()) {
+        caption += " - " + Get(context.CurrentUser(), setting::kProfileName);
+    }
+    return caption;
+}
+
+void StartMixer(AppPlatform& platform) {
+    std::string advice;
+    if (!platform.desktop.StartMixer(advice)) {
+        platform.dialogs.ShowMessage(advice);
+    }
 }
 
 }  // namespace kelwise

@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "app/core/collection_woods.h"
 #include "app/core/command_queue.h"
@@ -105,5 +107,14 @@ class AppContext {
   private:
     bool shutDown_ = false;
 };
+
+// The application title, and the window caption without a profile name.
+inline constexpr std::string_view kApplicationTitle = "Kelwise";
+
+// The title, with " - " and the current profile's name once there are profiles.
+std::string WindowCaption(AppContext& context);
+
+// Opens the desktop's volume control, or says why it cannot.
+void StartMixer(AppPlatform& platform);
 
 }  // namespace kelwise

@@ -42,8 +42,11 @@ AppCore::AppCore(AppContext& context, MainView& view)
     LoadBuiltIn(FileColl, "FileColl");
     images_.OnDrawingFailed = [this] { DrawingFailed(); };
     context_.groups.SetPictures(images_.PicturesForGroups());
-    drill_ = MakeDrillRunner(*this);
-    setup_ = MakeSetupTab(*this);
+    drill_ = std::make_unique<DrillRunner>(context, view, guitar_, state_, busy_, hundred_,
+                                           archive_, dispatcher_, patternControls_);
+    patternTest_ = std::make_unique<PatternTest>(context, view, *drill_, patternControls_);
+    setup_ =
+        std::make_unique<SetupTab>(context, view, guitar_, course_, archive_, hundred_, *drill_);
     setup_->OnProfileApplied = [this] {
         drill_->ApplyProfile();
         hearing_.ApplyProfile();
@@ -52,14 +55,6 @@ AppCore::AppCore(AppContext& context, MainView& view)
 }
 
 AppCore::~AppCore() = default;
-
-std::string AppCore::WindowCaption() const {
-    std::string caption(kApplicationTitle);
-    if (!context_.profiles.ListUsers(false).empty()) {
-        caption += " - " + Get(context_.profiles.CurrentUser(), setting::kProfileName);
-    }
-    return caption;
-}
 
 // --- the window's sequences
 
@@ -73,7 +68,7 @@ void AppCore::FormCreate() {
     splash.Progress("Loading patterns...");
     setup_->FillLists();
     hearing_.FillDevices();
-    drill_->Startup();
+    patternTest_->Startup();
     archive_.WorkingChord = TDAXChord();
     archive_.WorkingChord.Fret = 1;
     archive_.UpdateButtons();
@@ -113,8 +108,8 @@ void AppCore::FinishFirstShow() {
     view_.ArrangeTabs();
     const int stored = Get(context_.CurrentUser(), setting::kActiveTab);
     view_.SelectTab(stored >= 0 && stored < view_.VisibleTabCount() ? stored : 0);
-    view_.SetCaption(WindowCaption());
-    PostCommand(kCmdCloseSplash, 0);
+    view_.SetCaption(WindowCaption(context_));
+    PostCommand(CommandCode::CloseSplash, 0);
 }
 
 bool AppCore::FormCloseQuery() {
@@ -140,36 +135,43 @@ void AppCore::FormDestroy() {
 // --- commands
 
 int AppCore::DrainCommands() {
-    return context_.commands.Drain(
-        [this](int code, int argument) { HandleCommand(code, argument); });
+    const int ran = context_.commands.Drain(
+        [this](CommandCode code, int argument) { HandleCommand(code, argument); });
+    // Only a window that stopped draining for minutes fills the queue; the count says how much
+    // of the display went missing.
+    if (const std::size_t lost = context_.commands.TakeLost()) {
+        context_.log.LogError(static_cast<int>(lost), "CommandQueue full");
+    }
+    return ran;
 }
 
-void AppCore::HandleCommand(int code, int argument) {
+void AppCore::HandleCommand(CommandCode code, int argument) {
+    using enum CommandCode;
     switch (code) {
-        case kCmdOpenArchiveChord:
+        case OpenArchiveChord:
             archive_.OpenChord(argument);
             break;
-        case kCmdReapplyProfile:
-        case kCmdMidiDeviceButton:
+        case ReapplyProfile:
+        case MidiDeviceButton:
             setup_->HandleCommand(code, argument);
             break;
-        case 41:
-        case 51:
-        case 69:
-        case 76:
-        case 107:
-        case 108:
-        case 109:
-        case 112:
-        case 114:
-        case 121:
-        case 125:
+        case RunEnded:
+        case ClearDrillMarks:
+        case StepChanged:
+        case CountInClick:
+        case LaunchPendingDrill:
+        case BeatPosition:
+        case RefreshHover:
+        case RepeatDrill:
+        case RestorePointer:
+        case StartPlayback:
+        case TempoPoint:
             drill_->HandleCommand(code, argument);
             break;
-        case kCmdPlayWorkingChord:
+        case PlayWorkingChord:
             audition_.AuditionChord(archive_.WorkingChord, true);
             break;
-        case 88:
+        case PlayArchiveChord:
             // The chord sounds at the first fret; the archive keeps its own position.
             if (const TDAXChord* chord = context_.archive.Get(argument)) {
                 TDAXChord copy = *chord;
@@ -177,41 +179,46 @@ void AppCore::HandleCommand(int code, int argument) {
                 audition_.AuditionChord(copy, true);
             }
             break;
-        case 106:
+        case ResetMidiOut:
             context_.midiOut.ResetMidiOut();
             break;
-        case 110:
+        case GroupAdded:
             StopAll();
             view_.SelectTab(kTab100);
             hundred_.Rebuild();
             view_.Viewer(ViewerId::Hundred).ScrollToEnd();
             break;
-        case kCmdCloseSplash:
+        case CloseSplash:
             later_.After(kSplashCloseDelay, [this] { context_.platform.splash.Close(); });
             break;
-        case 118:
+        case SaveUserGroups:
             context_.groups.SaveUserGroups(context_.CurrentUser());
             break;
-        case kCmdDelayedRelease:
+        case DelayedRelease:
             audition_.DelayedRelease(argument);
             break;
-        case 131:
+        case MidiSendError:
             // A failed Note On of the playback thread; the number says which failure.
             context_.platform.dialogs.ShowMessage(std::to_string(argument));
             break;
-        case kCmdShowArchiveSkills:
+        case ShowArchiveSkills:
             archive_.SetSkillPictures(true);
             break;
-        case kCmdHideArchiveSkills:
+        case HideArchiveSkills:
             archive_.SetSkillPictures(false);
             break;
+        case StudyAdded:
+        case StudyChanged:
+            // They refresh a view no tab shows.
+        case SelectOwnDrill:
+            // No page lists the profile's own drills.
         default:
-            // 111 and 117 refresh a view no tab shows; anything else is no command.
+            // Anything else is no command.
             break;
     }
 }
 
-void AppCore::PostCommand(int code, int argument) {
+void AppCore::PostCommand(CommandCode code, int argument) {
     context_.commands.PostCommand(code, argument);
 }
 
@@ -311,6 +318,7 @@ void AppCore::LRTTimer() {
     if (!state_.StartingUp) {
         guitar_.HideHoverAfter(kHoverTimeoutMs);
         drill_->Housekeeping();
+        patternTest_->Housekeeping();
         setup_->Housekeeping();
         hearing_.Housekeeping();
     }
@@ -362,10 +370,7 @@ void AppCore::Evaluate(std::string_view rating) {
 }
 
 void AppCore::StartMixer() {
-    std::string advice;
-    if (!context_.platform.desktop.StartMixer(advice)) {
-        context_.platform.dialogs.ShowMessage(advice);
-    }
+    kelwise::StartMixer(context_.platform);
 }
 
 void AppCore::GroupLink(std::string_view link) {

@@ -26,6 +26,8 @@
 #include "app/core/link_dispatcher.h"
 #include "app/core/main_view.h"
 #include "app/core/page_variables.h"
+#include "app/core/pattern_controls.h"
+#include "app/core/pattern_test.h"
 #include "app/core/setup_tab.h"
 #include "app/core/shell_state.h"
 #include "app/core/system_pages.h"
@@ -35,15 +37,12 @@
 
 namespace kelwise {
 
-// The application title, and the window caption without a profile name.
-inline constexpr std::string_view kApplicationTitle = "Kelwise";
 // The housekeeping tick's interval, and how long the fretboard keeps an idle hover mark.
 inline constexpr int kHousekeepingMs = 100;
 inline constexpr int kHoverTimeoutMs = 10000;
 // The first show waits this long before it arranges the tabs.
 inline constexpr int kSettleMs = 2000;
 inline constexpr int kSplashCloseDelay = 300;
-inline constexpr int kCmdCloseSplash = 115;
 
 class AppCore final : public LinkActions, public GroupLinkHost {
   public:
@@ -61,7 +60,7 @@ class AppCore final : public LinkActions, public GroupLinkHost {
 
     // Runs the posted commands; returns how many ran.
     int DrainCommands();
-    void HandleCommand(int code, int argument);
+    void HandleCommand(CommandCode code, int argument);
 
     // Events of the viewers, by viewer. The course viewers go through the course engine once it
     // has taken them over; HMap has a dispatcher of its own; every other viewer goes to
@@ -88,8 +87,6 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     // The housekeeping tick; it schedules the next one itself until the window closes.
     void LRTTimer();
 
-    std::string WindowCaption() const;
-
     // GroupLinkHost, also used by the tabs.
     void StopAll() override;
     void RebuildHundredPage() override;
@@ -98,25 +95,20 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     std::function<void()> OnNewGroupDialog;
 
     AppContext& Context() { return context_; }
-    MainView& View() { return view_; }
     TVGuitar& Guitar() { return guitar_; }
     ShellState& State() { return state_; }
     BusyCursor& Busy() { return busy_; }
-    PageVariables& Variables() { return variables_; }
-    SystemPages& Help() { return help_; }
-    ImageAnswerer& Images() { return images_; }
     ChordAudition& Audition() { return audition_; }
     CourseTab& Course() { return course_; }
-    HundredTab& Hundred() { return hundred_; }
     ArchiveTab& Archive() { return archive_; }
     FinderTab& Finder() { return finder_; }
     DrillRunner& Drill() { return *drill_; }
+    PatternTest& Patterns() { return *patternTest_; }
     SetupTab& Setup() { return *setup_; }
     HearingSetup& HearingPanel() { return hearing_; }
-    Continuations& Later() { return later_; }
 
     // LinkActions
-    void PostCommand(int code, int argument) override;
+    void PostCommand(CommandCode code, int argument) override;
     void ShowParamChord(std::string_view text, bool play) override;
     void OpenAddress(std::string_view address) override;
     void PrintArchive() override;
@@ -155,7 +147,9 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     ArchiveTab archive_;
     FinderTab finder_;
     LinkDispatcher dispatcher_;
+    PatternControls patternControls_;
     std::unique_ptr<DrillRunner> drill_;
+    std::unique_ptr<PatternTest> patternTest_;
     std::unique_ptr<SetupTab> setup_;
     HearingSetup hearing_;
     bool tickRunning_ = false;

@@ -106,26 +106,31 @@ TEST(AppCore, CommandsOfTheTable) {
     CoreHarness h(folder.Path());
     h.Start();
 
-    // Codes the table does not list change nothing.
+    // Codes the table does not list, and the table's codes for views no tab shows, change
+    // nothing.
     const std::string archivePage = h.view.Page(ViewerId::Archive).Html();
-    for (int code : {0, 62, 111, 117, 134, -5, 1 << 30}) {
-        h.core.PostCommand(code, 7);
+    for (int unlisted : {0, 62, 134, -5, 1 << 30}) {
+        h.core.PostCommand(static_cast<CommandCode>(unlisted), 7);
+    }
+    for (CommandCode unseen :
+         {CommandCode::StudyAdded, CommandCode::StudyChanged, CommandCode::SelectOwnDrill}) {
+        h.core.PostCommand(unseen, 7);
     }
     h.Advance(10);
     EXPECT_EQ(h.view.Page(ViewerId::Archive).Html(), archivePage);
     EXPECT_TRUE(h.base.dialogs.messages.empty());
 
-    // 141 and 142 show and hide the skill pictures of the archive list.
-    h.core.PostCommand(141, 0);
+    // The skill pictures of the archive list are shown and hidden.
+    h.core.PostCommand(CommandCode::ShowArchiveSkills, 0);
     h.Advance(1);
     EXPECT_TRUE(Get(h.User(), setting::kArchiveSkills));
     EXPECT_NE(h.view.Page(ViewerId::Archive).Html().find("SKL:"), std::string::npos);
-    h.core.PostCommand(142, 0);
+    h.core.PostCommand(CommandCode::HideArchiveSkills, 0);
     h.Advance(1);
     EXPECT_EQ(h.view.Page(ViewerId::Archive).Html().find("SKL:"), std::string::npos);
 
-    // 131: the playback thread's failed Note On.
-    h.core.PostCommand(131, 3);
+    // The playback thread's failed Note On.
+    h.core.PostCommand(CommandCode::MidiSendError, 3);
     h.Advance(1);
     EXPECT_EQ(h.base.dialogs.messages, std::vector<std::string>{"3"});
 }

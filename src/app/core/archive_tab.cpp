@@ -50,7 +50,7 @@ void ArchiveTab::OpenChord(int index) {
     view_.ShowArchiveChord(WorkingChord);
     UpdateButtons();
     RebuildDrillLinks();
-    context_.commands.PostCommand(kCmdPlayWorkingChord, 0);
+    context_.commands.PostCommand(CommandCode::PlayWorkingChord, 0);
 }
 
 void ArchiveTab::SetSkillPictures(bool on) {
@@ -112,12 +112,12 @@ void ArchiveTab::RebuildDrillLinks() {
 
 void ArchiveTab::pbChordXMouseDown() {
     if (!Editing && WorkingChord.IsComplete()) {
-        context_.commands.PostCommand(kCmdPlayWorkingChord, 0);
+        context_.commands.PostCommand(CommandCode::PlayWorkingChord, 0);
     }
 }
 
 void ArchiveTab::lblNameClick() {
-    context_.commands.PostCommand(kCmdPlayWorkingChord, 0);
+    context_.commands.PostCommand(CommandCode::PlayWorkingChord, 0);
 }
 
 }  // namespace kelwise

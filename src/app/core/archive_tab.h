@@ -14,11 +14,6 @@ class AppContext;
 class SystemPages;
 struct ShellState;
 
-inline constexpr int kCmdOpenArchiveChord = 20;
-inline constexpr int kCmdPlayWorkingChord = 72;
-inline constexpr int kCmdShowArchiveSkills = 141;
-inline constexpr int kCmdHideArchiveSkills = 142;
-
 class ArchiveTab {
   public:
     ArchiveTab(AppContext& context, MainView& view, SystemPages& help, ShellState& state);
@@ -26,9 +21,9 @@ class ArchiveTab {
     // HArchive gets the list (with skill pictures when the profile asks for them), keeping its
     // scroll position; then the big diagram and the drill links follow.
     void RebuildArchivePage();
-    // Command 20: the chord at `index` becomes WorkingChord at fret 1 and is played.
+    // OpenArchiveChord: the chord at `index` becomes WorkingChord at fret 1 and is played.
     void OpenChord(int index);
-    // Commands 141 and 142.
+    // ShowArchiveSkills and HideArchiveSkills.
     void SetSkillPictures(bool on);
     // Leaves the editor (the state at start-up).
     void LeaveEditMode();

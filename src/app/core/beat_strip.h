@@ -34,9 +34,9 @@ class BeatStrip {
     static constexpr int kClearFirst = 11;
     static constexpr int kNormal = 0;
 
-    // Command 108: the beat position value of the clock.
+    // BeatPosition: the beat position value of the clock.
     void BeatPosition(int value);
-    // Command 76: count-in click n of a bar of `beats`.
+    // CountInClick: count-in click n of a bar of `beats`.
     void CountInClick(int beats, int n);
     void SetMode(int mode) { mode_ = mode; }
     int Mode() const { return mode_; }

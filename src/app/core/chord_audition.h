@@ -36,11 +36,11 @@ inline constexpr int kArpeggioClearPause = 200;
 inline constexpr int kStrumNoteGap = 5;
 inline constexpr int kReleaseDelay = 3500;
 // Posted after the strum with the audition's generation.
-inline constexpr int kCmdDelayedRelease = 122;
 
 // The fretboard marker of a chord's string in a display mode (0 finger numbers, 2 degrees,
-// anything else note names); 0 for a string that is not played.
-std::uint32_t AuditionMark(const TDAXChord& chord, int string);
+// anything else note names spelled from the chord's root in `notation`); 0 for a string that is
+// not played.
+std::uint32_t AuditionMark(const TDAXChord& chord, int string, Notation notation);
 
 class ChordAudition {
   public:
@@ -51,7 +51,7 @@ class ChordAudition {
 
     // Plays and marks a copy of `chord` (fewer than three played strings play nothing).
     void AuditionChord(const TDAXChord& chord, bool arpeggio);
-    // Command 122: silences the chord of audition `generation` 3.5 s later, unless a newer one
+    // DelayedRelease: silences the chord of audition `generation` 3.5 s later, unless a newer one
     // started meanwhile.
     void DelayedRelease(int generation);
     // Shows, and with `play` also plays, the chord a parameter text describes.

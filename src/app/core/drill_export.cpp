@@ -19,9 +19,6 @@ namespace kelwise {
 
 namespace {
 
-constexpr int kTempoLow = 60;
-constexpr int kTempoHigh = 200;
-
 void PutBigEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int i = bytes - 1; i >= 0; --i) {
         out += static_cast<char>((value >> (8 * i)) & 0xFF);

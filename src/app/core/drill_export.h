@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "playback/recording_output.h"
+#include "playback/tempo.h"
 #include "storage/item_tree.h"
 
 namespace kelwise {
@@ -20,7 +21,7 @@ inline constexpr int kExportDivision = 480;
 // What a drill link plays: the messages (ns from 0) and the tempo they were played at.
 struct PlayedDrill {
     std::vector<TimedMessage> messages;
-    int tempo = 90;
+    int tempo = kDefaultTempo;
     int countInBeats = 4;
     int beatsPerBar = 4;
     int steps = 0;

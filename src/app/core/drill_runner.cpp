@@ -4,26 +4,26 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/core/app_core.h"
+#include "app/core/app_context.h"
+#include "app/core/archive_tab.h"
 #include "app/core/drill_launch.h"
+#include "app/core/hundred_tab.h"
+#include "app/core/link_dispatcher.h"
+#include "app/core/pattern_controls.h"
+#include "app/core/shell_state.h"
+#include "base/busy_cursor.h"
 #include "base/numbers.h"
 #include "playback/groove.h"
-#include "playback/playback_commands.h"
+#include "playback/tempo.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
+#include "views/guitar.h"
 
 namespace kelwise {
 
 namespace {
 
-constexpr int kMetreCount = 4;
-constexpr int kCmdClearDrillMarks = 51;
-constexpr int kCmdStartPlayback = 121;
-constexpr int kCmdResetMidiOut = 106;
-constexpr int kRunFinished = 100;
-constexpr int kRepeatDrill = 112;
-constexpr std::string_view kPatternQuestion =
-    "This will replace this pattern with the default. Continue?";
+constexpr int kMetreCount = PatternControls::kMetreCount;
 
 // Rounds to the nearest integer, halves to the even neighbour.
 int RoundHalfEven(double value) {
@@ -38,106 +38,100 @@ int RoundHalfEven(double value) {
 
 }  // namespace
 
-DrillRunner::DrillRunner(AppCore& core) : core_(core), later_(core.Context().platform.scheduler) {
-    patternControls_.OnChange = [this] { PatternsChanged(); };
-}
+DrillRunner::DrillRunner(AppContext& context, MainView& view, TVGuitar& guitar, ShellState& state,
+                         BusyCursor& busy, HundredTab& hundred, ArchiveTab& archive,
+                         LinkDispatcher& links, PatternControls& patterns)
+    : context_(context),
+      view_(view),
+      guitar_(guitar),
+      state_(state),
+      busy_(busy),
+      hundred_(hundred),
+      archive_(archive),
+      links_(links),
+      patterns_(patterns),
+      later_(context.platform.scheduler) {}
 
 DrillRunner::~DrillRunner() = default;
-
-AppContext& DrillRunner::Context() {
-    return core_.Context();
-}
-
-void DrillRunner::Startup() {
-    AppContext& context = Context();
-    context.patterns.AttachPatternControls(&patternControls_, &patternControls_);
-}
 
 void DrillRunner::ApplyProfile() {
     if (Running()) {
         return;  // the run keeps its options; a new profile comes after a tab change stops it
     }
-    AppContext& context = Context();
-    const TDAXUser& user = context.CurrentUser();
+    const TDAXUser& user = context_.CurrentUser();
     panel_.VarTime = Get(user, setting::kVariableTempo);
     panel_.RotateTempo = Get(user, setting::kRotateTempo);
     panel_.DoubleQ = Get(user, setting::kDoubleQuestion);
     panel_.DoubleA = Get(user, setting::kDoubleAnswer);
     panel_.Show = InRangeOr(0, Get(user, setting::kDrillShow), 2, 0);
     panel_.DrillTime = InRangeOr(0, Get(user, setting::kGrooveSlot), kMetreCount - 1, 0);
-    context.patterns.SelectPattern(panel_.DrillTime);
+    context_.patterns.SelectPattern(panel_.DrillTime);
     panel_.DoubleTime = user.DoubleTime(panel_.DrillTime);
     PanelChanged();
 }
 
 void DrillRunner::SetPanelView(DrillPanelView* view) {
-    view_ = view;
+    panelView_ = view;
     PanelChanged();
 }
 
 void DrillRunner::PanelChanged() {
-    if (view_) {
-        view_->ShowPanelState(panel_);
-    }
-}
-
-void DrillRunner::PatternsChanged() {
-    if (OnPatternsChanged) {
-        OnPatternsChanged(patternControls_);
+    if (panelView_) {
+        panelView_->ShowPanelState(panel_);
     }
 }
 
 bool DrillRunner::StripClockStopped() {
-    return Context().beatClock.Lock()->stopped;
+    return context_.beatClock.Lock()->stopped;
 }
 
 void DrillRunner::Repaint() {
-    if (view_) {
-        view_->PaintBeats();
+    if (panelView_) {
+        panelView_->PaintBeats();
     }
 }
 
 // --- commands
 
-void DrillRunner::HandleCommand(int code, int argument) {
-    AppContext& context = Context();
+void DrillRunner::HandleCommand(CommandCode code, int argument) {
     switch (code) {
-        case 41:
+        case CommandCode::RunEnded:
             StopRun(argument);
             break;
-        case kCmdClearDrillMarks:
-            core_.Guitar().ClearAllMarks();
+        case CommandCode::ClearDrillMarks:
+            guitar_.ClearAllMarks();
             break;
-        case kCmdStepChanged:
+        case CommandCode::StepChanged:
             StepShown();
             break;
-        case 76:
-            strip_.CountInClick(context.grooveGrid.Groove().Beats(), argument);
+        case CommandCode::CountInClick:
+            strip_.CountInClick(context_.grooveGrid.Groove().Beats(), argument);
             Repaint();
             break;
-        case 107: {
-            const PendingDrill pending = core_.State().Pending;
-            LaunchDrill(pending.kind, pending.text, argument == 2, pending.listForm);
+        case CommandCode::LaunchPendingDrill: {
+            const PendingDrill pending = state_.Pending;
+            LaunchDrill(pending.kind, pending.text, argument == kRatingAtOnce, pending.listForm);
             break;
         }
-        case 108:
+        case CommandCode::BeatPosition:
             strip_.BeatPosition(argument);
             Repaint();
             break;
-        case kRepeatDrill: {
+        case CommandCode::RepeatDrill: {
             // A copy: dispatching the link stores it as the last drill link again.
-            const std::string link = core_.State().LastDrillLink;
-            core_.HHotSpotClick(ViewerId::RunDrill, link);
+            const std::string link = state_.LastDrillLink;
+            links_.HHotSpotClick(ViewerId::RunDrill, link);
             break;
         }
-        case kCmdStartPlayback:
+        case CommandCode::StartPlayback:
             LeadIn();
             break;
-        case 125:
+        case CommandCode::TempoPoint:
             VariableTempo();
             break;
         default:
-            // 109 and 114 move the pointer, which this desktop does not allow.
+            // RefreshHover and RestorePointer move the pointer, which this desktop does not
+            // allow.
             break;
     }
 }
@@ -145,8 +139,7 @@ void DrillRunner::HandleCommand(int code, int argument) {
 // --- launch and start
 
 void DrillRunner::LaunchDrill(int kind, std::string_view text, bool ratingOnly, bool listForm) {
-    AppContext& context = Context();
-    TDAXDrill& drill = context.drill;
+    TDAXDrill& drill = context_.drill;
     if (drill.Running) {
         return;
     }
@@ -170,7 +163,7 @@ void DrillRunner::LaunchDrill(int kind, std::string_view text, bool ratingOnly, 
 
     drill.LoadDefinition("");
     const std::string keys = FillDrillFromLink(drill, kind, text, listForm);
-    core_.State().DrillChordKeys = keys;
+    state_.DrillChordKeys = keys;
     drillKey_ = kelwise::DrillKey(kind, keys);
 
     if (ratingOnly) {
@@ -181,7 +174,7 @@ void DrillRunner::LaunchDrill(int kind, std::string_view text, bool ratingOnly, 
     StartDrill(2);
     if (drill.Running) {
         const int tempo =
-            std::clamp(GetItemTempo(context.CurrentUser(), drillKey_), kTempoLow, kTempoHigh);
+            std::clamp(GetItemTempo(context_.CurrentUser(), drillKey_), kTempoLow, kTempoHigh);
         panel_.MM = tempo;
         PanelChanged();
         MMSlideChange(tempo);
@@ -189,29 +182,27 @@ void DrillRunner::LaunchDrill(int kind, std::string_view text, bool ratingOnly, 
 }
 
 void DrillRunner::ApplyMetre() {
-    AppContext& context = Context();
-    TDAXUser& user = context.CurrentUser();
+    TDAXUser& user = context_.CurrentUser();
     Set(user, setting::kGrooveSlot, panel_.DrillTime);
-    rgPatternsClick(panel_.DrillTime);
+    patterns_.SelectMetre(panel_.DrillTime, context_.patterns);
     panel_.DoubleTime = user.DoubleTime(panel_.DrillTime);
     PanelChanged();
 }
 
 void DrillRunner::StartDrill(int origin) {
-    AppContext& context = Context();
-    TDAXDrill& drill = context.drill;
+    TDAXDrill& drill = context_.drill;
     if (!drill.Defined) {
         return;
     }
-    BeatClock& clock = context.beatClock;
-    TDAXUser& user = context.CurrentUser();
-    core_.State().ChordPlayGeneration += 1;
+    BeatClock& clock = context_.beatClock;
+    TDAXUser& user = context_.CurrentUser();
+    state_.ChordPlayGeneration += 1;
     clock.Lock()->freeRunning = false;
 
     clock.SetDoubleTime(panel_.DoubleTime);
-    user.SetDoubleTime(patternControls_.metre, panel_.DoubleTime);
+    user.SetDoubleTime(patterns_.metre, panel_.DoubleTime);
     strip_.SetMode(BeatStrip::kClearFirst);
-    StartGroove(context.grooveGrid.Groove(), clock);
+    StartGroove(context_.grooveGrid.Groove(), clock);
     strip_.SetBeats(0, 0);
     DrillOrigin = origin;
     {
@@ -222,12 +213,12 @@ void DrillRunner::StartDrill(int origin) {
     }
     ratingShown_ = false;
     panel_.HolderRed = panel_.VarTime;
-    core_.View().Viewer(ViewerId::RunDrill).LoadHtml("");
+    view_.Viewer(ViewerId::RunDrill).LoadHtml("");
 
     // The drill itself starts: its questions go into the clock's sequence.
     if (!drill.Running) {
         if (!drill.CanStart(DrillSettingsFromProfile(user), random_, clock)) {
-            context.platform.dialogs.ShowMessage("Start");
+            context_.platform.dialogs.ShowMessage("Start");
             LayoutPanels();
             return;
         }
@@ -236,16 +227,16 @@ void DrillRunner::StartDrill(int origin) {
             state->cycleEnabled = drill.IsPairType();
             state->cycleState = 1;
         }
-        context.midiOut.PrepareMidiOut(Get(user, setting::kMidiDevice),
-                                       Get(user, setting::kInstrument));
+        context_.midiOut.PrepareMidiOut(Get(user, setting::kMidiDevice),
+                                        Get(user, setting::kInstrument));
         drill.CurrentAtom = 0;
         clock.Reset();
         clock.LoadCurrentNotes();
         drill.Running = true;
         RunActive = true;
-        core_.Hundred().RunningDrillKey = drillKey_;
-        core_.PostCommand(kCmdStartPlayback, 0);
-        core_.PostCommand(kCmdStepChanged, 0);
+        hundred_.RunningDrillKey = drillKey_;
+        context_.commands.PostCommand(CommandCode::StartPlayback, 0);
+        context_.commands.PostCommand(CommandCode::StepChanged, 0);
     }
     strip_.SetMode(BeatStrip::kShowReady);
     LayoutPanels();
@@ -256,10 +247,9 @@ void DrillRunner::LeadIn() {
     panel_.StopEnabled = false;
     PanelChanged();
     later_.After(kLeadInMs, [this, generation] {
-        AppContext& context = Context();
         if (LeadInGeneration == generation) {
-            context.playback.StartPlayback(context.midiOut.Handle(),
-                                           context.grooveGrid.Groove().Beats());
+            context_.playback.StartPlayback(context_.midiOut.Handle(),
+                                            context_.grooveGrid.Groove().Beats());
         }
         panel_.StopEnabled = true;
         PanelChanged();
@@ -267,24 +257,22 @@ void DrillRunner::LeadIn() {
 }
 
 void DrillRunner::StepShown() {
-    AppContext& context = Context();
-    TDAXDrill& drill = context.drill;
+    TDAXDrill& drill = context_.drill;
     if (!drill.Running) {
         return;
     }
     int stepIndex = 0;
     {
-        auto state = context.beatClock.Lock();
+        auto state = context_.beatClock.Lock();
         if (state->freeRunning) {
             return;
         }
         stepIndex = state->stepIndex;
         drill.CurrentAtom = state->steps[static_cast<std::size_t>(stepIndex)].atom;
     }
-    drill.ShowAtomOnGuitar(core_.Guitar(), context.beatClock, LabelCodeOfShowChoice(panel_.Show),
+    drill.ShowAtomOnGuitar(guitar_, context_.beatClock, LabelCodeOfShowChoice(panel_.Show),
                            panel_.Running && panel_.Spread);
-    core_.View()
-        .Viewer(ViewerId::RunDrill)
+    view_.Viewer(ViewerId::RunDrill)
         .LoadHtml("<center>" +
                   drill.QuestionTableHtml(stepIndex, QuestionTableMode(drill.DrillType)) +
                   "</center>");
@@ -296,14 +284,13 @@ void DrillRunner::MMSlideChange(int position) {
     if (mmTag_ > 0) {
         return;
     }
-    AppContext& context = Context();
     panel_.MM = position;
-    context.drill.Tempo = position;
+    context_.drill.Tempo = position;
     baseTempo_ = 0;
-    if (context.drill.Running) {
-        context.beatClock.SetTempo(position);
+    if (context_.drill.Running) {
+        context_.beatClock.SetTempo(position);
         if (DrillOrigin == 2) {
-            SetItemTempo(context.CurrentUser(), drillKey_, position);
+            SetItemTempo(context_.CurrentUser(), drillKey_, position);
         }
     }
 }
@@ -312,19 +299,17 @@ void DrillRunner::MMClick(int position) {
     if (mmTag_ > 0) {
         return;
     }
-    AppContext& context = Context();
     panel_.MM = position;
     baseTempo_ = 0;
-    if (context.drill.Running) {
-        context.drill.Tempo = position;
-        context.beatClock.SetTempo(position);
+    if (context_.drill.Running) {
+        context_.drill.Tempo = position;
+        context_.beatClock.SetTempo(position);
     }
 }
 
 void DrillRunner::VariableTempo() {
-    AppContext& context = Context();
     panel_.HolderRed = panel_.VarTime;
-    if (!context.drill.Running || !panel_.VarTime) {
+    if (!context_.drill.Running || !panel_.VarTime) {
         RestoreTempo();
         PanelChanged();
         return;
@@ -348,19 +333,18 @@ void DrillRunner::VariableTempo() {
         tempo = lo + random_.Random(span + 1);
     }
     panel_.MM = tempo;
-    context.drill.Tempo = tempo;
-    context.beatClock.SetTempo(tempo);
+    context_.drill.Tempo = tempo;
+    context_.beatClock.SetTempo(tempo);
     PanelChanged();
     mmTag_ = 0;
 }
 
 void DrillRunner::RestoreTempo() {
-    AppContext& context = Context();
     if (baseTempo_ > 0 && panel_.MM != baseTempo_) {
         mmTag_ = 1;
         panel_.MM = baseTempo_;
-        context.drill.Tempo = baseTempo_;
-        context.beatClock.SetTempo(baseTempo_);
+        context_.drill.Tempo = baseTempo_;
+        context_.beatClock.SetTempo(baseTempo_);
         PanelChanged();
         mmTag_ = 0;
     }
@@ -375,30 +359,28 @@ void DrillRunner::cbDrillTimeChange(int position) {
 }
 
 void DrillRunner::cbVarTimeClick(bool varTime, bool rotateTempo) {
-    AppContext& context = Context();
     panel_.VarTime = varTime;
     panel_.RotateTempo = rotateTempo;
-    context.beatClock.Lock()->tempoNotify = varTime;
+    context_.beatClock.Lock()->tempoNotify = varTime;
     panel_.HolderRed = varTime;
     if (!varTime) {
         RestoreTempo();
     }
-    TDAXUser& user = context.CurrentUser();
+    TDAXUser& user = context_.CurrentUser();
     Set(user, setting::kVariableTempo, varTime);
     Set(user, setting::kRotateTempo, rotateTempo);
     PanelChanged();
 }
 
 void DrillRunner::cbDoubleTimeClick(bool doubleTime, bool spread) {
-    AppContext& context = Context();
     panel_.DoubleTime = doubleTime;
     panel_.Spread = spread;
-    context.beatClock.SetDoubleTime(doubleTime);
-    context.CurrentUser().SetDoubleTime(patternControls_.metre, doubleTime);
+    context_.beatClock.SetDoubleTime(doubleTime);
+    context_.CurrentUser().SetDoubleTime(patterns_.metre, doubleTime);
     strip_.SetMode(BeatStrip::kClearFirst);
     PanelChanged();
-    if (context.drill.Running && view_) {
-        view_->FocusRunDrill();
+    if (context_.drill.Running && panelView_) {
+        panelView_->FocusRunDrill();
     }
 }
 
@@ -411,16 +393,15 @@ void DrillRunner::cbDoubleAClick(bool on) {
 }
 
 void DrillRunner::SetDoubleOption(bool answer, bool on) {
-    AppContext& context = Context();
     (answer ? panel_.DoubleA : panel_.DoubleQ) = on;
-    Set(context.CurrentUser(), answer ? setting::kDoubleAnswer : setting::kDoubleQuestion, on);
+    Set(context_.CurrentUser(), answer ? setting::kDoubleAnswer : setting::kDoubleQuestion, on);
     {
-        auto state = context.beatClock.Lock();
+        auto state = context_.beatClock.Lock();
         (answer ? state->doubleAnswer : state->doubleQuestion) = on;
     }
     PanelChanged();
-    if (context.drill.Running && view_) {
-        view_->FocusRunDrill();
+    if (context_.drill.Running && panelView_) {
+        panelView_->FocusRunDrill();
     }
 }
 
@@ -431,28 +412,27 @@ void DrillRunner::cbTuneLoopClick(bool on) {
 
 void DrillRunner::SetShowChoice(int choice) {
     panel_.Show = InRangeOr(0, choice, 2, 0);
-    Set(Context().CurrentUser(), setting::kDrillShow, panel_.Show);
+    Set(context_.CurrentUser(), setting::kDrillShow, panel_.Show);
     PanelChanged();
 }
 
 // --- layout
 
 void DrillRunner::LayoutLeftColumn(bool running) {
-    const TDAXDrill& drill = Context().drill;
+    const TDAXDrill& drill = context_.drill;
     panel_.Running = running;
     panel_.LoopShown = running && drill.DrillType == drill_type::kPlayAlong;
     panel_.QAShown = running && drill.IsPairType();
     PanelChanged();
-    if (view_) {
-        view_->RepaintStrip();
+    if (panelView_) {
+        panelView_->RepaintStrip();
     }
 }
 
 void DrillRunner::LayoutPanels() {
-    AppContext& context = Context();
-    MainView& view = core_.View();
-    if (context.drill.Running || ratingShown_) {
-        LayoutLeftColumn(context.drill.Running);
+    MainView& view = view_;
+    if (context_.drill.Running || ratingShown_) {
+        LayoutLeftColumn(context_.drill.Running);
         if (!view.DrillPanelVisible()) {
             view.SetFretboardVisible(true);
             view.SetDrillPanelVisible(true);
@@ -461,15 +441,14 @@ void DrillRunner::LayoutPanels() {
     }
     if (view.DrillPanelVisible()) {
         view.SetDrillPanelVisible(false);
-        view.SetFretboardVisible(!Get(context.CurrentUser(), setting::kHideFretboard));
+        view.SetFretboardVisible(!Get(context_.CurrentUser(), setting::kHideFretboard));
     }
 }
 
 // --- stopping
 
 void DrillRunner::StopRun(int code) {
-    AppContext& context = Context();
-    TDAXDrill& drill = context.drill;
+    TDAXDrill& drill = context_.drill;
     LeadInGeneration = 0;
     if (drill.DrillType == drill_type::kPlayAlong) {
         code = 0;
@@ -477,25 +456,25 @@ void DrillRunner::StopRun(int code) {
     if (!RunActive) {
         return;
     }
-    BusyScope busy(core_.Busy());
+    BusyScope busy(busy_);
     const bool finished = code == kRunFinished;
     RunActive = false;
     if (!finished) {
-        core_.View().SetDrillPanelVisible(false);
+        view_.SetDrillPanelVisible(false);
     } else {
-        core_.View().Viewer(ViewerId::RunDrill).LoadHtml("");
+        view_.Viewer(ViewerId::RunDrill).LoadHtml("");
         LayoutLeftColumn(false);
     }
-    context.playback.StopPlayback();
+    context_.playback.StopPlayback();
     if (drill.Running) {
         drill.Running = false;
-        core_.Hundred().RunningDrillKey.clear();
-        core_.PostCommand(kCmdClearDrillMarks, 0);
+        hundred_.RunningDrillKey.clear();
+        context_.commands.PostCommand(CommandCode::ClearDrillMarks, 0);
     }
-    core_.PostCommand(kCmdResetMidiOut, 0);
+    context_.commands.PostCommand(CommandCode::ResetMidiOut, 0);
     if (!finished) {
         // The panel went away above; the fretboard follows the user's choice again.
-        core_.View().SetFretboardVisible(!Get(context.CurrentUser(), setting::kHideFretboard));
+        view_.SetFretboardVisible(!Get(context_.CurrentUser(), setting::kHideFretboard));
         LayoutPanels();
     } else {
         ShowRatingPage();
@@ -504,27 +483,25 @@ void DrillRunner::StopRun(int code) {
 
 void DrillRunner::StopAll() {
     StopRun(0);
-    Context().midiOut.ResetMidiOut();
+    context_.midiOut.ResetMidiOut();
 }
 
 void DrillRunner::Close() {
     LeadInGeneration = 0;
-    Context().playback.StopPlayback();
+    context_.playback.StopPlayback();
 }
 
 // --- rating
 
 void DrillRunner::ShowRatingPage() {
-    AppContext& context = Context();
     LayoutLeftColumn(false);
     ratingShown_ = true;
-    ratingDeadline_ = context.platform.clock.TickMs() + kRatingTimeoutMs;
-    const TDAXUser& user = context.CurrentUser();
-    core_.View()
-        .Viewer(ViewerId::RunDrill)
+    ratingDeadline_ = context_.platform.clock.TickMs() + kRatingTimeoutMs;
+    const TDAXUser& user = context_.CurrentUser();
+    view_.Viewer(ViewerId::RunDrill)
         .LoadHtml("<center>" +
-                  RatingPageHtml(context.drill, DrillKind, drillKey_, core_.State().LastDrillLink,
-                                 user, context.platform.clock, DiagramSettingsFromProfile(user)) +
+                  RatingPageHtml(context_.drill, DrillKind, drillKey_, state_.LastDrillLink, user,
+                                 context_.platform.clock, DiagramSettingsFromProfile(user)) +
                   "</center>");
 }
 
@@ -532,10 +509,10 @@ void DrillRunner::CloseRatingPage(bool refresh) {
     if (!ratingShown_) {
         return;
     }
-    core_.View().Viewer(ViewerId::RunDrill).LoadHtml("");
+    view_.Viewer(ViewerId::RunDrill).LoadHtml("");
     ratingShown_ = false;
     if (refresh || DrillOrigin == 2) {
-        core_.Hundred().Rebuild();
+        hundred_.Rebuild();
     }
     LayoutPanels();
 }
@@ -545,10 +522,9 @@ void DrillRunner::Evaluate(std::string_view rating) {
     if (rating.size() != 1 || rating[0] < '0' || rating[0] > '9' || drillKey_.empty()) {
         return;
     }
-    AppContext& context = Context();
-    SetSkill(context.CurrentUser(), drillKey_, rating[0] - '0', context.platform.clock);
-    core_.Hundred().Rebuild();
-    core_.Archive().RebuildDrillLinks();
+    SetSkill(context_.CurrentUser(), drillKey_, rating[0] - '0', context_.platform.clock);
+    hundred_.Rebuild();
+    archive_.RebuildDrillLinks();
 }
 
 bool DrillRunner::KeyDown(Key key) {
@@ -567,11 +543,11 @@ bool DrillRunner::KeyDown(Key key) {
         case Key::Digit3:
         case Key::Digit4: {
             const int digit = 1 + static_cast<int>(key) - static_cast<int>(Key::Digit1);
-            core_.HHotSpotClick(ViewerId::RunDrill, "EVAL:" + std::to_string(digit));
+            links_.HHotSpotClick(ViewerId::RunDrill, "EVAL:" + std::to_string(digit));
             return true;
         }
         case Key::R:
-            core_.PostCommand(kRepeatDrill, 0);
+            context_.commands.PostCommand(CommandCode::RepeatDrill, 0);
             return true;
         case Key::X:
             CloseRatingPage(false);
@@ -582,75 +558,24 @@ bool DrillRunner::KeyDown(Key key) {
 }
 
 void DrillRunner::Housekeeping() {
-    AppContext& context = Context();
-    if (ratingShown_ && context.platform.clock.TickMs() >= ratingDeadline_) {
+    if (ratingShown_ && context_.platform.clock.TickMs() >= ratingDeadline_) {
         Evaluate("");
     }
-    if (RunActive && core_.View().ActiveTab() == kTabPatterns &&
-        context.beatClock.Lock()->freeRunning) {
-        const double changed = std::max(patternTestTime_, context.playback.GrooveChangeTime);
-        if (context.platform.clock.Now() - changed > kPatternTestLimit) {
-            DoStop();
-        }
-    }
 }
 
-// --- the pattern test
+// --- the pattern test's run
 
-void DrillRunner::DoStart() {
-    if (RunActive) {
-        return;
-    }
-    AppContext& context = Context();
-    BeatClock& clock = context.beatClock;
+void DrillRunner::BeginPatternRun() {
     strip_.ForgetLastBeats();
-    clock.Lock()->freeRunning = true;
-    clock.SetDoubleTime(false);
-    clock.LoadTestSequence();
-    clock.SetTempo(patternControls_.tempo);
-    context.patterns.PatternTempoChange();
     RunActive = true;
-    clock.Reset();
-    StartGroove(context.grooveGrid.Groove(), clock);
-    clock.LoadCurrentNotes();
-    const TDAXUser& user = context.CurrentUser();
-    context.midiOut.PrepareMidiOut(Get(user, setting::kMidiDevice),
-                                   Get(user, setting::kInstrument));
-    core_.PostCommand(kCmdStartPlayback, 0);
-    patternTestTime_ = context.platform.clock.Now();
+    context_.commands.PostCommand(CommandCode::StartPlayback, 0);
 }
 
-void DrillRunner::DoStop() {
-    AppContext& context = Context();
+void DrillRunner::EndPatternRun() {
     LeadInGeneration = 0;
-    context.playback.StopPlayback();
-    core_.Guitar().ClearAllMarks();
+    context_.playback.StopPlayback();
+    guitar_.ClearAllMarks();
     RunActive = false;
-}
-
-void DrillRunner::slPtnMMSlideChange(int position) {
-    AppContext& context = Context();
-    patternControls_.tempo =
-        std::clamp(position, PatternControls::kTempoLow, PatternControls::kTempoHigh);
-    context.patterns.PatternTempoChange();
-    patternTestTime_ = context.platform.clock.Now();
-    PatternsChanged();
-}
-
-void DrillRunner::rgPatternsClick(int position) {
-    patternControls_.SetItemIndex(InRangeOr(0, position, kMetreCount - 1, 0));
-    Context().patterns.SelectorClick();
-}
-
-void DrillRunner::DoRestoreDefaultPatterns() {
-    AppContext& context = Context();
-    if (context.platform.dialogs.Confirm(kPatternQuestion)) {
-        context.patterns.RestoreDefaultPattern();
-    }
-}
-
-std::unique_ptr<DrillRunner> MakeDrillRunner(AppCore& core) {
-    return std::make_unique<DrillRunner>(core);
 }
 
 }  // namespace kelwise

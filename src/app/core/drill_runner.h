@@ -1,18 +1,19 @@
 #pragma once
 // The window's side of a drill: launching it from a link, the drill panel, the beat clock's
-// notifications, the tempo tools, stopping, the rating page, and the pattern test of the
-// Patterns tab. AppCore owns one runner (made by MakeDrillRunner) and routes to it:
-//   - commands 41, 51, 69, 76, 107, 108, 109, 112, 114, 121 and 125 (HandleCommand),
+// notifications, the tempo tools, stopping and the rating page. It also owns the one playback
+// run, which the Patterns tab's test (PatternTest) borrows. AppCore owns one runner and routes to
+// it:
+//   - the playback and drill commands of the command table (HandleCommand),
 //   - the list drill link "CHORDDRILLX@" (LaunchDrill) and the rating link "EVAL:" (Evaluate),
 //   - the drill link's "Show" switch (SetShowChoice), Esc and the rating keys (KeyDown),
 //   - every 100 ms the housekeeping tick, the tab change and the close.
 // The drill link "CHORDDRILL@" itself is the dispatcher's: it leaves the drill in
-// ShellState::Pending and ShellState::LastDrillLink and posts 107.
+// ShellState::Pending and ShellState::LastDrillLink and posts LaunchPendingDrill.
 //
-// The runner keeps the drill panel's controls (DrillPanelState) and the Patterns tab's metre
-// and tempo (PatternControls) as values; the window shows them through the views below and
-// reports the user's changes through the control events. The pointer commands 109 and 114 are
-// not used: the desktop does not let a program move the pointer everywhere.
+// The runner keeps the drill panel's controls (DrillPanelState) as values; the window shows them
+// through the view below and reports the user's changes through the control events. The pointer
+// commands RefreshHover and RestorePointer are not used: the desktop does not let a program move
+// the pointer everywhere.
 //
 // UI thread only. Beat clock fields are written under its lock.
 
@@ -23,13 +24,20 @@
 
 #include "app/core/beat_strip.h"
 #include "app/core/continuations.h"
-#include "playback/pattern_manager.h"
+#include "app/core/main_view.h"
+#include "base/command_codes.h"
 #include "playback/random_source.h"
 
 namespace kelwise {
 
-class AppCore;
 class AppContext;
+class ArchiveTab;
+class BusyCursor;
+class HundredTab;
+class LinkDispatcher;
+class PatternControls;
+class TVGuitar;
+struct ShellState;
 
 // The drill panel's controls.
 struct DrillPanelState {
@@ -66,51 +74,26 @@ class DrillPanelView {
     virtual void FocusRunDrill() = 0;
 };
 
-// The Patterns tab's controls as the pattern manager sees them.
-class PatternControls final : public PatternSelector, public TempoSlider {
-  public:
-    static constexpr int kTempoLow = 60;
-    static constexpr int kTempoHigh = 200;
-    int ItemIndex() const override { return metre; }
-    void SetItemIndex(int index) override {
-        metre = index;
-        if (OnChange) {
-            OnChange();
-        }
-    }
-    int ItemCount() const override { return 4; }
-    int Position() const override { return tempo; }
-
-    int metre = 0;
-    int tempo = 100;
-    std::function<void()> OnChange;
-};
-
 class DrillRunner {
   public:
     // Pause between the start request and the playback thread.
     static constexpr int kLeadInMs = 1400;
     // The rating page closes by itself after this long.
     static constexpr int kRatingTimeoutMs = 60000;
-    // A pattern test stops after 5 minutes without a change (in days).
-    static constexpr double kPatternTestLimit = 1.0 / 288;
-    static constexpr int kTempoLow = 60;
-    static constexpr int kTempoHigh = 200;
 
-    explicit DrillRunner(AppCore& core);
+    DrillRunner(AppContext& context, MainView& view, TVGuitar& guitar, ShellState& state,
+                BusyCursor& busy, HundredTab& hundred, ArchiveTab& archive, LinkDispatcher& links,
+                PatternControls& patterns);
     ~DrillRunner();
     DrillRunner(const DrillRunner&) = delete;
     DrillRunner& operator=(const DrillRunner&) = delete;
-
-    // Start-up: the pattern controls join the pattern manager.
-    void Startup();
     // The panel's options and the stored metre's groove from the current profile. The Setup
     // tab calls it at the end of every ApplyProfile: at the first show and after a change of
     // profile or of a setting.
     void ApplyProfile();
     void SetPanelView(DrillPanelView* view);
 
-    void HandleCommand(int code, int argument);
+    void HandleCommand(CommandCode code, int argument);
     void LaunchDrill(int kind, std::string_view text, bool ratingOnly, bool listForm);
     void StartDrill(int origin);
     // The character after "EVAL:", empty for none: closes the rating page and records a digit.
@@ -133,7 +116,7 @@ class DrillRunner {
     enum class Key { Escape, Digit1, Digit2, Digit3, Digit4, R, X, Other };
     bool KeyDown(Key key);
 
-    // The housekeeping tick: the rating page's timeout, the pattern test's time limit.
+    // The housekeeping tick: the rating page's timeout.
     void Housekeeping();
     // The close query: the playback thread stops before the window goes.
     void Close();
@@ -151,16 +134,10 @@ class DrillRunner {
     void cbTuneLoopClick(bool on);
     void rgFbdDisplayClick(int position) { SetShowChoice(position); }
 
-    // The Patterns tab.
-    void DoStart();
-    void DoStop();
-    void slPtnMMSlideChange(int position);
-    void rgPatternsClick(int position);
-    // Asks first; on yes the metre's default groove comes back.
-    void DoRestoreDefaultPatterns();
-    PatternControls& Patterns() { return patternControls_; }
-    // The Patterns tab's metre or tempo changed.
-    std::function<void(const PatternControls&)> OnPatternsChanged;
+    // The pattern test's run: it starts playback after the lead-in like a drill, without a
+    // sequence end, and stops with the test.
+    void BeginPatternRun();
+    void EndPatternRun();
 
     const DrillPanelState& Panel() const { return panel_; }
     BeatStrip& Strip() { return strip_; }
@@ -175,7 +152,6 @@ class DrillRunner {
     int DrillOrigin = 0;
 
   private:
-    AppContext& Context();
     void ApplyMetre();
     void LeadIn();
     void StepShown();
@@ -184,26 +160,28 @@ class DrillRunner {
     void LayoutLeftColumn(bool running);
     void PanelChanged();
     void Repaint();
-    void PatternsChanged();
     // "Double question" or "Double answer".
     void SetDoubleOption(bool answer, bool on);
 
-    AppCore& core_;
+    AppContext& context_;
+    MainView& view_;
+    TVGuitar& guitar_;
+    ShellState& state_;
+    BusyCursor& busy_;
+    HundredTab& hundred_;
+    ArchiveTab& archive_;
+    LinkDispatcher& links_;
+    PatternControls& patterns_;
     Continuations later_;
     SeededRandom random_;
-    DrillPanelView* view_ = nullptr;
+    DrillPanelView* panelView_ = nullptr;
     DrillPanelState panel_;
-    PatternControls patternControls_;
     BeatStrip strip_;
     std::string drillKey_;
     bool ratingShown_ = false;
     std::int64_t ratingDeadline_ = 0;
     int baseTempo_ = 0;
     int mmTag_ = 0;
-    double patternTestTime_ = 0;
 };
-
-// The runner AppCore owns.
-std::unique_ptr<DrillRunner> MakeDrillRunner(AppCore& core);
 
 }  // namespace kelwise

@@ -163,7 +163,7 @@ TEST(DrillRunnerCore, RunsAreExclusive) {
     f.Click(reading, 10);
     EXPECT_EQ(runner.DrillKind, 1);
     // The pattern test cannot start either.
-    runner.DoStart();
+    f.h.core.Patterns().DoStart();
     EXPECT_FALSE(f.h.context.beatClock.Lock()->freeRunning);
     // A tab change stops the run and brings the tab pages back.
     f.h.core.ShowTab(kTabArchive);
@@ -188,7 +188,7 @@ TEST(DrillRunnerCore, VariableTempoMovesAroundTheBaseAndComesBack) {
 
     int previous = runner.Panel().MM;
     for (int i = 0; i < 200; ++i) {
-        runner.HandleCommand(125, 0);
+        runner.HandleCommand(CommandCode::TempoPoint, 0);
         const int tempo = runner.Panel().MM;
         ASSERT_GE(tempo, 60);
         ASSERT_LE(tempo, 81);
@@ -218,7 +218,7 @@ TEST(DrillRunnerCore, FixedTimeHoldsTheMetreAndRotateTempoMovesIt) {
     f.Click(f.link + "FixedTime=0;");
     EXPECT_EQ(runner.Panel().DrillTime, 0);
     EXPECT_EQ(Get(f.h.User(), setting::kGrooveSlot), 0);
-    EXPECT_EQ(runner.Patterns().metre, 0);
+    EXPECT_EQ(f.h.core.Patterns().Patterns().metre, 0);
     EXPECT_EQ(f.h.context.grooveGrid.Groove().Beats(), 4);
     runner.KeyDown(Key::X);
 
@@ -232,31 +232,35 @@ TEST(DrillRunnerCore, FixedTimeHoldsTheMetreAndRotateTempoMovesIt) {
 TEST(DrillRunnerCore, APatternTestPlaysUntilStoppedOrLeftAlone) {
     Fixture f("kelwise-drill");
     DrillRunner& runner = f.h.Runner();
+    PatternTest& test = f.h.core.Patterns();
     f.h.core.ShowTab(kTabPatterns);
-    runner.slPtnMMSlideChange(200);
-    runner.DoStart();
+    test.slPtnMMSlideChange(200);
+    test.DoStart();
     f.h.Advance(3000);
     ASSERT_TRUE(f.h.context.playback.ThreadAlive());
     // No count-in: the groove's first strum comes right after the lead-in.
     const std::vector<testing::NoteOn> chord = testing::NoteOns(f.h.base.output, 0);
     ASSERT_FALSE(chord.empty());
     EXPECT_EQ(chord.front().note, 45);
-    runner.DoStop();
+    test.DoStop();
     f.h.Advance(200);
     EXPECT_FALSE(f.h.context.playback.ThreadAlive());
 
     // Left alone for five minutes on the Patterns tab, a test stops by itself; a tempo change
-    // counts as a change.
-    constexpr double kMinute = 1.0 / (24 * 60);
-    runner.DoStart();
+    // counts as a change. The minutes pass on the monotonic tick (the scheduler's time, here in
+    // one stretch, as if the playback thread had been held up): the wall clock jumping a day
+    // ahead changes nothing.
+    constexpr std::int64_t kMinuteMs = 60'000;
+    test.DoStart();
     f.h.Advance(2000);
-    f.h.base.scheduler.SetNow(f.h.base.scheduler.Now() + 4 * kMinute);
-    runner.slPtnMMSlideChange(150);
-    f.h.base.scheduler.SetNow(f.h.base.scheduler.Now() + 4 * kMinute);
+    f.h.base.scheduler.Advance(4 * kMinuteMs);
+    test.slPtnMMSlideChange(150);
+    f.h.base.scheduler.Advance(4 * kMinuteMs);
+    f.h.base.scheduler.SetNow(f.h.base.scheduler.Now() + 1.0);
     f.h.Advance(200);
     EXPECT_TRUE(runner.Running());
     EXPECT_EQ(f.h.context.beatClock.Lock()->tempo, 150);
-    f.h.base.scheduler.SetNow(f.h.base.scheduler.Now() + 1.1 * kMinute);
+    f.h.base.scheduler.Advance(kMinuteMs + 6000);
     f.h.Advance(200);
     EXPECT_FALSE(runner.Running());
     EXPECT_FALSE(f.h.context.playback.ThreadAlive());

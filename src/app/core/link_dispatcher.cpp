@@ -65,7 +65,7 @@ bool LinkDispatcher::DrillLink(std::string_view name, std::string_view argument,
         actions_.LaunchDrill(*kind, text, ctrl, true);
     } else {
         state_.Pending = {*kind, std::string(text), false};
-        actions_.PostCommand(107, ctrl ? 2 : 0);
+        actions_.PostCommand(CommandCode::LaunchPendingDrill, ctrl ? kRatingAtOnce : 0);
     }
     return true;
 }
@@ -79,7 +79,7 @@ bool LinkDispatcher::HHotSpotClick(ViewerId viewer, std::string_view name) {
 
     if (prefix("MIDIDEVICE_")) {
         if (const std::optional<int> n = Integer(After(name, '_', 10))) {
-            actions_.PostCommand(210, *n);
+            actions_.PostCommand(CommandCode::MidiDeviceButton, *n);
         }
     } else if (prefix("FINDSEL:") || prefix("FINDPLAY:")) {
         actions_.ShowParamChord(name.substr(0, name.find(':') + 1 + 1010),
@@ -116,7 +116,8 @@ bool LinkDispatcher::HHotSpotClick(ViewerId viewer, std::string_view name) {
         }
         if (value) {
             actions_.BeginBusy();
-            actions_.PostCommand(*code, *value);
+            // Any number may come from a page; the handlers ignore codes the table lacks.
+            actions_.PostCommand(static_cast<CommandCode>(*code), *value);
             actions_.EndBusy();
         }
     } else if (prefix("FINDER_CHORD_KEY=")) {

@@ -1,12 +1,12 @@
 #pragma once
 // The link dispatcher: a page's links are command words, and HHotSpotClick acts on them instead
 // of navigating. Rows are tried in order; the first that matches acts:
-//    1 "MIDIDEVICE_" n          command 210 with n
+//    1 "MIDIDEVICE_" n          MidiDeviceButton with n
 //    2 "FINDSEL:", "FINDPLAY:"  show (and play) the chord the parameters describe
 //    3 "HTTP:", "HTTPS:"        open the address with the version appended
 //    4 "MAILTO:"                open the mail address
 //    5 "PRINT"                  print the archive page
-//    6 "CHORDDRILL@" k record   remember the drill and post command 107
+//    6 "CHORDDRILL@" k record   remember the drill and post LaunchPendingDrill
 //    7 "CHORDDRILLX@" k list    start the list drill at once
 //    8 "EVAL:" d                close the rating page, record rating d
 //    9 "MIXER"                  start the volume control
@@ -27,6 +27,7 @@
 #include <string_view>
 
 #include "app/core/main_view.h"
+#include "base/command_codes.h"
 
 namespace kelwise {
 
@@ -36,7 +37,7 @@ struct ShellState;
 class LinkActions {
   public:
     virtual ~LinkActions() = default;
-    virtual void PostCommand(int code, int argument) = 0;
+    virtual void PostCommand(CommandCode code, int argument) = 0;
     virtual void ShowParamChord(std::string_view text, bool play) = 0;
     virtual void OpenAddress(std::string_view address) = 0;
     virtual void PrintArchive() = 0;

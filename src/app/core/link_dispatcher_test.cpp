@@ -14,8 +14,8 @@ namespace {
 // Every action as a line of text, in the order asked.
 class RecordingActions final : public LinkActions {
   public:
-    void PostCommand(int code, int argument) override {
-        Add("post " + std::to_string(code) + " " + std::to_string(argument));
+    void PostCommand(CommandCode code, int argument) override {
+        Add("post " + std::to_string(CodeNumber(code)) + " " + std::to_string(argument));
     }
     void ShowParamChord(std::string_view text, bool play) override {
         Add(std::string(play ? "play " : "show ") + std::string(text));
@@ -47,6 +47,13 @@ using Calls = std::vector<std::string>;
 const std::string kVersionItem = "v=" + VersionNumber();
 const std::string kRecord = "Name=maj;Chord=022100;Finger=134211;Root=4;";
 
+using enum CommandCode;
+
+// A PostCommand call as RecordingActions writes it.
+std::string Post(CommandCode code, int argument) {
+    return "post " + std::to_string(CodeNumber(code)) + " " + std::to_string(argument);
+}
+
 struct Row {
     std::string link;
     Calls calls;
@@ -57,8 +64,8 @@ struct Row {
 TEST(LinkDispatcher, EveryRowActsOnItsLinksInTableOrder) {
     const std::vector<Row> rows = {
         // 1: MIDI device buttons.
-        {"MIDIDEVICE_3", {"post 210 3"}},
-        {"mididevice_12", {"post 210 12"}},
+        {"MIDIDEVICE_3", {Post(MidiDeviceButton, 3)}},
+        {"mididevice_12", {Post(MidiDeviceButton, 12)}},
         {"MIDIDEVICE_x", {"error 'x' is not a valid integer value"}},
         // 2: finder positions; only "FINDPLAY" written in capitals plays.
         {"FINDSEL:ADDCHORD:" + kRecord, {"show FINDSEL:ADDCHORD:" + kRecord}},
@@ -72,12 +79,15 @@ TEST(LinkDispatcher, EveryRowActsOnItsLinksInTableOrder) {
         // 5: printing, written exactly so.
         {"PRINT", {"print"}},
         {"print", {}},
-        // 6: a drill link leaves the drill for command 107; Ctrl asks for the rating page.
-        {"ChordDrill@1" + kRecord, {"post 107 0"}},
-        {"ChordDrill@2" + kRecord, {"post 107 2"}, ViewerId::Hundred, true},
-        {"ChordDrill@1;FRETBOARD=1;" + kRecord, {"display 1", "post 107 0"}},
-        {"CHORDDRILL@3" + kRecord + "fretboard=2;", {"display 2", "post 107 0"}},
-        {"ChordDrill@1" + kRecord + "FRETBOARD=0", {"post 107 0"}},
+        // 6: a drill link leaves the drill pending; Ctrl asks for the rating page.
+        {"ChordDrill@1" + kRecord, {Post(LaunchPendingDrill, 0)}},
+        {"ChordDrill@2" + kRecord,
+         {Post(LaunchPendingDrill, kRatingAtOnce)},
+         ViewerId::Hundred,
+         true},
+        {"ChordDrill@1;FRETBOARD=1;" + kRecord, {"display 1", Post(LaunchPendingDrill, 0)}},
+        {"CHORDDRILL@3" + kRecord + "fretboard=2;", {"display 2", Post(LaunchPendingDrill, 0)}},
+        {"ChordDrill@1" + kRecord + "FRETBOARD=0", {Post(LaunchPendingDrill, 0)}},
         {"ChordDrill@x" + kRecord, {"error 'x' is not a valid integer value"}},
         {"ChordDrill@", {"error '' is not a valid integer value"}},
         // 7: a list drill starts at once.
@@ -95,8 +105,8 @@ TEST(LinkDispatcher, EveryRowActsOnItsLinksInTableOrder) {
         {"AddShortList:7", {"groups AddShortList:7"}, ViewerId::Hundred},
         {"EVAL:1", {"busy", "eval 1", "idle"}, ViewerId::Hundred},
         // 12: commands.
-        {"MSG:20,23", {"busy", "post 20 23", "idle"}},
-        {"msg:141", {"busy", "post 141 0", "idle"}},
+        {"MSG:20,23", {"busy", Post(OpenArchiveChord, 23), "idle"}},
+        {"msg:141", {"busy", Post(ShowArchiveSkills, 0), "idle"}},
         {"MSG:x,1", {"error 'x' is not a valid integer value"}},
         {"MSG:20,y", {"error 'y' is not a valid integer value"}},
         // 13 to 15: the finder's selector and help.
@@ -155,7 +165,7 @@ TEST(LinkDispatcher, LongArgumentsAreCut) {
     EXPECT_EQ(actions.calls[0].size(), std::string("play CHORDVIEW:").size() + 1001);
     actions.calls.clear();
     dispatcher.HHotSpotClick(ViewerId::CourseMain, "MIDIDEVICE_12345678901");
-    EXPECT_EQ(actions.calls, Calls{"post 210 1234567890"});
+    EXPECT_EQ(actions.calls, Calls{Post(MidiDeviceButton, 1234567890)});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/core/app_context.h"
 #include "app/version.h"
+#include "base/command_codes.h"
 #include "base/day_numbers.h"
 #include "base/text_util.h"
 #include "chords/chord_order.h"
@@ -75,7 +76,7 @@ std::string PageVariables::ListChords(std::string_view type) const {
     });
     std::string html = "<p>";
     for (int i : indexes) {
-        html += " <a href=MSG:88," + std::to_string(i) + ">" +
+        html += " <a href=" + CommandLink(CommandCode::PlayArchiveChord, i) + ">" +
                 BigDiagramTag(*context_.archive.Get(i)) + "</a>";
     }
     return html;

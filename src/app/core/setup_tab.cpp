@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
-#include "app/core/app_core.h"
+#include "app/core/app_context.h"
+#include "app/core/archive_tab.h"
+#include "app/core/course_tab.h"
+#include "app/core/drill_runner.h"
+#include "app/core/hundred_tab.h"
 #include "base/numbers.h"
 #include "base/text_util.h"
 #include "music/tuning.h"
 #include "playback/instrument_names.h"
 #include "practice/user_settings.h"
+#include "views/guitar.h"
 
 namespace kelwise {
 
@@ -69,12 +74,21 @@ std::string TuningCaption(int offset) {
     return "Tuning: " + std::string(offset > 0 ? "+" : "") + std::to_string(offset);
 }
 
-SetupTab::SetupTab(AppCore& core) : core_(core) {
-    core_.Guitar().OnClick = [this](int, int, int midiNote, std::uint32_t) { GClick(midiNote); };
+SetupTab::SetupTab(AppContext& context, MainView& view, TVGuitar& guitar, CourseTab& course,
+                   ArchiveTab& archive, HundredTab& hundred, DrillRunner& drill)
+    : context_(context),
+      view_(view),
+      guitar_(guitar),
+      course_(course),
+      archive_(archive),
+      hundred_(hundred),
+      drill_(drill),
+      later_(context.platform.scheduler) {
+    guitar_.OnClick = [this](int, int, int midiNote, std::uint32_t) { GClick(midiNote); };
 }
 
 void SetupTab::FillLists() {
-    ListMidiDeviceNames(core_.Context().midiDevices, controls_.midiDevices);
+    ListMidiDeviceNames(context_.midiDevices, controls_.midiDevices);
     FillInstrumentList(controls_.instruments, kSetupInstrumentList);
     ShowControls();
 }
@@ -88,14 +102,13 @@ void SetupTab::ShowControls() {
 // --- the two passes
 
 void SetupTab::ApplyProfile() {
-    AppContext& context = core_.Context();
-    TDAXUser& user = context.CurrentUser();
+    TDAXUser& user = context_.CurrentUser();
     SetupControls& c = controls_;
-    core_.View().SetCaption(core_.WindowCaption());
+    view_.SetCaption(WindowCaption(context_));
     c.lbID = Get(user, setting::kProfileName);
     c.eNewUser.clear();
-    c.cbLoadUser = context.profiles.ListUsers(true);
-    c.cbDeleteUser = context.profiles.ListUsers(false);
+    c.cbLoadUser = context_.profiles.ListUsers(true);
+    c.cbDeleteUser = context_.profiles.ListUsers(false);
     c.cbLoadUserIndex = -1;
     c.cbDeleteUserIndex = -1;
     c.tbTuning = Clamp(-kMaxTransposition, Get(user, setting::kTransposition), kMaxTransposition);
@@ -106,13 +119,13 @@ void SetupTab::ApplyProfile() {
         user.ApplyDefaults();
         Set(user, setting::kDefaultsApplied, true);
     }
-    core_.Drill().SetShowChoice(std::max(0, Get(user, setting::kDrillShow)));
+    drill_.SetShowChoice(std::max(0, Get(user, setting::kDrillShow)));
     c.cbMIDIDevice =
         ListPosition(std::max(0, Get(user, setting::kMidiDevice)), c.midiDevices.size());
     c.cbInstrument = ListPosition(std::max(0, Get(user, setting::kInstrument) - kFirstInstrument),
                                   c.instruments.size());
-    c.neDefaultMM = InRangeOr(kMinDefaultTempo, Get(user, setting::kDefaultTempo), kMaxDefaultTempo,
-                              kDefaultTempo);
+    c.neDefaultMM = InRangeOr(kDefaultTempoLow, Get(user, setting::kDefaultTempo),
+                              kDefaultTempoHigh, kDefaultTempo);
     c.neMaxFret =
         InRangeOr(kMinMaxFret, Get(user, setting::kMaxFret), kMaxMaxFret, kDefaultMaxFret);
     c.cbFretboardView =
@@ -124,9 +137,9 @@ void SetupTab::ApplyProfile() {
     c.cbChordNames = ListPosition(Get(user, setting::kNotation), NotationChoices().size());
     c.notation = NotationFromListPosition(Get(user, setting::kNotation));
     c.cbChordOrientation = Get(user, setting::kVerticalChords) ? 1 : 0;
-    TVGuitar::Look look = core_.Guitar().GetLook();
+    TVGuitar::Look look = guitar_.GetLook();
     look.notation = c.notation;
-    core_.Guitar().SetLook(look);
+    guitar_.SetLook(look);
     loading_ = false;
     filled_ = true;
     ShowTuning();
@@ -140,8 +153,8 @@ void SetupTab::ApplyProfile() {
 }
 
 void SetupTab::ApplyFretboardLook() {
-    const TDAXUser& user = core_.Context().CurrentUser();
-    TVGuitar& guitar = core_.Guitar();
+    const TDAXUser& user = context_.CurrentUser();
+    TVGuitar& guitar = guitar_;
     const int view = std::max(0, Get(user, setting::kFretboardView));
     if (view != cachedView_) {
         cachedView_ = view;
@@ -151,7 +164,7 @@ void SetupTab::ApplyFretboardLook() {
     const int wood = std::max(0, Get(user, setting::kFretboardWood));
     if (wood != cachedWood_) {
         cachedWood_ = wood;
-        core_.View().SetFretboardWood(wood);
+        view_.SetFretboardWood(wood);
     }
     const bool nylon = Get(user, setting::kNylonStrings);
     if (nylon != guitar.Option(guitar_option::kNylon)) {
@@ -160,10 +173,10 @@ void SetupTab::ApplyFretboardLook() {
 }
 
 void SetupTab::SaveSettings(bool reapply) {
-    TDAXUser& user = core_.Context().CurrentUser();
+    TDAXUser& user = context_.CurrentUser();
     const SetupControls& c = controls_;
-    Set(user, setting::kCoursePage, core_.Course().CurrentPage());
-    Set(user, setting::kDrillShow, std::max(0, core_.Drill().ShowChoice()));
+    Set(user, setting::kCoursePage, course_.CurrentPage());
+    Set(user, setting::kDrillShow, std::max(0, drill_.ShowChoice()));
     if (!filled_) {
         // The controls still hold their initial values, not the profile's.
         return;
@@ -185,7 +198,7 @@ void SetupTab::SaveSettings(bool reapply) {
     Set(user, setting::kNylonStrings, c.cbStringsLook == 1);
     user.SaveMicroDoc();
     if (reapply) {
-        core_.PostCommand(kCmdReapplyProfile, 0);
+        context_.commands.PostCommand(CommandCode::ReapplyProfile, 0);
     }
 }
 
@@ -196,29 +209,29 @@ void SetupTab::UpdateSettings(SetupControl sender) {
     SaveSettings(true);
     if (sender == SetupControl::FretboardView || sender == SetupControl::ChordOrientation) {
         // Their diagrams follow these two.
-        core_.Archive().RebuildArchivePage();
-        core_.Hundred().Rebuild();
-        core_.Course().Refresh();
+        archive_.RebuildArchivePage();
+        hundred_.Rebuild();
+        course_.Refresh();
     }
-    core_.View().SetFretboardVisible(!Get(core_.Context().CurrentUser(), setting::kHideFretboard));
+    view_.SetFretboardVisible(!Get(context_.CurrentUser(), setting::kHideFretboard));
 }
 
-void SetupTab::HandleCommand(int code, int argument) {
-    if (code == kCmdReapplyProfile) {
-        core_.Later().After(kReapplyDelay, [this] { ApplyProfile(); });
-    } else if (code == kCmdMidiDeviceButton) {
-        Set(core_.Context().CurrentUser(), setting::kMidiDevice, argument);
+void SetupTab::HandleCommand(CommandCode code, int argument) {
+    if (code == CommandCode::ReapplyProfile) {
+        later_.After(kReapplyDelay, [this] { ApplyProfile(); });
+    } else if (code == CommandCode::MidiDeviceButton) {
+        Set(context_.CurrentUser(), setting::kMidiDevice, argument);
         controls_.cbMIDIDevice = ListPosition(argument, controls_.midiDevices.size());
         ShowControls();
-        core_.Course().Refresh();
-        core_.PostCommand(kCmdOpenArchiveChord, kDeviceTestChord);
+        course_.Refresh();
+        context_.commands.PostCommand(CommandCode::OpenArchiveChord, kDeviceTestChord);
     }
 }
 
 // --- tuning and concert pitch
 
 void SetupTab::FillTuningEditors() {
-    const TDAXUser& user = core_.Context().CurrentUser();
+    const TDAXUser& user = context_.CurrentUser();
     const std::string notes = NormaliseTuning(Get(user, setting::kTuningNotes));
     const std::string styles = Get(user, setting::kTuningAccidentals) + std::string(10, 's');
     for (int i = 1; i <= 6; ++i) {
@@ -231,7 +244,7 @@ void SetupTab::FillTuningEditors() {
 }
 
 void SetupTab::StoreTuningEditors() {
-    TDAXUser& user = core_.Context().CurrentUser();
+    TDAXUser& user = context_.CurrentUser();
     std::string notes;
     std::string styles;
     for (int i = 6; i >= 1; --i) {
@@ -255,7 +268,7 @@ void SetupTab::NoteEditChange() {
 }
 
 void SetupTab::btnTuningDefaultClick() {
-    Set(core_.Context().CurrentUser(), setting::kTuningNotes, "");
+    Set(context_.CurrentUser(), setting::kTuningNotes, "");
     FillTuningEditors();
     ShowControls();
 }
@@ -265,7 +278,7 @@ void SetupTab::ShowTuning() {
     controls_.tbTuning = offset;
     controls_.lbTuning = TuningCaption(offset);
     controls_.lbTuningRed = offset != 0;
-    core_.Context().playback.Transposition.store(offset);
+    context_.playback.Transposition.store(offset);
 }
 
 void SetupTab::tbTuningChange() {
@@ -275,7 +288,7 @@ void SetupTab::tbTuningChange() {
     ShowTuning();
     // Kept in the profile at once, so that a re-apply pending from another change cannot move
     // the slider back.
-    Set(core_.Context().CurrentUser(), setting::kTransposition, controls_.tbTuning);
+    Set(context_.CurrentUser(), setting::kTransposition, controls_.tbTuning);
     ShowControls();
 }
 
@@ -290,32 +303,31 @@ void SetupTab::GClick(int midiNote) {
 }
 
 void SetupTab::SoundNote(int note, int velocity) {
-    AppContext& context = core_.Context();
     ReleaseHeldNote();
-    const TDAXUser& user = context.CurrentUser();
-    context.midiOut.PrepareMidiOut(Get(user, setting::kMidiDevice),
-                                   Get(user, setting::kInstrument));
-    const int sounding = Clamp(0, context.playback.Transposition.load() + note, 127);
-    context.midiOut.SendNoteOn(sounding, kSingleNoteChannel, velocity);
+    const TDAXUser& user = context_.CurrentUser();
+    context_.midiOut.PrepareMidiOut(Get(user, setting::kMidiDevice),
+                                    Get(user, setting::kInstrument));
+    const int sounding = Clamp(0, context_.playback.Transposition.load() + note, 127);
+    context_.midiOut.SendNoteOn(sounding, kSingleNoteChannel, velocity);
     heldNote_ = sounding;
-    releaseAt_ = context.platform.clock.TickMs() + kSingleNoteMs;
+    releaseAt_ = context_.platform.clock.TickMs() + kSingleNoteMs;
 }
 
 void SetupTab::ReleaseHeldNote() {
     if (heldNote_ != 0) {
-        core_.Context().midiOut.SendNoteOn(heldNote_, kSingleNoteChannel, 0);
+        context_.midiOut.SendNoteOn(heldNote_, kSingleNoteChannel, 0);
         heldNote_ = 0;
     }
 }
 
 void SetupTab::Housekeeping() {
-    if (heldNote_ != 0 && core_.Context().platform.clock.TickMs() >= releaseAt_) {
+    if (heldNote_ != 0 && context_.platform.clock.TickMs() >= releaseAt_) {
         ReleaseHeldNote();
     }
 }
 
 void SetupTab::btnMixerClick() {
-    core_.StartMixer();
+    StartMixer(context_.platform);
 }
 
 // --- profiles
@@ -326,13 +338,13 @@ void SetupTab::asdClick() {
         return;
     }
     SaveSettings(true);
-    if (core_.Context().profiles.SelectUser(chosen)) {
+    if (context_.profiles.SelectUser(chosen)) {
         ProfileChanged();
     } else {
         controls_.cbLoadUserIndex = -1;
         ShowControls();
     }
-    core_.View().SetCaption(core_.WindowCaption());
+    view_.SetCaption(WindowCaption(context_));
 }
 
 void SetupTab::btnCreateUserClick() {
@@ -340,7 +352,7 @@ void SetupTab::btnCreateUserClick() {
         return;
     }
     SaveSettings(false);
-    if (core_.Context().profiles.CreateUser(controls_.eNewUser)) {
+    if (context_.profiles.CreateUser(controls_.eNewUser)) {
         ProfileChanged();
     }
 }
@@ -351,25 +363,20 @@ void SetupTab::btnDeleteUserClick() {
         return;
     }
     SaveSettings(true);
-    if (core_.Context().profiles.DeleteUser(chosen)) {
+    if (context_.profiles.DeleteUser(chosen)) {
         ProfileChanged();
     }
 }
 
 void SetupTab::ProfileChanged() {
-    AppContext& context = core_.Context();
-    const TDAXUser& user = context.CurrentUser();
+    const TDAXUser& user = context_.CurrentUser();
     // The archive's user chords and the added groups belong to the profile: the previous
     // profile's must neither show nor be stored into the new one.
-    context.archive.LoadUserChords(Get(user, setting::kUserChords));
-    context.groups.LoadForProfile(user);
+    context_.archive.LoadUserChords(Get(user, setting::kUserChords));
+    context_.groups.LoadForProfile(user);
     ApplyProfile();
-    core_.Archive().RebuildArchivePage();
-    core_.Hundred().Rebuild();
-}
-
-std::unique_ptr<SetupTab> MakeSetupTab(AppCore& core) {
-    return std::make_unique<SetupTab>(core);
+    archive_.RebuildArchivePage();
+    hundred_.Rebuild();
 }
 
 }  // namespace kelwise

@@ -2,10 +2,10 @@
 // The Setup tab's logic: moving settings between the profile and the controls (ApplyProfile,
 // SaveSettings), what each setting changes elsewhere (fretboard look, notation, diagram
 // orientation, concert pitch), the tuning editors, the single notes of the string buttons and
-// of fretboard clicks, and the profiles. AppCore owns one (made by MakeSetupTab) and routes to
-// it:
+// of fretboard clicks, and the profiles. AppCore owns one and routes to it:
 //   - ApplyProfile at the first show and after profile changes, SaveSettings at exit,
-//   - commands 34 (re-apply 390 ms after a change) and 210 (a MIDI device button of a page),
+//   - the commands ReapplyProfile (390 ms after a change) and MidiDeviceButton (a MIDI device
+//     button of a page),
 //   - FillLists during FormCreate, the housekeeping tick (a single note's release after 6 s).
 //
 // The page's controls are SetupControls, a plain record the core fills and reads; the window
@@ -19,20 +19,24 @@
 #include <string>
 #include <vector>
 
+#include "app/core/continuations.h"
+#include "base/command_codes.h"
 #include "music/note_names.h"
+#include "playback/tempo.h"
 
 namespace kelwise {
 
-class AppCore;
+class AppContext;
+class ArchiveTab;
+class CourseTab;
+class DrillRunner;
+class HundredTab;
+class MainView;
+class TVGuitar;
 
-inline constexpr int kCmdReapplyProfile = 34;
-inline constexpr int kCmdMidiDeviceButton = 210;
 inline constexpr int kReapplyDelay = 390;
 
 // Ranges and defaults of the number controls.
-inline constexpr int kMinDefaultTempo = 60;
-inline constexpr int kMaxDefaultTempo = 160;
-inline constexpr int kDefaultTempo = 90;
 inline constexpr int kMinMaxFret = 7;
 inline constexpr int kMaxMaxFret = 15;
 inline constexpr int kDefaultMaxFret = 12;
@@ -119,16 +123,17 @@ enum class SetupControl {
 
 class SetupTab {
   public:
-    explicit SetupTab(AppCore& core);
+    SetupTab(AppContext& context, MainView& view, TVGuitar& guitar, CourseTab& course,
+             ArchiveTab& archive, HundredTab& hundred, DrillRunner& drill);
     SetupTab(const SetupTab&) = delete;
     SetupTab& operator=(const SetupTab&) = delete;
 
     // Fills the device and instrument lists.
     void FillLists();
     void ApplyProfile();
-    // With `reapply`, command 34 follows.
+    // With `reapply`, ReapplyProfile follows.
     void SaveSettings(bool reapply);
-    void HandleCommand(int code, int argument);
+    void HandleCommand(CommandCode code, int argument);
     // Releases a single note whose time is up.
     void Housekeeping();
 
@@ -173,7 +178,14 @@ class SetupTab {
     void SoundNote(int note, int velocity);
     void ReleaseHeldNote();
 
-    AppCore& core_;
+    AppContext& context_;
+    MainView& view_;
+    TVGuitar& guitar_;
+    CourseTab& course_;
+    ArchiveTab& archive_;
+    HundredTab& hundred_;
+    DrillRunner& drill_;
+    Continuations later_;
     SetupControls controls_;
     bool loading_ = false;
     // Set once ApplyProfile has filled the controls from a profile.
@@ -185,8 +197,5 @@ class SetupTab {
     int heldNote_ = 0;
     std::int64_t releaseAt_ = 0;
 };
-
-// The Setup tab AppCore owns.
-std::unique_ptr<SetupTab> MakeSetupTab(AppCore& core);
 
 }  // namespace kelwise

@@ -362,7 +362,7 @@ TEST(SetupTab, AMidiDeviceButtonStoresTheChoiceAndMixerStartsTheVolumeControl) {
         Set(user, setting::kMidiDevice, 3);
     });
     EXPECT_EQ(f.Controls().cbMIDIDevice, -1);
-    f.h.core.PostCommand(kCmdMidiDeviceButton, 0);
+    f.h.core.PostCommand(CommandCode::MidiDeviceButton, 0);
     f.h.Advance(10);
     EXPECT_EQ(f.Controls().cbMIDIDevice, 0);
     EXPECT_EQ(Get(f.h.User(), setting::kMidiDevice), 0);

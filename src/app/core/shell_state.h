@@ -5,7 +5,7 @@
 
 namespace kelwise {
 
-// A drill link waiting for command 107.
+// A drill link waiting for LaunchPendingDrill.
 struct PendingDrill {
     int kind = 0;
     std::string text;

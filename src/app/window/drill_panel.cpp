@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "playback/tempo.h"
 #include "widgets/qt_text.h"
 
 namespace kelwise {
@@ -91,8 +92,8 @@ DrillPanel::DrillPanel(Scheduler& scheduler, QWidget* parent) : QWidget(parent) 
     auto* holder = new QHBoxLayout(pnlMMHolder);
     holder->setContentsMargins(4, 4, 4, 4);
     MM = new TSlider(scheduler, pnlMMHolder);
-    MM->SetPosTop(200);
-    MM->SetPosBottom(60);
+    MM->SetPosTop(kTempoHigh);
+    MM->SetPosBottom(kTempoLow);
     MM->SetDX(3);
     MM->SetDY(3);
     MM->SetKnobHeight(24);

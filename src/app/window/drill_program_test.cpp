@@ -22,7 +22,7 @@
 #include "playback/soundfont.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
-#include "views/test_application.h"
+#include "testing/test_application.h"
 
 namespace kelwise {
 namespace {
@@ -90,7 +90,8 @@ TEST(DrillProgram, AFingerTrainingDrillFromTheHundredPageToItsRating) {
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(clicks[i].note, 37);
         if (i > 0) {
-            EXPECT_NEAR(clicks[i].ms - clicks[i - 1].ms, 300, 2);
+            const auto gap = clicks[i].ms - clicks[i - 1].ms;
+            EXPECT_LE(std::abs(gap - 300), 2) << gap;
         }
     }
     EXPECT_TRUE(window.Drill().btnStopDrill->isEnabled());
@@ -211,7 +212,7 @@ TEST(DrillProgram, GrooveGridCyclesCellsIntoTheClockAndTheSlot) {
 
     // The metre choice loads that metre's groove.
     run.Window().Patterns().rbMetre[3]->click();
-    EXPECT_EQ(run.Runner().Patterns().metre, 3);
+    EXPECT_EQ(run.Core().Patterns().Patterns().metre, 3);
     EXPECT_EQ(grid.width(), 2 * 3 * 10 + 213);
     EXPECT_EQ(Get(run.User(), setting::kGrooveSlot), 3);
     // Restoring asks first.
@@ -226,7 +227,8 @@ TEST(DrillProgram, GrooveGridCyclesCellsIntoTheClockAndTheSlot) {
 TEST(DrillProgram, ADrumSoundChangedWhilePlayingReleasesTheOldNoteFirst) {
     GrooveModel groove;
     BeatClock clock;
-    TDAXMidiEventGrid grid(groove, clock);
+    GrooveEditor editor(groove, clock);
+    TDAXMidiEventGrid grid(editor);
     grid.InitTracks();
     ReadGrooveText(groove, DefaultGrooveText(0));
     grid.ShowGroove();
@@ -396,13 +398,12 @@ TEST(DrillExport, AMidiFileWithTempoCountInChannelsAndChords) {
     }
     // The count-in: four clicks a quarter note apart, then the groove a beat later.
     ASSERT_GT(ons.size(), 8u);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(ons[static_cast<std::size_t>(i)].status, 0x99);
-        EXPECT_EQ(ons[static_cast<std::size_t>(i)].data1, 37);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(ons[i].status, 0x99);
+        EXPECT_EQ(ons[i].data1, 37);
         if (i > 0) {
-            EXPECT_NEAR(
-                ons[static_cast<std::size_t>(i)].tick - ons[static_cast<std::size_t>(i - 1)].tick,
-                kExportDivision, 2);
+            const auto gap = ons[i].tick - ons[i - 1].tick;
+            EXPECT_LE(std::abs(gap - kExportDivision), 2) << gap;
         }
     }
     EXPECT_NE(ons[4].data1, 37);

@@ -19,7 +19,7 @@ namespace kelwise {
 
 namespace {
 
-// The event that tells the window that posted commands wait.
+// The event that tells the window that posted commands wait, where the system gave no eventfd.
 const QEvent::Type kCommandEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 constexpr int kFretboardHeight = 181;
@@ -73,12 +73,22 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
     }
     WireControls();
     WireHearing();
-    tsPatterns->Attach(core_->Drill(), context);
+    tsPatterns->Attach(core_->Patterns(), context);
     pnlDrill->Attach(core_->Drill());
     pnlDrill->OnExport = [this] { ExportDrill(); };
 
-    context_.commands.SetWakeUp(
-        [this] { QCoreApplication::postEvent(this, new QEvent(kCommandEvent)); });
+    // Posted commands wake the window through the queue's eventfd, which costs the posting
+    // thread (the playback thread among them) one write and no allocation. Without one, each
+    // batch posts an event.
+    if (context_.commands.WakeFd() >= 0) {
+        commandNotifier_ =
+            new QSocketNotifier(context_.commands.WakeFd(), QSocketNotifier::Read, this);
+        connect(commandNotifier_, &QSocketNotifier::activated, this,
+                [this] { core_->DrainCommands(); });
+    } else {
+        context_.commands.SetWakeUp(
+            [this] { QCoreApplication::postEvent(this, new QEvent(kCommandEvent)); });
+    }
     qApp->installEventFilter(this);
 }
 
@@ -97,6 +107,8 @@ TfmORB::~TfmORB() {
     // No thread may post into a window that is gone.
     context_.playback.StopPlayback();
     context_.playback.WaitForRunEnd();
+    delete commandNotifier_;
+    commandNotifier_ = nullptr;
     context_.commands.SetWakeUp(nullptr);
     // The widgets go before the core: the fretboard widget detaches itself from the core's
     // guitar, and no viewer may call into a core that is gone.

@@ -99,6 +99,8 @@ class TfmORB final : public QMainWindow, public MainView {
     std::unique_ptr<AppCore> core_;
     // Readable when the listener has news (its eventfd).
     QSocketNotifier* hearingNotifier_ = nullptr;
+    // Readable when posted commands wait (the command queue's eventfd).
+    QSocketNotifier* commandNotifier_ = nullptr;
     bool selecting_ = false;  // a page chosen by the core, not by the user
     bool startMaximised_ = true;
     bool shown_ = false;

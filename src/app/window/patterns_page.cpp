@@ -8,7 +8,10 @@
 
 #include "app/core/app_context.h"
 #include "app/core/drill_runner.h"
+#include "app/core/pattern_controls.h"
+#include "app/core/pattern_test.h"
 #include "app/window/tab_pages.h"
+#include "playback/tempo.h"
 
 namespace kelwise {
 
@@ -24,7 +27,7 @@ PatternsPage::PatternsPage(AppContext& context, QWidget* parent) : QWidget(paren
     auto* editor = new QVBoxLayout(pnlEG);
     editor->setContentsMargins(8, 8, 8, 8);
 
-    GrooveGrid = new TDAXMidiEventGrid(context.grooveGrid.Groove(), context.beatClock, pnlEG);
+    GrooveGrid = new TDAXMidiEventGrid(context.grooveGrid.Editor(), pnlEG);
     GrooveGrid->InitTracks();
     for (int row = 0; row < GrooveGrid->ChannelCount(); ++row) {
         GrooveGrid->RowLabel(row)->setText(kRowNames[row]);
@@ -41,8 +44,8 @@ PatternsPage::PatternsPage(AppContext& context, QWidget* parent) : QWidget(paren
 
     auto* controls = new QHBoxLayout;
     slPtnMM = new TSlider(context.platform.scheduler, pnlEG);
-    slPtnMM->SetPosTop(200);
-    slPtnMM->SetPosBottom(60);
+    slPtnMM->SetPosTop(kTempoHigh);
+    slPtnMM->SetPosBottom(kTempoLow);
     slPtnMM->SetDX(2);
     slPtnMM->SetDY(2);
     slPtnMM->SetKnobHeight(22);
@@ -80,8 +83,8 @@ PatternsPage::PatternsPage(AppContext& context, QWidget* parent) : QWidget(paren
     layout->addWidget(HPatternHelp);
 }
 
-void PatternsPage::Attach(DrillRunner& runner, AppContext& context) {
-    DrillRunner* r = &runner;
+void PatternsPage::Attach(PatternTest& test, AppContext& context) {
+    PatternTest* r = &test;
     TPatternManager* patterns = &context.patterns;
     GrooveGrid->OnChange = [patterns] { patterns->GridChange(); };
     context.grooveGrid.OnRepaint = [this] { GrooveGrid->ShowGroove(); };
@@ -100,8 +103,8 @@ void PatternsPage::Attach(DrillRunner& runner, AppContext& context) {
     connect(btnTest, &QPushButton::clicked, this, [r] { r->DoStart(); });
     connect(btnStop, &QPushButton::clicked, this, [r] { r->DoStop(); });
     connect(btnRestore, &QPushButton::clicked, this, [r] { r->DoRestoreDefaultPatterns(); });
-    runner.OnPatternsChanged = [this](const PatternControls& c) { ShowControls(c.metre, c.tempo); };
-    ShowControls(runner.Patterns().metre, runner.Patterns().tempo);
+    test.OnPatternsChanged = [this](const PatternControls& c) { ShowControls(c.metre, c.tempo); };
+    ShowControls(test.Patterns().metre, test.Patterns().tempo);
     GrooveGrid->ShowGroove();
 }
 

@@ -14,13 +14,13 @@
 namespace kelwise {
 
 class AppContext;
-class DrillRunner;
+class PatternTest;
 
 class PatternsPage final : public QWidget {
   public:
     PatternsPage(AppContext& context, QWidget* parent = nullptr);
     // Joins the runner (the test, the tempo and the metre) and the pattern manager (the grid).
-    void Attach(DrillRunner& runner, AppContext& context);
+    void Attach(PatternTest& test, AppContext& context);
     // The metre and tempo as the runner holds them.
     void ShowControls(int metre, int tempo);
 

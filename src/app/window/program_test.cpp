@@ -13,7 +13,7 @@
 #include "app/window/termination_signals.h"
 #include "app/window/window_test_support.h"
 #include "practice/user_settings.h"
-#include "views/test_application.h"
+#include "testing/test_application.h"
 #include "widgets/legacy_html.h"
 
 namespace kelwise {

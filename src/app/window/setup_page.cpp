@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "playback/tempo.h"
 #include "widgets/qt_text.h"
 
 namespace kelwise {
@@ -94,7 +95,7 @@ QWidget* SetupPage::BuildSound(Scheduler& scheduler, ErrorLog& log) {
     cbInstrument = new QComboBox(group);
     form->addRow("Instrument", cbInstrument);
     neDefaultMM = new TNumEdit(scheduler, log, group);
-    neDefaultMM->SetRange(kMinDefaultTempo, kMaxDefaultTempo);
+    neDefaultMM->SetRange(kDefaultTempoLow, kDefaultTempoHigh);
     neDefaultMM->SetCommentRight("  BPM");
     neDefaultMM->setFixedWidth(100);
     form->addRow("Default metronome speed", neDefaultMM);

@@ -19,7 +19,7 @@
 #include "listening/test_signals.h"
 #include "music/tuning.h"
 #include "practice/user_settings.h"
-#include "views/test_application.h"
+#include "testing/test_application.h"
 
 namespace kelwise {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// Fakes for the content tests: message boxes that are recorded and a viewer that keeps what it
-// was given. Header only; never part of the library.
+// Fakes for the page tests: message boxes that are recorded and a viewer that keeps what it was
+// given. Header only.
 
 #include <string>
 #include <string_view>

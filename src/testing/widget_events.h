@@ -1,6 +1,5 @@
 #pragma once
-// Shared by the widget tests: one application object for the whole run (never destroyed, since
-// Qt's own globals may be gone when static objects are torn down), letting queued events run,
+// Shared by the widget tests: the one application object of the run, letting queued events run,
 // and sending mouse and key events the way the window system would.
 
 #include <QApplication>
@@ -8,14 +7,12 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "testing/test_application.h"
+
 namespace kelwise::testing_support {
 
 inline QApplication& App() {
-    static int argc = 1;
-    static char name[] = "kelwise_widgets_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return TestApplication();
 }
 
 inline void Settle() {

@@ -1,4 +1,4 @@
-#include "app/drill_export.h"
+#include "app/drill_export_option.h"
 
 #include <random>
 
