@@ -1,71 +1,170 @@
 #include "playback/synth_render.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <fstream>
 
-#include "playback/offline_synth.h"
+#include "playback/fluid_engine.h"
+#include "playback/soundfont.h"
+#include "storage/safe_file.h"
 
 namespace kelwise {
 namespace {
 
-void PutLe(std::ofstream& out, std::uint32_t value, int bytes) {
+constexpr int kBlockFrames = 64;
+// Samples are handed to the file in pieces of about this many bytes.
+constexpr std::size_t kWriteBytes = 1 << 16;
+constexpr std::size_t kWavHeaderBytes = 44;
+
+// A block of rendered frames; false from the sink stops the rendering.
+using FrameSink = std::function<bool(const float* left, const float* right, std::size_t frames)>;
+
+void PutLe(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
-        out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
     }
 }
 
-}  // namespace
-
-bool RenderMessages(const std::vector<TimedMessage>& messages, const RenderOptions& options,
-                    RenderedAudio& audio, std::string& reason) {
-    std::unique_ptr<OfflineSynth> synth =
-        OfflineSynth::Open(options.soundFont, options.sampleRate, reason);
-    if (!synth) {
-        return false;
-    }
-    audio = RenderedAudio{};
-    synth->Render(messages, options.tailNs, audio);
-    return true;
+std::string WavHeader(std::size_t frames, int sampleRate) {
+    const auto dataBytes = static_cast<std::uint32_t>(frames * 4);
+    const auto rate = static_cast<std::uint32_t>(sampleRate);
+    std::string header = "RIFF";
+    PutLe(header, 36 + dataBytes, 4);
+    header += "WAVEfmt ";
+    PutLe(header, 16, 4);
+    PutLe(header, 1, 2);  // PCM
+    PutLe(header, 2, 2);  // stereo
+    PutLe(header, rate, 4);
+    PutLe(header, rate * 4, 4);
+    PutLe(header, 4, 2);
+    PutLe(header, 16, 2);
+    header += "data";
+    PutLe(header, dataBytes, 4);
+    return header;
 }
 
-bool WriteWav(const std::string& path, const RenderedAudio& audio) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return false;
-    }
-    const auto dataBytes = static_cast<std::uint32_t>(audio.Frames() * 4);
-    const auto rate = static_cast<std::uint32_t>(audio.sampleRate);
-    out.write("RIFF", 4);
-    PutLe(out, 36 + dataBytes, 4);
-    out.write("WAVEfmt ", 8);
-    PutLe(out, 16, 4);
-    PutLe(out, 1, 2);  // PCM
-    PutLe(out, 2, 2);  // stereo
-    PutLe(out, rate, 4);
-    PutLe(out, rate * 4, 4);
-    PutLe(out, 4, 2);
-    PutLe(out, 16, 2);
-    out.write("data", 4);
-    PutLe(out, dataBytes, 4);
-    for (std::size_t i = 0; i < audio.Frames(); ++i) {
-        for (float sample : {audio.left[i], audio.right[i]}) {
+void AppendPcm(std::string& out, const float* left, const float* right, std::size_t frames) {
+    for (std::size_t i = 0; i < frames; ++i) {
+        for (float sample : {left[i], right[i]}) {
             const long value = std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
             PutLe(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(value)), 2);
         }
     }
-    return static_cast<bool>(out);
+}
+
+std::size_t FrameAt(std::int64_t ns, int sampleRate) {
+    return static_cast<std::size_t>(std::max<std::int64_t>(0, ns) * sampleRate / 1'000'000'000);
+}
+
+// Renders the messages block by block into `sink`.
+bool RenderBlocks(const std::vector<TimedMessage>& messages, const RenderOptions& options,
+                  const FrameSink& sink, std::string& reason) {
+    const std::string soundFont = options.soundFont.empty() ? FindSoundFont() : options.soundFont;
+    if (soundFont.empty()) {
+        reason = "no General MIDI SoundFont found";
+        return false;
+    }
+    std::unique_ptr<FluidEngine> engine = CreateFluidEngine(options.sampleRate);
+    if (!engine) {
+        reason = "the synthesizer could not be created";
+        return false;
+    }
+    if (!LoadSoundFont(*engine, soundFont)) {
+        reason = "the SoundFont " + soundFont + " could not be loaded";
+        return false;
+    }
+    std::array<float, kBlockFrames> left{};
+    std::array<float, kBlockFrames> right{};
+    std::size_t rendered = 0;
+    const auto renderUntil = [&](std::size_t until) {
+        while (rendered < until) {
+            const std::size_t frames = std::min<std::size_t>(until - rendered, kBlockFrames);
+            fluid_synth_write_float(engine->synth, static_cast<int>(frames), left.data(), 0, 1,
+                                    right.data(), 0, 1);
+            rendered += frames;
+            if (!sink(left.data(), right.data(), frames)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const TimedMessage& message : messages) {
+        if (!renderUntil(FrameAt(message.time, options.sampleRate))) {
+            return false;
+        }
+        ApplyMidiWord(engine->synth, message.word);
+    }
+    return renderUntil(RenderedFrames(messages, options));
+}
+
+}  // namespace
+
+std::size_t RenderedFrames(const std::vector<TimedMessage>& messages,
+                           const RenderOptions& options) {
+    const std::int64_t end = (messages.empty() ? 0 : messages.back().time) + options.tailNs;
+    return FrameAt(end, options.sampleRate);
+}
+
+bool RenderMessages(const std::vector<TimedMessage>& messages, const RenderOptions& options,
+                    RenderedAudio& audio, std::string& reason) {
+    audio = RenderedAudio{};
+    audio.sampleRate = options.sampleRate;
+    return RenderBlocks(
+        messages, options,
+        [&audio](const float* left, const float* right, std::size_t frames) {
+            audio.left.insert(audio.left.end(), left, left + frames);
+            audio.right.insert(audio.right.end(), right, right + frames);
+            return true;
+        },
+        reason);
+}
+
+bool WriteWav(const std::filesystem::path& path, const RenderedAudio& audio) {
+    std::string bytes = WavHeader(audio.Frames(), audio.sampleRate);
+    AppendPcm(bytes, audio.left.data(), audio.right.data(), audio.Frames());
+    return SaveFile(path, bytes).Saved();
 }
 
 bool RenderWav(const std::vector<TimedMessage>& messages, const RenderOptions& options,
-               const std::string& path, std::string& reason) {
-    RenderedAudio audio;
-    if (!RenderMessages(messages, options, audio, reason)) {
+               const std::filesystem::path& path, std::string& reason,
+               const std::function<void(int percent)>& progress) {
+    const std::size_t total = RenderedFrames(messages, options);
+    AtomicFileWriter file(path);
+    std::string pending = WavHeader(total, options.sampleRate);
+    pending.reserve(kWriteBytes + kWavHeaderBytes + 4 * kBlockFrames);
+    std::size_t done = 0;
+    int percent = 0;
+    const auto writeFailed = [&] {
+        reason = "cannot write '" + path.string() + "': " + file.Reason();
         return false;
+    };
+    if (!file.Open()) {
+        return writeFailed();
     }
-    if (!WriteWav(path, audio)) {
-        reason = "cannot write " + path;
-        return false;
+    const bool rendered = RenderBlocks(
+        messages, options,
+        [&](const float* left, const float* right, std::size_t frames) {
+            AppendPcm(pending, left, right, frames);
+            if (pending.size() >= kWriteBytes) {
+                if (!file.Write(pending)) {
+                    return false;
+                }
+                pending.clear();
+            }
+            done += frames;
+            const int now = total > 0 ? static_cast<int>(done * 100 / total) : 100;
+            if (progress && now != percent) {
+                percent = now;
+                progress(percent);
+            }
+            return true;
+        },
+        reason);
+    if (!rendered) {
+        return reason.empty() ? writeFailed() : false;
+    }
+    if (!file.Write(pending) || !file.Commit()) {
+        return writeFailed();
     }
     return true;
 }

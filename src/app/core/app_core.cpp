@@ -32,11 +32,15 @@ AppCore::AppCore(AppContext& context, MainView& view)
                }}),
       images_(context, ImgColl, {&course_.Engine(), &help_.Engine()}),
       audition_(context, view, guitar_, state_),
+      keyNotes_(context),
       hundred_(context, view, help_, state_, busy_),
       archive_(context, view, help_, state_),
       finder_(context, view, help_),
       dispatcher_(*this, state_),
-      hearing_(context.listener, context.profiles, context.platform.clock) {
+      hearing_(context.listener, context.profiles, context.platform.clock),
+      autosave_(
+          context.profiles, context.platform.clock,
+          [this](const std::string& text) { ShowNotice(text); }, !context.dataFolderWritable) {
     busy_.SetHook([this](bool busy) { view_.SetBusy(busy); });
     LoadBuiltIn(ImgColl, "ImgColl");
     LoadBuiltIn(FileColl, "FileColl");
@@ -49,6 +53,11 @@ AppCore::AppCore(AppContext& context, MainView& view)
         std::make_unique<SetupTab>(context, view, guitar_, course_, archive_, hundred_, *drill_);
     setup_->OnProfileApplied = [this] {
         drill_->ApplyProfile();
+        hearing_.ApplyProfile();
+        ShowChordNotation();
+    };
+    setup_->OnConcertPitchChanged = [this] {
+        ShowChordNotation();
         hearing_.ApplyProfile();
     };
     audition_.DrillRunning = [this] { return drill_->Running(); };
@@ -79,8 +88,9 @@ void AppCore::FormCreate() {
     hundred_.Rebuild();
     course_.Refresh();
 
-    // Creates the user file on a first run.
-    context_.profiles.SaveUsers();
+    // Creates the user file on a first run, and puts restored progress in place of a damaged
+    // file.
+    autosave_.SaveNow();
     view_.Viewer(ViewerId::Hundred)
         .SetWidth(std::max(kMinGroupsWidth,
                            context_.initStore.InitReadInt(kGroupsWidthKey, kMinGroupsWidth)));
@@ -110,6 +120,22 @@ void AppCore::FinishFirstShow() {
     view_.SelectTab(stored >= 0 && stored < view_.VisibleTabCount() ? stored : 0);
     view_.SetCaption(WindowCaption(context_));
     PostCommand(CommandCode::CloseSplash, 0);
+    firstShowDone_ = true;
+    std::vector<std::string> notices = std::move(context_.startupNotices);
+    context_.startupNotices.clear();
+    notices.insert(notices.end(), pendingNotices_.begin(), pendingNotices_.end());
+    pendingNotices_.clear();
+    for (const std::string& notice : notices) {
+        context_.platform.dialogs.ShowMessage(notice);
+    }
+}
+
+void AppCore::ShowNotice(const std::string& text) {
+    if (!firstShowDone_) {
+        pendingNotices_.push_back(text);
+        return;
+    }
+    context_.platform.dialogs.ShowMessage(text);
 }
 
 bool AppCore::FormCloseQuery() {
@@ -306,6 +332,11 @@ void AppCore::ShowTab(int position) {
     PCChange(position);
 }
 
+void AppCore::ShowChordNotation() {
+    view_.ShowArchiveChord(archive_.WorkingChord);
+    finder_.ShowChord();
+}
+
 bool AppCore::FormKeyDown(DrillRunner::Key key) {
     return drill_->KeyDown(key);
 }
@@ -321,6 +352,7 @@ void AppCore::LRTTimer() {
         patternTest_->Housekeeping();
         setup_->Housekeeping();
         hearing_.Housekeeping();
+        autosave_.Tick();
     }
     tickRunning_ = false;
     later_.After(kHousekeepingMs, [this] { LRTTimer(); });
@@ -367,6 +399,8 @@ void AppCore::SetDrillDisplay(int choice) {
 
 void AppCore::Evaluate(std::string_view rating) {
     drill_->Evaluate(rating);
+    // A rating is the work of a whole drill: on the disk before anything else can happen.
+    autosave_.SaveNow();
 }
 
 void AppCore::StartMixer() {

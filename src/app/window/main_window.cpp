@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -162,6 +164,11 @@ void TfmORB::WireControls() {
 
     ArchiveTab& archive = core_->Archive();
     tsArchive->OnNameClick = [&archive] { archive.lblNameClick(); };
+    KeyNotes& notes = core_->KeyboardNotes();
+    for (ChordNotationPanel* panel : {tsArchive->notation.get(), tsFinder->notation.get()}) {
+        panel->OnNoteDown = [&notes](int note) { notes.KeyDown(note); };
+        panel->OnNoteUp = [&notes] { notes.KeyUp(); };
+    }
     tsArchive->pbChordX->OnPress = [&archive](QPoint, Qt::MouseButton) {
         archive.pbChordXMouseDown();
     };
@@ -200,6 +207,10 @@ void TfmORB::ExportDrill() {
     if (link.empty()) {
         return;
     }
+    if (unattended_ != nullptr) {
+        *unattended_ << "kelwise: would ask where to export the drill\n";
+        return;
+    }
     const QString file = QFileDialog::getSaveFileName(this, "Export drill", "drill.mid",
                                                       "MIDI file (*.mid);;WAV file (*.wav)");
     if (file.isEmpty()) {
@@ -207,8 +218,15 @@ void TfmORB::ExportDrill() {
     }
     std::string error;
     BusyScope busy(core_->Busy());
+    // A long WAV export shows how far it is; the profile was read before the first step.
+    QProgressDialog progress("Exporting the drill to " + QFileInfo(file).fileName() + "...",
+                             QString(), 0, 100, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(1000);
     if (!kelwise::ExportDrill(link, std::filesystem::path(ToBytes(file)), context_.CurrentUser(),
-                              std::random_device{}(), error)) {
+                              std::random_device{}(), error,
+                              [&progress](int percent) { progress.setValue(percent); })) {
+        progress.reset();
         context_.platform.dialogs.ShowMessage(error);
     }
 }
@@ -359,6 +377,19 @@ void TfmORB::ShowArchiveChord(const TDAXChord& chord) {
         name->setStyleSheet({});
     }
     tsArchive->pbChordX->SetChord(chord, ProfileDiagramSettings(context_.CurrentUser()));
+    tsArchive->notation->Show(NotationOf(chord));
+}
+
+void TfmORB::ShowFinderChord(const TDAXChord& chord) {
+    const ChordNotation notation = NotationOf(chord);
+    tsFinder->notation->Show(notation);
+    tsFinder->notation->SetVisible(!notation.Empty());
+}
+
+ChordNotation TfmORB::NotationOf(const TDAXChord& chord) const {
+    return ChordNotationOf(
+        chord, context_.playback.Transposition.load(),
+        NotationFromListPosition(Get(context_.CurrentUser(), setting::kNotation)));
 }
 
 void TfmORB::SetArchiveButtons(const ArchiveButtons& buttons) {
@@ -402,6 +433,10 @@ void TfmORB::SavePlacement() {
 }
 
 void TfmORB::PrintViewer(ViewerId id) {
+    if (unattended_ != nullptr) {
+        *unattended_ << "kelwise: would print the page of " << ViewerName(id) << "\n";
+        return;
+    }
     View(id).PrintWithDialog();
 }
 
