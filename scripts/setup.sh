@@ -5,7 +5,7 @@
 #   scripts/setup.sh run [kelwise options]   build (Release) and start the program
 #   scripts/setup.sh test                    build (Release) and run every test
 #   scripts/setup.sh asan                    build with ASan+UBSan and run every test
-#   scripts/setup.sh tsan [ctest -R regex]   build with TSan and run the tests (default: the playback thread's tests)
+#   scripts/setup.sh tsan [ctest -R regex]   build with TSan and run the tests (default: the playback and listening threads' tests)
 #   scripts/setup.sh fuzz TARGET [SECONDS]   build the libFuzzer targets with clang and run one
 #   scripts/setup.sh bench [filter]          build (Release) and run the benchmarks
 #   scripts/setup.sh tidy [file regex]       run clang-tidy (.clang-tidy) on the sources
@@ -97,7 +97,7 @@ case "$mode" in
     configure_and_build "$root/build/tsan" -DCMAKE_BUILD_TYPE=Debug -DKELWISE_TSAN=ON -DKELWISE_BENCH=OFF
     cd "$root/build/tsan"
     TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}" \
-      ctest --output-on-failure --no-tests=error -j "$jobs" -R "${1:-playback|realtime}"
+      ctest --output-on-failure --no-tests=error -j "$jobs" -R "${1:-playback|realtime|listening_test}"
     ;;
   fuzz)
     install_missing "${packages[@]}" "${fuzz_packages[@]}"
