@@ -3,6 +3,7 @@
 #include "app/archive_listing.h"
 #include "app/chord_report.h"
 #include "app/drill_export_option.h"
+#include "app/listen_command.h"
 #include "app/profile_reading.h"
 #include "app/render_picture.h"
 #include "app/version.h"
@@ -53,6 +54,10 @@ std::string UsageText() {
            "                   chord record, \"ChordDrillX@2\" and records ...) starts, with the\n"
            "                   current profile's groove, tempo and options, count-in included,\n"
            "                   into FILE: a MIDI file (.mid) or a WAV file (.wav)\n"
+           "  --listen SECONDS [--input DEVICE] [--expect RECORD [--fret N]]\n"
+           "                   listen to the audio input and print every strum (and, with an\n"
+           "                   expected chord at fret N, whether it was played right)\n"
+           "  --list-inputs    print the audio input devices\n"
            "  --data-dir DIR   keep the user data in DIR (default: $KELWISE_DATA_DIR, else\n"
            "                   $XDG_DATA_HOME/kelwise, else ~/.local/share/kelwise)\n"
            "  --help           show this help and exit\n"
@@ -126,6 +131,14 @@ int ExportDrillFile(const OptionRun& run) {
     return RunDrillExport(run.args, *run.data, run.out, run.err);
 }
 
+int Listen(const OptionRun& run) {
+    return RunListen(run.args, run.out, run.err);
+}
+
+int ListInputs(const OptionRun& run) {
+    return RunListInputs(run.out);
+}
+
 }  // namespace
 
 const std::vector<CommandOption>& CommandOptions() {
@@ -137,6 +150,8 @@ const std::vector<CommandOption>& CommandOptions() {
         {"--list-chords", DataAccess::kReadOnly, ListChords},
         {"--render", DataAccess::kReadOnly, Render},
         {"--export-drill", DataAccess::kReadOnly, ExportDrillFile},
+        {"--listen", DataAccess::kNone, Listen},
+        {"--list-inputs", DataAccess::kNone, ListInputs},
     };
     return options;
 }

@@ -96,6 +96,8 @@ inline constexpr TextSetting kFinderChordType{"S#9"};
 inline constexpr TextSetting kVoicingSequences{"S#11"};  // XML text
 inline constexpr TextSetting kMicroData{"MicroData"};    // XML text of the micro document
 inline constexpr TextSetting kShortList{"ShortList"};    // group keys, one a line
+// The audio input to listen to: a device name, empty for the default input, "none" for none.
+inline constexpr TextSetting kInputDevice{"InputDevice"};
 
 }  // namespace setting
 

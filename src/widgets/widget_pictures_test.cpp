@@ -15,9 +15,11 @@
 #include "widgets/gradient_panel.h"
 #include "widgets/html_view.h"
 #include "widgets/knob.h"
+#include "widgets/level_meter.h"
 #include "widgets/note_edit.h"
 #include "widgets/num_edit.h"
 #include "widgets/slider.h"
+#include "widgets/tuner_dial.h"
 
 namespace kelwise {
 namespace {
@@ -155,6 +157,32 @@ TEST(WidgetPictures, Controls) {
 
     window.show();
     Save(window, "controls");
+}
+
+TEST(WidgetPictures, TunerAndMeter) {
+    testing_support::App();
+    QWidget window;
+    window.resize(600, 200);
+    struct Dial {
+        std::optional<double> cents;
+        QColor colour;
+    };
+    const Dial dials[] = {
+        {1.0, QColor(0, 150, 0)}, {-23.0, QColor(210, 30, 20)}, {std::nullopt, {}}};
+    for (std::size_t i = 0; i < std::size(dials); ++i) {
+        auto* dial = new TTunerDial(&window);
+        dial->setGeometry(static_cast<int>(i) * 200, 0, 196, 150);
+        dial->SetNeedle(dials[i].cents, dials[i].colour);
+        dial->SetCaption("Nothing heard: play string 6.");
+    }
+    auto* quiet = new TLevelMeter(&window);
+    quiet->setGeometry(10, 160, 280, 14);
+    quiet->SetLevel(0.55f, false);
+    auto* loud = new TLevelMeter(&window);
+    loud->setGeometry(310, 160, 280, 14);
+    loud->SetLevel(1.0f, true);
+    window.show();
+    Save(window, "tuner_and_meter");
 }
 
 }  // namespace

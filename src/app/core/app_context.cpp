@@ -11,6 +11,9 @@ namespace kelwise {
 AppContext::AppContext(AppPlatform& p)
     : platform(p),
       files{p.dataFolder},
+      noAudioInput(p.audioInput != nullptr ? nullptr
+                                           : MakeNoAudioInput(std::string(kNoAudioInputReason))),
+      listener(p.audioInput != nullptr ? *p.audioInput : *noAudioInput, log),
       midiOut(p.midiDriver, midiDevices, log),
       beatClock(&commands),
       playback(beatClock, &commands, random, p.playbackTiming),
@@ -84,6 +87,7 @@ void AppContext::Shutdown() {
         return;
     }
     shutDown_ = true;
+    listener.Stop();
     playback.StopPlayback();
     playback.WaitForRunEnd();
     SaveAtExit(profiles, platform.dialogs);

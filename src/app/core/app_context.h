@@ -1,6 +1,7 @@
 #pragma once
 // The objects the program keeps for its whole run, created in the start-up order and freed in
-// reverse: the error log and the command queue that everything reports to, the MIDI device list
+// reverse: the error log and the command queue that everything reports to, the listener on the
+// audio input, the MIDI device list
 // and output, the beat clock and the playback thread, (the splash window), the init store, the
 // user profiles, the chord archive and its pictures, the chord groups, the current drill and the
 // pattern manager. Code receives what it needs of them by reference.
@@ -23,6 +24,8 @@
 #include "chords/chord_archive.h"
 #include "chords/chord_pictures.h"
 #include "content/file_coll.h"
+#include "listening/audio_input.h"
+#include "listening/listener.h"
 #include "playback/beat_clock.h"
 #include "playback/midi_devices.h"
 #include "playback/pattern_manager.h"
@@ -53,6 +56,8 @@ struct AppPlatform {
     bool showSplash = true;
     // The clock the playback thread plays by; null: the monotonic clock.
     PlaybackTiming* playbackTiming = nullptr;
+    // The audio input hearing listens to; null: none (nothing is heard, and that is said).
+    AudioInput* audioInput = nullptr;
 };
 
 class AppContext {
@@ -63,15 +68,19 @@ class AppContext {
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
-    // Module shutdown: stops the playback thread, stores the profile selection and writes the
-    // user file (asking whether to try again when that fails), writes the init store and the
-    // error log. Runs once; the destructor runs it when nobody did.
+    // Module shutdown: stops listening and the playback thread, stores the profile selection and
+    // writes the user file (asking whether to try again when that fails), writes the init store
+    // and the error log. Runs once; the destructor runs it when nobody did.
     void Shutdown();
 
     AppPlatform& platform;
     const DataFiles files;
     ErrorLog log;
     CommandQueue commands;
+
+    // Hearing: the platform's audio input (or none) and the listener on it.
+    std::unique_ptr<AudioInput> noAudioInput;
+    Listener listener;
 
     TMidiDevices midiDevices;
     MidiOutput midiOut;

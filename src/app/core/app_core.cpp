@@ -37,6 +37,7 @@ AppCore::AppCore(AppContext& context, MainView& view)
       archive_(context, view, help_, state_),
       finder_(context, view, help_),
       dispatcher_(*this, state_),
+      hearing_(context.listener, context.profiles, context.platform.clock),
       autosave_(
           context.profiles, context.platform.clock,
           [this](const std::string& text) { ShowNotice(text); }, !context.dataFolderWritable) {
@@ -52,9 +53,13 @@ AppCore::AppCore(AppContext& context, MainView& view)
         std::make_unique<SetupTab>(context, view, guitar_, course_, archive_, hundred_, *drill_);
     setup_->OnProfileApplied = [this] {
         drill_->ApplyProfile();
+        hearing_.ApplyProfile();
         ShowChordNotation();
     };
-    setup_->OnConcertPitchChanged = [this] { ShowChordNotation(); };
+    setup_->OnConcertPitchChanged = [this] {
+        ShowChordNotation();
+        hearing_.ApplyProfile();
+    };
     audition_.DrillRunning = [this] { return drill_->Running(); };
 }
 
@@ -71,6 +76,7 @@ void AppCore::FormCreate() {
 
     splash.Progress("Loading patterns...");
     setup_->FillLists();
+    hearing_.FillDevices();
     patternTest_->Startup();
     archive_.WorkingChord = TDAXChord();
     archive_.WorkingChord.Fret = 1;
@@ -134,6 +140,7 @@ void AppCore::ShowNotice(const std::string& text) {
 
 bool AppCore::FormCloseQuery() {
     state_.ChordPlayGeneration = -1;
+    hearing_.SetActive(false);
     drill_->Close();
     // A chord still sounding would have been released by its pending release.
     context_.midiOut.ResetMidiOut();
@@ -344,6 +351,7 @@ void AppCore::LRTTimer() {
         drill_->Housekeeping();
         patternTest_->Housekeeping();
         setup_->Housekeeping();
+        hearing_.Housekeeping();
         autosave_.Tick();
     }
     tickRunning_ = false;

@@ -1,10 +1,10 @@
 #pragma once
 // AppCore is the main window's logic without the window: it owns the working objects of the
 // screen (the fretboard model, the page engines and collections, the archive's working chord,
-// the tab pages' logic, the drill runner and the setup logic), runs the window's sequences
-// (FormCreate, FormShow, the close query, FormDestroy), handles the posted commands in posting
-// order, takes every viewer's link clicks and picture requests, and runs the housekeeping tick.
-// It reaches the screen only through MainView.
+// the tab pages' logic, the drill runner, the setup logic and its hearing), runs the window's
+// sequences (FormCreate, FormShow, the close query, FormDestroy), handles the posted commands in
+// posting order, takes every viewer's link clicks and picture requests, and runs the housekeeping
+// tick. It reaches the screen only through MainView.
 //
 // UI thread only; other threads reach it through the command queue of the context.
 
@@ -22,6 +22,7 @@
 #include "app/core/course_tab.h"
 #include "app/core/drill_runner.h"
 #include "app/core/finder_tab.h"
+#include "app/core/hearing_setup.h"
 #include "app/core/hundred_tab.h"
 #include "app/core/image_answerer.h"
 #include "app/core/key_notes.h"
@@ -115,6 +116,7 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     DrillRunner& Drill() { return *drill_; }
     PatternTest& Patterns() { return *patternTest_; }
     SetupTab& Setup() { return *setup_; }
+    HearingSetup& HearingPanel() { return hearing_; }
 
     // LinkActions
     void PostCommand(CommandCode code, int argument) override;
@@ -164,6 +166,7 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     std::unique_ptr<DrillRunner> drill_;
     std::unique_ptr<PatternTest> patternTest_;
     std::unique_ptr<SetupTab> setup_;
+    HearingSetup hearing_;
     AutoSave autosave_;
     // Notices that wait for the window to be shown.
     std::vector<std::string> pendingNotices_;

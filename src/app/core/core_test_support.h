@@ -19,6 +19,7 @@
 #include "app/core/main_view.h"
 #include "base/platform.h"
 #include "playback/recording_output.h"
+#include "testing/fake_audio_input.h"
 #include "testing/manual_scheduler.h"
 #include "testing/scratch_folder.h"
 #include "testing/scripted_dialogs.h"
@@ -207,6 +208,7 @@ struct CorePlatform {
         : time(scheduler), output(time), driver(output), platform{folder,  scheduler, scheduler,
                                                                   keys,    dialogs,   driver,
                                                                   desktop, splash} {
+        platform.audioInput = &audioInput;
         GuiApplication();
     }
 
@@ -218,6 +220,8 @@ struct CorePlatform {
     ScriptedDialogs dialogs;
     FakeDesktop desktop;
     FakeSplash splash;
+    // Offers one device, which delivers what a test feeds it.
+    FakeAudioInput audioInput;
     AppPlatform platform;
 };
 

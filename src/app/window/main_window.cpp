@@ -77,6 +77,7 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
         WireViewer(static_cast<ViewerId>(i));
     }
     WireControls();
+    WireHearing();
     tsPatterns->Attach(core_->Patterns(), context);
     pnlDrill->Attach(core_->Drill());
     pnlDrill->OnExport = [this] { ExportDrill(); };
@@ -98,6 +99,11 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
 
 TfmORB::~TfmORB() {
     qApp->removeEventFilter(this);
+    // Listening ends before the page that shows it goes.
+    core_->HearingPanel().SetActive(false);
+    core_->HearingPanel().OnShow = nullptr;
+    delete hearingNotifier_;
+    hearingNotifier_ = nullptr;
     // The fretboard widget and the groove grid's repaint hook refer to objects of the core and
     // the context; they go first.
     delete G;
@@ -176,6 +182,27 @@ void TfmORB::WireControls() {
             core_->TabChangedByUser(index);
         }
     });
+}
+
+void TfmORB::WireHearing() {
+    HearingSetup& hearing = core_->HearingPanel();
+    tsSetup->AttachHearing(hearing);
+    // The listener's thread wakes the window through an eventfd: one write on its side, nothing
+    // allocated. Without one, the housekeeping tick brings the news.
+    const int fd = context_.listener.Wake().Fd();
+    if (fd >= 0) {
+        hearingNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(hearingNotifier_, &QSocketNotifier::activated, this,
+                [&hearing] { hearing.Refresh(); });
+    }
+    connect(PC, &QTabWidget::currentChanged, this, [this] { UpdateListening(); });
+    connect(stack_, &QStackedWidget::currentChanged, this, [this] { UpdateListening(); });
+}
+
+void TfmORB::UpdateListening() {
+    const bool onScreen =
+        !core_->State().Closing && stack_->currentWidget() == PC && PC->currentWidget() == tsSetup;
+    core_->HearingPanel().SetActive(onScreen);
 }
 
 void TfmORB::ExportDrill() {

@@ -91,6 +91,9 @@ class TfmORB final : public QMainWindow, public MainView {
     ChordNotation NotationOf(const TDAXChord& chord) const;
     // "Export..." of the drill panel: the last drill link into a MIDI or WAV file.
     void ExportDrill();
+    // Hearing listens while the Setup tab is on screen.
+    void WireHearing();
+    void UpdateListening();
 
     AppContext& context_;
     QWidget* pnlGuitarView;
@@ -107,6 +110,8 @@ class TfmORB final : public QMainWindow, public MainView {
     std::array<HtmlView*, kViewerCount> views_{};
     std::array<std::unique_ptr<HtmlPageView>, kViewerCount> pageViews_;
     std::unique_ptr<AppCore> core_;
+    // Readable when the listener has news (its eventfd).
+    QSocketNotifier* hearingNotifier_ = nullptr;
     // Readable when posted commands wait (the command queue's eventfd).
     QSocketNotifier* commandNotifier_ = nullptr;
     bool selecting_ = false;  // a page chosen by the core, not by the user

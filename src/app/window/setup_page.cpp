@@ -1,5 +1,6 @@
 #include "app/window/setup_page.h"
 
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -42,6 +43,20 @@ void ShowChoice(QComboBox* box, const std::vector<std::string>* items, int index
         }
     }
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
+
+QColor TuneColourOf(TuneColour colour) {
+    switch (colour) {
+        case TuneColour::InTune:
+            return {0, 150, 0};
+        case TuneColour::Close:
+            return {205, 130, 0};
+        case TuneColour::Off:
+            return {210, 30, 20};
+        case TuneColour::None:
+            break;
+    }
+    return {90, 90, 90};
 }
 
 QGroupBox* NewGroup(const char* title, QWidget* parent) {
@@ -87,6 +102,21 @@ QWidget* SetupPage::BuildSound(Scheduler& scheduler, ErrorLog& log) {
     btnMixer = new QPushButton("Mixer", group);
     btnMixer->setToolTip("The desktop's volume control");
     form->addRow(QString(), btnMixer);
+
+    cbInputDevice = new QComboBox(group);
+    cbInputDevice->setToolTip("The microphone or instrument input the tuner listens to");
+    form->addRow("Input device", cbInputDevice);
+    auto* level = new QHBoxLayout;
+    pbInputLevel = new TLevelMeter(group);
+    lbInputLevel = new QLabel(group);
+    lbInputLevel->setFixedWidth(QFontMetrics(lbInputLevel->font()).horizontalAdvance("No sound") *
+                                3 / 2);
+    level->addWidget(pbInputLevel, 1);
+    level->addWidget(lbInputLevel);
+    form->addRow("Input level", level);
+    lbHearing = new QLabel(group);
+    lbHearing->setWordWrap(true);
+    form->addRow(QString(), lbHearing);
     return group;
 }
 
@@ -143,16 +173,50 @@ QWidget* SetupPage::BuildTuning(Scheduler& scheduler, ErrorLog& log) {
     pitch->addStretch();
     layout->addLayout(pitch);
 
-    auto* strings = new QHBoxLayout;
-    strings->addWidget(new QLabel("Play a string:", group));
+    // The string buttons, each with its "Tune" button under it.
+    auto* strings = new QGridLayout;
+    strings->addWidget(new QLabel("Play a string:", group), 0, 0);
+    strings->addWidget(new QLabel("Tune it:", group), 1, 0);
     for (std::size_t i = 0; i < StringButton.size(); ++i) {
+        const int column = static_cast<int>(i) + 1;
         StringButton[i] = new QPushButton(kStringButtonCaptions[i], group);
         StringButton[i]->setProperty("Tag", kStringButtonNotes[i]);
-        strings->addWidget(StringButton[i]);
+        strings->addWidget(StringButton[i], 0, column);
+        TuneButton[i] = new QPushButton("Tune", group);
+        TuneButton[i]->setCheckable(true);
+        TuneButton[i]->setObjectName(QString("btnTune%1").arg(column));
+        TuneButton[i]->setToolTip(
+            QString("Tune string %1: the tuner listens and shows how far it is from its note")
+                .arg(column));
+        strings->addWidget(TuneButton[i], 1, column);
     }
-    strings->addStretch();
+    strings->setColumnStretch(static_cast<int>(StringButton.size()) + 1, 1);
     layout->addLayout(strings);
+    layout->addLayout(BuildTuner(group));
     return group;
+}
+
+QLayout* SetupPage::BuildTuner(QWidget* group) {
+    auto* tuner = new QHBoxLayout;
+    Tuner = new TTunerDial(group);
+    Tuner->setFixedSize(240, 118);
+    tuner->addWidget(Tuner);
+    auto* texts = new QVBoxLayout;
+    lbTuneTarget = new QLabel(group);
+    lbTuneTarget->setStyleSheet("font-weight: bold;");
+    lbTuneReading = new QLabel(group);
+    lbTuneAdvice = new QLabel(group);
+    QFont advice = lbTuneAdvice->font();
+    advice.setPointSizeF(advice.pointSizeF() * 1.3);
+    advice.setBold(true);
+    lbTuneAdvice->setFont(advice);
+    for (QLabel* label : {lbTuneTarget, lbTuneReading, lbTuneAdvice}) {
+        label->setWordWrap(true);
+        texts->addWidget(label);
+    }
+    texts->addStretch();
+    tuner->addLayout(texts, 1);
+    return tuner;
 }
 
 QWidget* SetupPage::BuildProfiles() {
@@ -288,6 +352,44 @@ void SetupPage::ShowControls(const SetupControls& c) {
     if (eNewUser->text() != FromBytes(c.eNewUser)) {
         eNewUser->setText(FromBytes(c.eNewUser));
     }
+    // The tuning and the concert pitch give the tuner its target.
+    if (hearing_ != nullptr) {
+        hearing_->Refresh();
+    }
+}
+
+void SetupPage::AttachHearing(HearingSetup& hearing) {
+    hearing_ = &hearing;
+    hearing.OnShow = [this] { ShowHearing(hearing_->Display()); };
+    connect(cbInputDevice, &QComboBox::currentIndexChanged, this,
+            [this](int index) { hearing_->ChooseDevice(index); });
+    for (std::size_t i = 0; i < TuneButton.size(); ++i) {
+        connect(TuneButton[i], &QPushButton::clicked, this,
+                [this, i] { hearing_->Tune(static_cast<int>(i) + 1); });
+    }
+    ShowHearing(hearing.Display());
+}
+
+void SetupPage::ShowHearing(const HearingDisplay& d) {
+    ShowChoice(cbInputDevice, &d.devices, d.device);
+    pbInputLevel->SetLevel(d.level, d.clipping);
+    lbInputLevel->setText(FromBytes(d.levelText));
+    lbInputLevel->setStyleSheet(d.clipping ? "color: red; font-weight: bold;" : "");
+    lbInputLevel->setToolTip(d.clipping ? "The input is too loud: turn it down" : QString());
+    lbHearing->setText(FromBytes(d.status));
+    lbHearing->setStyleSheet(d.statusIsProblem ? "color: #c00000;" : "color: gray;");
+    for (std::size_t i = 0; i < TuneButton.size(); ++i) {
+        const QSignalBlocker blocker(TuneButton[i]);
+        TuneButton[i]->setChecked(static_cast<int>(i) + 1 == d.tuneString);
+    }
+    const QColor colour = TuneColourOf(d.colour);
+    Tuner->SetNeedle(d.needle ? std::optional<double>(d.cents) : std::nullopt, colour);
+    Tuner->SetCaption(d.tuneString == 0 ? QString("Press Tune under a string.")
+                                        : FromBytes(d.reading));
+    lbTuneTarget->setText(FromBytes(d.target));
+    lbTuneReading->setText(d.needle ? FromBytes(d.reading) : QString());
+    lbTuneAdvice->setText(FromBytes(d.advice));
+    lbTuneAdvice->setStyleSheet(QString("color: %1;").arg(colour.name()));
 }
 
 }  // namespace kelwise

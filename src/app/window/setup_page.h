@@ -1,10 +1,12 @@
 #pragma once
 // tsSetup, the Setup tab page: sound, fretboard and diagram look, notation, the tuning editors,
-// the concert-pitch slider, the string buttons and the user profiles, all in `pnlSetup`.
+// the concert-pitch slider, the string buttons and the user profiles, all in `pnlSetup`; and
+// hearing: the input device, its level meter, and the tuner with a "Tune" button under each
+// string button.
 //
-// The page decides nothing: it shows the core's SetupControls (Attach) and, when the user
-// changes a control, writes the new value into them and calls the control's handler. Showing
-// the controls never raises their change events.
+// The page decides nothing: it shows the core's SetupControls (Attach) and HearingDisplay
+// (AttachHearing) and, when the user changes a control, writes the new value into them and
+// calls the control's handler. Showing the controls never raises their change events.
 
 #include <array>
 
@@ -15,9 +17,12 @@
 #include <QSlider>
 #include <QWidget>
 
+#include "app/core/hearing_setup.h"
 #include "app/core/setup_tab.h"
+#include "widgets/level_meter.h"
 #include "widgets/note_edit.h"
 #include "widgets/num_edit.h"
+#include "widgets/tuner_dial.h"
 
 namespace kelwise {
 
@@ -29,12 +34,19 @@ class SetupPage final : public QWidget {
     void Attach(SetupTab& setup);
     // Shows the controls as the core has them.
     void ShowControls(const SetupControls& controls);
+    // Connects the hearing controls to the core's and shows them.
+    void AttachHearing(HearingSetup& hearing);
+    void ShowHearing(const HearingDisplay& display);
 
     QWidget* pnlSetup;
     QComboBox* cbMIDIDevice;
     QComboBox* cbInstrument;
     TNumEdit* neDefaultMM;
     QPushButton* btnMixer;
+    QComboBox* cbInputDevice;
+    TLevelMeter* pbInputLevel;
+    QLabel* lbInputLevel;
+    QLabel* lbHearing;  // what is heard from where, or why nothing is
     QComboBox* cbFretboardView;
     QComboBox* cbFretboardWood;
     QComboBox* cbNoteStyle;
@@ -49,6 +61,12 @@ class SetupPage final : public QWidget {
     QLabel* lbTuning;
     // Button8, Button13 ... Button17: strings 1 ... 6.
     std::array<QPushButton*, 6> StringButton{};
+    // "Tune" under each string button, and the tuner.
+    std::array<QPushButton*, 6> TuneButton{};
+    TTunerDial* Tuner;
+    QLabel* lbTuneTarget;
+    QLabel* lbTuneReading;
+    QLabel* lbTuneAdvice;
     QLabel* lbID;
     QComboBox* cbLoadUser;
     QPushButton* btnSelectUser;
@@ -61,10 +79,12 @@ class SetupPage final : public QWidget {
     QWidget* BuildSound(Scheduler& scheduler, ErrorLog& log);
     QWidget* BuildLook(Scheduler& scheduler, ErrorLog& log);
     QWidget* BuildTuning(Scheduler& scheduler, ErrorLog& log);
+    QLayout* BuildTuner(QWidget* group);
     QWidget* BuildProfiles();
     void ConnectChoice(QComboBox* box, int SetupControls::*field, SetupControl sender);
 
     SetupTab* setup_ = nullptr;
+    HearingSetup* hearing_ = nullptr;
 };
 
 }  // namespace kelwise

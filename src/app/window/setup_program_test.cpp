@@ -4,7 +4,11 @@
 // wood are written there as PNG files.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <thread>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -12,6 +16,7 @@
 #include "app/window/main_window.h"
 #include "app/window/window_program.h"
 #include "app/window/window_test_support.h"
+#include "listening/test_signals.h"
 #include "music/tuning.h"
 #include "practice/user_settings.h"
 #include "testing/test_application.h"
@@ -43,7 +48,33 @@ struct SetupRun : testing::WindowRun {
 
     SetupPage& Page() { return Window().Setup(); }
     TVGuitar& Guitar() { return Core().Guitar(); }
+
+    // Lets the window run in real time, as the listener's thread does, until `done` holds (a
+    // generous bound).
+    bool Until(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
+            QApplication::processEvents();
+            if (done()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
 };
+
+// A plucked string `cents` off MIDI note `note`, as interleaved stereo frames.
+std::vector<float> StereoPluck(int rate, int note, double cents, double seconds) {
+    std::vector<float> mono = signal::Silence(rate, seconds);
+    signal::AddPluck(mono, rate, 440.0 * std::pow(2.0, (note - 69 + cents / 100.0) / 12.0), 0.0,
+                     0.35f, 3.0);
+    std::vector<float> frames;
+    for (float x : mono) {
+        frames.insert(frames.end(), {x, x});
+    }
+    return frames;
+}
 
 TEST(SetupPage, ViewAndWoodChoicesChangeTheFretboard) {
     ScratchFolder folder("kelwise-setup-page");
@@ -171,6 +202,56 @@ TEST(SetupPage, NumberEditorsAndProfiles) {
     run.Pump(1);
     EXPECT_EQ(run.base.dialogs.questions, std::vector<std::string>{"Delete user profile \"Eve\"?"});
     EXPECT_EQ(page.cbDeleteUser->count(), 0);
+}
+
+TEST(SetupPage, TheTunerAndTheMeterShowWhatTheInputHears) {
+    ScratchFolder folder("kelwise-setup-page");
+    SetupRun run(folder.Path());
+    SetupPage& page = run.Page();
+    testing::FakeAudioInput& input = run.base.audioInput;
+    ASSERT_TRUE(run.Until([&] { return input.Open(); }));
+    EXPECT_EQ(page.cbInputDevice->currentText(), "Default input");
+    EXPECT_EQ(page.cbInputDevice->count(), 3);
+
+    // The fifth string, 20 cents flat.
+    page.TuneButton[4]->click();
+    EXPECT_TRUE(page.TuneButton[4]->isChecked());
+    EXPECT_EQ(page.lbTuneTarget->text(), "String 5: A1, 110.0 Hz");
+    ASSERT_TRUE(input.Feed(StereoPluck(48000, 45, -20.0, 1.5), 2));
+    ASSERT_TRUE(run.Until([&] { return page.Tuner->Needle().has_value(); }));
+    EXPECT_NEAR(*page.Tuner->Needle(), -20.0, 2.0);
+    EXPECT_TRUE(page.lbTuneAdvice->text().endsWith("cents flat: tune up"))
+        << page.lbTuneAdvice->text().toStdString();
+    EXPECT_GT(page.pbInputLevel->Level(), 0.5f);
+    EXPECT_EQ(page.lbHearing->text().toStdString(), "Listening to Test: microphone (48000 Hz).");
+    run.Shot("setup-tuner");
+
+    // Too loud: the meter says so.
+    std::vector<float> loud(48000, 0.0f);
+    for (std::size_t i = 0; i < loud.size(); ++i) {
+        loud[i] = (i / 50) % 2 == 0 ? 1.0f : -1.0f;
+    }
+    ASSERT_TRUE(input.Feed(loud));
+    ASSERT_TRUE(run.Until([&] { return page.pbInputLevel->Clipping(); }));
+    EXPECT_EQ(page.lbInputLevel->text(), "Clipping");
+    run.Shot("setup-clipping");
+
+    // Another tab page: nothing listens.
+    run.Core().ShowTab(kTabArchive);
+    run.Pump(1);
+    EXPECT_FALSE(run.Context().listener.Active());
+    EXPECT_FALSE(input.Open());
+    run.Core().ShowTab(kTabSetup);
+    ASSERT_TRUE(run.Until([&] { return input.Open(); }));
+    EXPECT_FALSE(page.TuneButton[4]->isChecked());
+
+    // The device goes away while listening: the page says so and the window carries on.
+    page.TuneButton[0]->click();
+    input.Vanish();
+    ASSERT_TRUE(run.Until([&] { return page.lbHearing->styleSheet().contains("c00000"); }));
+    EXPECT_FALSE(page.Tuner->Needle().has_value());
+    EXPECT_EQ(page.pbInputLevel->Level(), 0.0f);
+    run.Shot("setup-input-lost");
 }
 
 }  // namespace

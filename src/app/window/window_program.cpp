@@ -248,6 +248,9 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     TFileColl splashPictures;
     LoadBuiltIn(splashPictures, "FileColl1");
     SplashControl splash(splashPictures);
+    // A screenshot run is silent and deaf.
+    const std::unique_ptr<AudioInput> audioInput =
+        shot ? MakeNoAudioInput(std::string(kNoAudioInputReason)) : MakeSystemAudioInput();
     AppPlatform platform{options.dataFolder,
                          scheduler,
                          clock,
@@ -257,6 +260,7 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
                          shot ? static_cast<DesktopActions&>(dryRun) : desktop,
                          splash,
                          options.splash && !shot};
+    platform.audioInput = audioInput.get();
 
     int result = 0;
     {
