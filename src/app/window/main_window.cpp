@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include <random>
+#include <utility>
 
 #include "app/core/drill_export.h"
 #include "app/core/placement.h"
@@ -23,6 +25,8 @@ namespace {
 const QEvent::Type kCommandEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 constexpr int kFretboardHeight = 181;
+// The menu of an own chord opens this far right of and below the pointer.
+constexpr int kChordMenuOffset = 4;
 
 DiagramSettings ProfileDiagramSettings(const TDataItem& user) {
     return DiagramSettings::FromProfile(Get(user, setting::kVerticalChords),
@@ -72,6 +76,7 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
         WireViewer(static_cast<ViewerId>(i));
     }
     WireControls();
+    fmNewGroup = new TfmNewGroup(*core_, context.initStore, this);
     tsPatterns->Attach(core_->Patterns(), context);
     pnlDrill->Attach(core_->Drill());
     pnlDrill->OnExport = [this] { ExportDrill(); };
@@ -87,6 +92,8 @@ TfmORB::~TfmORB() {
     // the context; they go first.
     delete G;
     G = nullptr;
+    delete fmNewGroup;
+    fmNewGroup = nullptr;
     context_.grooveGrid.OnRepaint = nullptr;
     // No thread may post into a window that is gone.
     context_.playback.StopPlayback();
@@ -144,9 +151,33 @@ void TfmORB::WireControls() {
 
     ArchiveTab& archive = core_->Archive();
     tsArchive->OnNameClick = [&archive] { archive.lblNameClick(); };
-    tsArchive->pbChordX->OnPress = [&archive](QPoint, Qt::MouseButton) {
-        archive.pbChordXMouseDown();
+    BigDiagramView* diagram = tsArchive->pbChordX;
+    diagram->OnPress = [&archive, diagram](QPoint at, Qt::MouseButton button,
+                                           Qt::KeyboardModifiers modifiers) {
+        DiagramClick click;
+        if (const std::optional<DiagramCell> cell = diagram->CellAt(at)) {
+            click.string = cell->string;
+            click.column = cell->column;
+        }
+        click.rightButton = button == Qt::RightButton;
+        click.ctrl = modifiers.testFlag(Qt::ControlModifier);
+        archive.pbChordXMouseDown(click);
     };
+    connect(tsArchive->btnChordNew, &QPushButton::clicked, this,
+            [&archive] { archive.btnChordNewClick(); });
+    connect(tsArchive->btnChordCopy, &QPushButton::clicked, this,
+            [&archive] { archive.CloneChord(); });
+    connect(tsArchive->btnChordOK, &QPushButton::clicked, this,
+            [&archive] { archive.btnChordOKClick(); });
+    connect(tsArchive->btnChordCancel, &QPushButton::clicked, this,
+            [&archive] { archive.btnChordCancelClick(); });
+    connect(tsArchive->eName, &QLineEdit::textEdited, this,
+            [&archive](const QString& text) { archive.eNameChange(ToBytes(text)); });
+    connect(tsArchive->Deletethischord1, &QAction::triggered, this, [this] {
+        if (std::function<void()> onDelete = std::exchange(chordMenuAction_, nullptr)) {
+            onDelete();
+        }
+    });
 
     tsSetup->Attach(core_->Setup());
     connect(PC, &QTabWidget::currentChanged, this, [this](int index) {
@@ -184,6 +215,7 @@ void TfmORB::FormShow() {
 void TfmORB::FormDestroy() {
     if (!destroyed_) {
         destroyed_ = true;
+        fmNewGroup->SavePosition();
         core_->FormDestroy();
     }
 }
@@ -335,6 +367,21 @@ void TfmORB::SetArchiveButtons(const ArchiveButtons& buttons) {
 
 void TfmORB::SetChordDrillsVisible(bool visible) {
     tsArchive->HChordDrills->setVisible(visible);
+}
+
+void TfmORB::SetArchiveEditing(bool editing, std::string_view name) {
+    QLineEdit* edit = tsArchive->eName;
+    edit->setText(FromBytes(name));
+    edit->setVisible(editing);
+    tsArchive->lblName->setVisible(!editing);
+    if (editing) {
+        edit->setFocus();
+    }
+}
+
+void TfmORB::PopupChordMenu(std::function<void()> onDelete) {
+    chordMenuAction_ = std::move(onDelete);
+    tsArchive->pmChords->popup(QCursor::pos() + QPoint(kChordMenuOffset, kChordMenuOffset));
 }
 
 void TfmORB::RestorePlacement() {

@@ -15,6 +15,7 @@
 #include "app/core/main_view.h"
 #include "app/window/drill_panel.h"
 #include "app/window/html_page_view.h"
+#include "app/window/new_group_window.h"
 #include "app/window/patterns_page.h"
 #include "app/window/setup_page.h"
 #include "app/window/tab_pages.h"
@@ -36,6 +37,7 @@ class TfmORB final : public QMainWindow, public MainView {
     PatternsPage& Patterns() { return *tsPatterns; }
     SetupPage& Setup() { return *tsSetup; }
     DrillPanel& Drill() { return *pnlDrill; }
+    TfmNewGroup& NewGroupWindow() { return *fmNewGroup; }
 
     // True when the placement the core restored asks for a maximised window; the program shows
     // the window accordingly.
@@ -60,6 +62,8 @@ class TfmORB final : public QMainWindow, public MainView {
     void ShowArchiveChord(const TDAXChord& chord) override;
     void SetArchiveButtons(const ArchiveButtons& buttons) override;
     void SetChordDrillsVisible(bool visible) override;
+    void SetArchiveEditing(bool editing, std::string_view name) override;
+    void PopupChordMenu(std::function<void()> onDelete) override;
     void RestorePlacement() override;
     void SavePlacement() override;
     void PrintViewer(ViewerId id) override;
@@ -90,9 +94,12 @@ class TfmORB final : public QMainWindow, public MainView {
     PatternsPage* tsPatterns;
     SetupPage* tsSetup;
     DrillPanel* pnlDrill;
+    TfmNewGroup* fmNewGroup;
     std::array<HtmlView*, kViewerCount> views_{};
     std::array<std::unique_ptr<HtmlPageView>, kViewerCount> pageViews_;
     std::unique_ptr<AppCore> core_;
+    // What "&Delete this chord" of the open menu deletes.
+    std::function<void()> chordMenuAction_;
     bool selecting_ = false;  // a page chosen by the core, not by the user
     bool startMaximised_ = true;
     bool shown_ = false;
