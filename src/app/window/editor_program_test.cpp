@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPainter>
 
 #include "app/command_line.h"
 #include "app/window/main_window.h"
@@ -64,6 +65,28 @@ struct EditorRun : testing::WindowRun {
         Pump(10);
     }
 };
+
+// With KELWISE_SHOT_DIR set: the main window with the dialog over it where it stands, under a
+// plain title bar carrying the dialog's caption (off screen there is no window frame to show it).
+void ShotWithDialog(EditorRun& run, const std::string& name) {
+    const char* dir = std::getenv("KELWISE_SHOT_DIR");
+    if (dir == nullptr) {
+        return;
+    }
+    constexpr int kTitleBar = 20;
+    TfmNewGroup& dialog = run.Window().NewGroupWindow();
+    QPixmap picture = run.Window().grab();
+    QPainter painter(&picture);
+    const QPoint at = dialog.pos() - run.Window().pos();
+    painter.fillRect(QRect(at.x(), at.y() - kTitleBar, dialog.width(), kTitleBar),
+                     QColor(40, 60, 110));
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(at.x() + 4, at.y() - kTitleBar, dialog.width() - 8, kTitleBar),
+                     Qt::AlignVCenter | Qt::AlignLeft, dialog.windowTitle());
+    painter.drawPixmap(at, dialog.grab());
+    painter.end();
+    picture.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+}
 
 std::string ListChords(const std::filesystem::path& folder) {
     std::ostringstream out, err;
@@ -202,7 +225,17 @@ TEST(EditorProgram, AnAddedGroupFromThreeArchiveClicks) {
         EXPECT_TRUE(lit);
         EXPECT_TRUE(dark);
         EXPECT_FALSE(dialog.btnAdd->isEnabled());
-        run.Shot("group-dialog-empty");
+        // One picture of each phase of the blinking.
+        bool shotLit = false;
+        bool shotDark = false;
+        run.Pump(1000, [&] {
+            const bool unlit = dialog.windowTitle().isEmpty();
+            bool& taken = unlit ? shotDark : shotLit;
+            if (!taken) {
+                taken = true;
+                ShotWithDialog(run, unlit ? "group-dialog-blink-dark" : "group-dialog-blink-lit");
+            }
+        });
 
         const NewGroupDialog& logic = run.Core().NewGroup();
         std::vector<std::string> frets;
@@ -214,8 +247,7 @@ TEST(EditorProgram, AnAddedGroupFromThreeArchiveClicks) {
         EXPECT_EQ(dialog.windowTitle(), " Chords Group");
         EXPECT_TRUE(dialog.btnAdd->isEnabled());
         EXPECT_EQ(run.Archive().WorkingChord.PlayedCount(), 0);
-        run.Shot("group-dialog-three");
-        run.Shot("group-dialog-three-alone", &dialog);
+        ShotWithDialog(run, "group-dialog-three");
         dialog.H->OnLinkClick("UP:2");
         dialog.H->OnLinkClick("DEL:0");
         key = frets[2] + "," + frets[1] + ",";
