@@ -178,5 +178,29 @@ TEST_F(Editor, WhileTheGroupDialogIsShownArchiveChordsGoThere) {
     EXPECT_GT(Archive().WorkingChord.PlayedCount(), 0);
 }
 
+// Another profile while the editor or the dialog is open: what the old profile's user was
+// making goes, and nothing of it reaches either profile.
+TEST_F(Editor, AProfileChangeLetsGoOfTheUnfinishedChordAndGroup) {
+    Archive().btnChordNewClick();
+    Press(4, 0);
+    Press(3, 2);
+    Press(2, 3);
+    Archive().eNameChange("half done");
+    h.Click(ViewerId::Hundred, "AddGroup", 10);
+    h.Click(ViewerId::Archive, "MSG:20,23", 10);
+    h.Click(ViewerId::Archive, "MSG:20,40", 10);
+
+    h.core.Setup().Controls().eNewUser = "Ann";
+    h.core.Setup().btnCreateUserClick();
+    h.Advance(100);
+    EXPECT_FALSE(Archive().Editing);
+    EXPECT_EQ(Archive().WorkingChord.PlayedCount(), 0);
+    EXPECT_FALSE(h.core.NewGroup().Shown());
+    EXPECT_EQ(h.core.NewGroup().WorkingGroup().Count(), 0);
+    EXPECT_EQ(StoredChords(), "");
+    EXPECT_EQ(Get(h.User(), setting::kUserGroups), "");
+    EXPECT_EQ(LastUserChord(), -1);
+}
+
 }  // namespace
 }  // namespace kelwise

@@ -173,6 +173,12 @@ void TfmORB::WireControls() {
             [&archive] { archive.btnChordCancelClick(); });
     connect(tsArchive->eName, &QLineEdit::textEdited, this,
             [&archive](const QString& text) { archive.eNameChange(ToBytes(text)); });
+    // Enter in the name box is "OK" once the chord may be stored.
+    connect(tsArchive->eName, &QLineEdit::returnPressed, this, [this, &archive] {
+        if (tsArchive->btnChordOK->isEnabled()) {
+            archive.btnChordOKClick();
+        }
+    });
     connect(tsArchive->Deletethischord1, &QAction::triggered, this, [this] {
         if (std::function<void()> onDelete = std::exchange(chordMenuAction_, nullptr)) {
             onDelete();
