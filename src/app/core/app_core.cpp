@@ -32,6 +32,7 @@ AppCore::AppCore(AppContext& context, MainView& view)
                }}),
       images_(context, ImgColl, {&course_.Engine(), &help_.Engine()}),
       audition_(context, view, guitar_, state_),
+      keyNotes_(context),
       hundred_(context, view, help_, state_, busy_),
       archive_(context, view, help_, state_),
       finder_(context, view, help_),
@@ -42,7 +43,10 @@ AppCore::AppCore(AppContext& context, MainView& view)
                         Get(user, setting::kVerticalChords), Get(user, setting::kFretboardView),
                         NotationFromListPosition(Get(user, setting::kNotation)));
                 }),
-      dispatcher_(*this, state_) {
+      dispatcher_(*this, state_),
+      autosave_(
+          context.profiles, context.platform.clock,
+          [this](const std::string& text) { ShowNotice(text); }, !context.dataFolderWritable) {
     busy_.SetHook([this](bool busy) { view_.SetBusy(busy); });
     LoadBuiltIn(ImgColl, "ImgColl");
     LoadBuiltIn(FileColl, "FileColl");
@@ -53,7 +57,11 @@ AppCore::AppCore(AppContext& context, MainView& view)
     patternTest_ = std::make_unique<PatternTest>(context, view, *drill_, patternControls_);
     setup_ =
         std::make_unique<SetupTab>(context, view, guitar_, course_, archive_, hundred_, *drill_);
-    setup_->OnProfileApplied = [this] { drill_->ApplyProfile(); };
+    setup_->OnProfileApplied = [this] {
+        drill_->ApplyProfile();
+        ShowChordNotation();
+    };
+    setup_->OnConcertPitchChanged = [this] { ShowChordNotation(); };
     setup_->OnProfileChanged = [this] { ProfileChanged(); };
     archive_.StopAll = [this] { StopAll(); };
     archive_.ClearFretboard = [this] { guitar_.ClearAllMarks(); };
@@ -85,8 +93,9 @@ void AppCore::FormCreate() {
     hundred_.Rebuild();
     course_.Refresh();
 
-    // Creates the user file on a first run.
-    context_.profiles.SaveUsers();
+    // Creates the user file on a first run, and puts restored progress in place of a damaged
+    // file.
+    autosave_.SaveNow();
     view_.Viewer(ViewerId::Hundred)
         .SetWidth(std::max(kMinGroupsWidth,
                            context_.initStore.InitReadInt(kGroupsWidthKey, kMinGroupsWidth)));
@@ -116,6 +125,22 @@ void AppCore::FinishFirstShow() {
     view_.SelectTab(stored >= 0 && stored < view_.VisibleTabCount() ? stored : 0);
     view_.SetCaption(WindowCaption(context_));
     PostCommand(CommandCode::CloseSplash, 0);
+    firstShowDone_ = true;
+    std::vector<std::string> notices = std::move(context_.startupNotices);
+    context_.startupNotices.clear();
+    notices.insert(notices.end(), pendingNotices_.begin(), pendingNotices_.end());
+    pendingNotices_.clear();
+    for (const std::string& notice : notices) {
+        context_.platform.dialogs.ShowMessage(notice);
+    }
+}
+
+void AppCore::ShowNotice(const std::string& text) {
+    if (!firstShowDone_) {
+        pendingNotices_.push_back(text);
+        return;
+    }
+    context_.platform.dialogs.ShowMessage(text);
 }
 
 bool AppCore::FormCloseQuery() {
@@ -140,8 +165,14 @@ void AppCore::FormDestroy() {
 // --- commands
 
 int AppCore::DrainCommands() {
-    return context_.commands.Drain(
+    const int ran = context_.commands.Drain(
         [this](CommandCode code, int argument) { HandleCommand(code, argument); });
+    // Only a window that stopped draining for minutes fills the queue; the count says how much
+    // of the display went missing.
+    if (const std::size_t lost = context_.commands.TakeLost()) {
+        context_.log.LogError(static_cast<int>(lost), "CommandQueue full");
+    }
+    return ran;
 }
 
 void AppCore::HandleCommand(CommandCode code, int argument) {
@@ -315,6 +346,11 @@ void AppCore::ShowTab(int position) {
     PCChange(position);
 }
 
+void AppCore::ShowChordNotation() {
+    view_.ShowArchiveChord(archive_.WorkingChord);
+    finder_.ShowChord();
+}
+
 bool AppCore::FormKeyDown(DrillRunner::Key key) {
     return drill_->KeyDown(key);
 }
@@ -332,6 +368,7 @@ void AppCore::LRTTimer() {
             newGroup_.BlinkCaption();
         }
         setup_->Housekeeping();
+        autosave_.Tick();
     }
     tickRunning_ = false;
     later_.After(kHousekeepingMs, [this] { LRTTimer(); });
@@ -386,6 +423,8 @@ void AppCore::SetDrillDisplay(int choice) {
 
 void AppCore::Evaluate(std::string_view rating) {
     drill_->Evaluate(rating);
+    // A rating is the work of a whole drill: on the disk before anything else can happen.
+    autosave_.SaveNow();
 }
 
 void AppCore::StartMixer() {

@@ -92,6 +92,7 @@ class FakeMainView final : public MainView {
     void PopupChordMenu(std::function<void()> onDelete) override {
         chordMenu = std::move(onDelete);
     }
+    void ShowFinderChord(const TDAXChord& chord) override { finderChord = chord.ToText(); }
     void RestorePlacement() override { ++placementRestored; }
     void SavePlacement() override { ++placementSaved; }
     void PrintViewer(ViewerId id) override { printed.push_back(id); }
@@ -105,6 +106,7 @@ class FakeMainView final : public MainView {
     bool drillPanelVisible = true;
     int wood = -1;
     std::string archiveChord;
+    std::string finderChord;
     ArchiveButtons buttons;
     bool chordDrillsVisible = false;
     bool archiveEditing = false;

@@ -107,6 +107,9 @@ class MainView {
     // `pmChords`, the menu of one of the user's own chords, where the pointer is; `onDelete` runs
     // when "&Delete this chord" is chosen. The call returns at once.
     virtual void PopupChordMenu(std::function<void()> onDelete) = 0;
+    // The Finder tab's selected position on the staff and the keyboard; a chord that sounds no
+    // string hides them. (The archive's chord goes there with ShowArchiveChord.)
+    virtual void ShowFinderChord(const TDAXChord& chord) = 0;
 
     // The window's placement from the init store (clamped to the screen), and back into it.
     virtual void RestorePlacement() = 0;

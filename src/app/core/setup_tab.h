@@ -166,6 +166,8 @@ class SetupTab {
     // Another profile became the current one (chosen, created or left by a deletion); runs
     // before the archive and the groups are reloaded for it.
     std::function<void()> OnProfileChanged;
+    // Called when the concert-pitch slider moves, for the pages that show sounding notes.
+    std::function<void()> OnConcertPitchChanged;
 
   private:
     void ShowControls();
