@@ -3,7 +3,9 @@
 // user types into a link, the program handles or ignores it without a crash, and the commands it
 // posts run.
 //
-// Input: the first byte picks the viewer and the kind of event, the rest is the text.
+// Input: the first byte picks the viewer and the kind of event, the rest is the text. The first
+// byte 0xFF sends the text to the new group dialog's viewer instead, with the dialog open and
+// holding a few archive chords.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +48,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     testing::CoreHarness& h = Running().harness;
+    if (data[0] == 0xFF) {
+        NewGroupDialog& dialog = h.core.NewGroup();
+        if (!dialog.Shown() || dialog.WorkingGroup().Count() < 2) {
+            dialog.OpenForNew(size % 2 == 0 ? NewGroupDialog::kNewGroup
+                                            : NewGroupDialog::kNewStudy);
+            for (int index : {0, 23, 40}) {
+                dialog.TakeArchiveChord(*h.context.archive.Get(index));
+            }
+        }
+        dialog.HHotSpotClick(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+        return 0;
+    }
     const auto viewer = static_cast<ViewerId>(data[0] % kViewerCount);
     const int kind = (data[0] / kViewerCount) % 4;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "chords/chord_editing.h"
 #include "chords/chord_test_support.h"
 #include "chords/picture_test_support.h"
 
@@ -301,6 +302,37 @@ TEST_F(BigDiagram, CellUnderAPointerWithinSevenPixelsOfStringAndColumn) {
         EXPECT_EQ(g.CellAt(first + along), std::nullopt);
         EXPECT_EQ(g.CellAt(QPoint(0, 0)), std::nullopt);
         EXPECT_EQ(g.CellAt(QPoint(200, 200)), std::nullopt);
+    }
+}
+
+// The editor's clicks, at the pixels the geometry gives: Ctrl on string 5 in column 3 names C
+// as the root, then a click on string 1 in column 0 adds the high E. The same chord comes out in
+// every orientation.
+TEST(BigDiagramClicks, TheSameCellsInEveryOrientation) {
+    struct Case {
+        Orientation orientation;
+        QPoint string5Column3;
+        QPoint string1Column0;
+    };
+    const Case cases[] = {
+        {{true, false, false}, {38, 86}, {110, 21}},  {{true, true, false}, {92, 86}, {20, 21}},
+        {{false, false, false}, {86, 92}, {21, 20}},  {{false, true, false}, {86, 38}, {21, 110}},
+        {{false, false, true}, {77, 38}, {142, 110}}, {{false, true, true}, {77, 92}, {142, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c.orientation));
+        const BigDiagramGeometry g(c.orientation.vertical, c.orientation.leftHanded,
+                                   c.orientation.headstockRight);
+        TDAXChord chord;
+        for (const auto& [point, ctrl] : {std::pair{c.string5Column3 + QPoint(6, -6), true},
+                                          std::pair{c.string1Column0 + QPoint(-6, 6), false}}) {
+            const std::optional<DiagramCell> cell = g.CellAt(point);
+            ASSERT_TRUE(cell.has_value());
+            ApplyEditorClick(chord, {cell->string, cell->column, false, ctrl});
+        }
+        EXPECT_EQ(chord.FretString(), "-3---0");
+        EXPECT_EQ(chord.Root, 0);
+        EXPECT_EQ(g.CellAt(c.string1Column0 + QPoint(8, 8)), std::nullopt);
     }
 }
 

@@ -163,6 +163,16 @@ void TDAXChord::FindRootMarks() {
     }
 }
 
+void TDAXChord::UpdateRootMarks() {
+    for (auto& row : Marks) {
+        for (int& mark : row) {
+            mark = mark != kNoMark ? kNote : kNoMark;
+        }
+    }
+    FindRootMarks();
+    ComputeWidth();
+}
+
 void TDAXChord::ComputeWidth() {
     int low = kChordColumns;
     int high = -1;

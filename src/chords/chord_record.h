@@ -98,6 +98,11 @@ class TDAXChord {
 
     static bool SharpByDefault(std::string_view name);
 
+    // After the shape changed in place (the archive editor): every marked cell is a plain note
+    // again, then the root marks and the width are found as after reading the text, without
+    // moving the shape to column 0.
+    void UpdateRootMarks();
+
   private:
     void ReadShape(std::string_view frets, std::string_view fingers);
     void Normalise();

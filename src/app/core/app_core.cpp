@@ -36,6 +36,13 @@ AppCore::AppCore(AppContext& context, MainView& view)
       hundred_(context, view, help_, state_, busy_),
       archive_(context, view, help_, state_),
       finder_(context, view, help_),
+      newGroup_(context.groups, context.commands, context.platform.clock,
+                [&context] {
+                    const TDAXUser& user = context.CurrentUser();
+                    return DiagramSettings::FromProfile(
+                        Get(user, setting::kVerticalChords), Get(user, setting::kFretboardView),
+                        NotationFromListPosition(Get(user, setting::kNotation)));
+                }),
       dispatcher_(*this, state_),
       hearing_(context.listener, context.profiles, context.platform.clock),
       autosave_(
@@ -60,6 +67,10 @@ AppCore::AppCore(AppContext& context, MainView& view)
         ShowChordNotation();
         hearing_.ApplyProfile();
     };
+    setup_->OnProfileChanged = [this] { ProfileChanged(); };
+    archive_.StopAll = [this] { StopAll(); };
+    archive_.ClearFretboard = [this] { guitar_.ClearAllMarks(); };
+    archive_.OnUserChordsChanged = [this] { finder_.Rebuild(); };
     audition_.DrillRunning = [this] { return drill_->Running(); };
 }
 
@@ -175,7 +186,13 @@ void AppCore::HandleCommand(CommandCode code, int argument) {
     using enum CommandCode;
     switch (code) {
         case OpenArchiveChord:
-            archive_.OpenChord(argument);
+            if (newGroup_.Shown()) {
+                if (const TDAXChord* chord = context_.archive.Get(argument)) {
+                    newGroup_.TakeArchiveChord(*chord);
+                }
+            } else {
+                archive_.OpenChord(argument);
+            }
             break;
         case ReapplyProfile:
         case MidiDeviceButton:
@@ -279,6 +296,10 @@ void AppCore::ViewerImageClick(ViewerId viewer, std::string_view alt, bool right
     if (viewer == ViewerId::Find && rightButton) {
         HHotSpotClick(viewer, alt);
     }
+    // HArchiveImageClick: the menu of one of the user's own chords.
+    if (viewer == ViewerId::Archive) {
+        archive_.HArchiveImageClick(alt, rightButton);
+    }
 }
 
 bool AppCore::HHotSpotClick(ViewerId viewer, std::string_view name) {
@@ -350,6 +371,9 @@ void AppCore::LRTTimer() {
         guitar_.HideHoverAfter(kHoverTimeoutMs);
         drill_->Housekeeping();
         patternTest_->Housekeeping();
+        if (newGroup_.Shown()) {
+            newGroup_.BlinkCaption();
+        }
         setup_->Housekeeping();
         hearing_.Housekeeping();
         autosave_.Tick();
@@ -369,8 +393,16 @@ void AppCore::RebuildHundredPage() {
 }
 
 void AppCore::OpenNewGroupDialog() {
-    if (OnNewGroupDialog) {
-        OnNewGroupDialog();
+    newGroup_.OpenForNew(NewGroupDialog::kNewGroup);
+    ShowTab(kTabArchive);
+}
+
+void AppCore::ProfileChanged() {
+    if (archive_.Editing) {
+        archive_.btnChordCancelClick();
+    }
+    if (newGroup_.Shown()) {
+        newGroup_.btnCancelClick();
     }
 }
 

@@ -28,6 +28,7 @@
 #include "app/core/key_notes.h"
 #include "app/core/link_dispatcher.h"
 #include "app/core/main_view.h"
+#include "app/core/new_group_dialog.h"
 #include "app/core/page_variables.h"
 #include "app/core/pattern_controls.h"
 #include "app/core/pattern_test.h"
@@ -99,9 +100,11 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     // GroupLinkHost, also used by the tabs.
     void StopAll() override;
     void RebuildHundredPage() override;
+    // "AddGroup": the new group dialog for an added group, over the Archive tab.
     void OpenNewGroupDialog() override;
-    // The new group dialog, once there is one.
-    std::function<void()> OnNewGroupDialog;
+    // The profile changed under the tabs: the editor and the dialog let go of what the old
+    // profile's user was making.
+    void ProfileChanged();
 
     AppContext& Context() { return context_; }
     TVGuitar& Guitar() { return guitar_; }
@@ -117,6 +120,7 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     PatternTest& Patterns() { return *patternTest_; }
     SetupTab& Setup() { return *setup_; }
     HearingSetup& HearingPanel() { return hearing_; }
+    NewGroupDialog& NewGroup() { return newGroup_; }
 
     // LinkActions
     void PostCommand(CommandCode code, int argument) override;
@@ -161,6 +165,7 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     HundredTab hundred_;
     ArchiveTab archive_;
     FinderTab finder_;
+    NewGroupDialog newGroup_;
     LinkDispatcher dispatcher_;
     PatternControls patternControls_;
     std::unique_ptr<DrillRunner> drill_;

@@ -1,8 +1,11 @@
 #pragma once
-// The Archive tab while browsing: the chord list in HArchive, the chord opened from it
-// (`WorkingChord`, its name and big diagram), its three drill links in HChordDrills, the editor
-// buttons and the help page beside the list. Making and deleting chords build on this.
+// The Archive tab: the chord list in HArchive, the chord opened from it (`WorkingChord`, its
+// name and big diagram), its three drill links in HChordDrills, the help page beside the list,
+// and the editor in which the user makes chords of their own ("New", "Copy", clicks on the big
+// diagram, "OK", "Quit") and deletes them again (the right-click menu of an own chord).
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "app/core/main_view.h"
@@ -13,6 +16,14 @@ namespace kelwise {
 class AppContext;
 class SystemPages;
 struct ShellState;
+
+// A mouse press on the big diagram.
+struct DiagramClick {
+    std::optional<int> string;  // 1..6, none outside the grid
+    int column = 0;             // 0..4
+    bool rightButton = false;
+    bool ctrl = false;
+};
 
 class ArchiveTab {
   public:
@@ -32,9 +43,39 @@ class ArchiveTab {
     void RebuildDrillLinks();
     void ShowHelp();
 
-    // A click on the big diagram or the name while browsing plays a complete chord.
-    void pbChordXMouseDown();
+    // A click on the big diagram: while browsing it plays a complete chord; while editing it
+    // changes the cell under the pointer (none: outside the grid) and plays the result.
+    void pbChordXMouseDown(const DiagramClick& click);
     void lblNameClick();
+
+    // The editor. "New" starts from an empty chord, "Copy" from the chord shown.
+    void btnChordNewClick();
+    void CloneChord();
+    // The name edit box changed.
+    void eNameChange(std::string_view text);
+    // "OK": the chord joins the archive as the user's own. False (nothing stored, still
+    // editing) when it cannot be accepted; the user is told why.
+    bool btnChordOKClick();
+    // "Quit": editing ends and the chord is dropped.
+    void btnChordCancelClick();
+    // A click on a picture of HArchive; a right-click on one of the user's own chords opens the
+    // menu "&Delete this chord". True when the menu was opened.
+    bool HArchiveImageClick(std::string_view alt, bool rightButton);
+    // "&Delete this chord" for the chord at `index`, after "Sure?". `record` is the chord as the
+    // menu was opened for it; a list that changed meanwhile deletes nothing.
+    void Deletethischord1Click(int index, const std::string& record);
+
+    // Whether the name may be stored: not empty after trimming, not "New", and free of the
+    // characters that separate record items, chords in group links and HTML.
+    static bool AcceptableName(std::string_view name);
+    static constexpr std::size_t kMaxNameLength = 16;
+
+    // Stops every sound and drill (StopAll of the drill runner).
+    std::function<void()> StopAll;
+    // The user's chords changed (the finder's type list follows).
+    std::function<void()> OnUserChordsChanged;
+    // Takes the chord's marks off the fretboard.
+    std::function<void()> ClearFretboard;
 
     // The drill links of a chord: finger training, sight reading and ear training, each with the
     // picture of its rating.
@@ -45,6 +86,11 @@ class ArchiveTab {
     bool Editing = false;
 
   private:
+    static void PrepareCopy(TDAXChord& chord);
+    void EnterEditing(TDAXChord chord);
+    void ClearWorkingChord();
+    void UserChordsChanged();
+
     AppContext& context_;
     MainView& view_;
     SystemPages& help_;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +86,13 @@ class FakeMainView final : public MainView {
     void ShowArchiveChord(const TDAXChord& chord) override { archiveChord = chord.ToText(); }
     void SetArchiveButtons(const ArchiveButtons& b) override { buttons = b; }
     void SetChordDrillsVisible(bool visible) override { chordDrillsVisible = visible; }
+    void SetArchiveEditing(bool editing, std::string_view name) override {
+        archiveEditing = editing;
+        archiveName = name;
+    }
+    void PopupChordMenu(std::function<void()> onDelete) override {
+        chordMenu = std::move(onDelete);
+    }
     void ShowFinderChord(const TDAXChord& chord) override { finderChord = chord.ToText(); }
     void RestorePlacement() override { ++placementRestored; }
     void SavePlacement() override { ++placementSaved; }
@@ -102,6 +110,9 @@ class FakeMainView final : public MainView {
     std::string finderChord;
     ArchiveButtons buttons;
     bool chordDrillsVisible = false;
+    bool archiveEditing = false;
+    std::string archiveName;
+    std::function<void()> chordMenu;
     int placementRestored = 0;
     int placementSaved = 0;
     std::vector<ViewerId> printed;

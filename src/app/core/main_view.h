@@ -6,6 +6,7 @@
 // Every call comes from the UI thread.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -101,6 +102,11 @@ class MainView {
     virtual void ShowArchiveChord(const TDAXChord& chord) = 0;
     virtual void SetArchiveButtons(const ArchiveButtons& buttons) = 0;
     virtual void SetChordDrillsVisible(bool visible) = 0;
+    // The editor: the name edit box `eName`, holding `name`, in place of `lblName` while editing.
+    virtual void SetArchiveEditing(bool editing, std::string_view name) = 0;
+    // `pmChords`, the menu of one of the user's own chords, where the pointer is; `onDelete` runs
+    // when "&Delete this chord" is chosen. The call returns at once.
+    virtual void PopupChordMenu(std::function<void()> onDelete) = 0;
     // The Finder tab's selected position on the staff and the keyboard; a chord that sounds no
     // string hides them. (The archive's chord goes there with ShowArchiveChord.)
     virtual void ShowFinderChord(const TDAXChord& chord) = 0;

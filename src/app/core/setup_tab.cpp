@@ -372,6 +372,9 @@ void SetupTab::btnDeleteUserClick() {
 }
 
 void SetupTab::ProfileChanged() {
+    if (OnProfileChanged) {
+        OnProfileChanged();
+    }
     const TDAXUser& user = context_.CurrentUser();
     // The archive's user chords and the added groups belong to the profile: the previous
     // profile's must neither show nor be stored into the new one.

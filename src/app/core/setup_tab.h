@@ -163,6 +163,9 @@ class SetupTab {
     // Called at the end of every ApplyProfile, for what other pages show of the profile (the
     // drill panel's options, the selected groove slot).
     std::function<void()> OnProfileApplied;
+    // Another profile became the current one (chosen, created or left by a deletion); runs
+    // before the archive and the groups are reloaded for it.
+    std::function<void()> OnProfileChanged;
     // Called when the concert-pitch slider moves, for the pages that show sounding notes.
     std::function<void()> OnConcertPitchChanged;
 

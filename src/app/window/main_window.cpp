@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <random>
+#include <utility>
 
 #include "app/core/drill_export.h"
 #include "app/core/placement.h"
@@ -26,6 +28,8 @@ namespace {
 const QEvent::Type kCommandEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 constexpr int kFretboardHeight = 181;
+// The menu of an own chord opens this far right of and below the pointer.
+constexpr int kChordMenuOffset = 4;
 
 DiagramSettings ProfileDiagramSettings(const TDataItem& user) {
     return DiagramSettings::FromProfile(Get(user, setting::kVerticalChords),
@@ -78,6 +82,7 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
     }
     WireControls();
     WireHearing();
+    fmNewGroup = new TfmNewGroup(*core_, context.initStore, this);
     tsPatterns->Attach(core_->Patterns(), context);
     pnlDrill->Attach(core_->Drill());
     pnlDrill->OnExport = [this] { ExportDrill(); };
@@ -108,6 +113,8 @@ TfmORB::~TfmORB() {
     // the context; they go first.
     delete G;
     G = nullptr;
+    delete fmNewGroup;
+    fmNewGroup = nullptr;
     context_.grooveGrid.OnRepaint = nullptr;
     // No thread may post into a window that is gone.
     context_.playback.StopPlayback();
@@ -172,9 +179,39 @@ void TfmORB::WireControls() {
         panel->OnNoteDown = [&notes](int note) { notes.KeyDown(note); };
         panel->OnNoteUp = [&notes] { notes.KeyUp(); };
     }
-    tsArchive->pbChordX->OnPress = [&archive](QPoint, Qt::MouseButton) {
-        archive.pbChordXMouseDown();
+    BigDiagramView* diagram = tsArchive->pbChordX;
+    diagram->OnPress = [&archive, diagram](QPoint at, Qt::MouseButton button,
+                                           Qt::KeyboardModifiers modifiers) {
+        DiagramClick click;
+        if (const std::optional<DiagramCell> cell = diagram->CellAt(at)) {
+            click.string = cell->string;
+            click.column = cell->column;
+        }
+        click.rightButton = button == Qt::RightButton;
+        click.ctrl = modifiers.testFlag(Qt::ControlModifier);
+        archive.pbChordXMouseDown(click);
     };
+    connect(tsArchive->btnChordNew, &QPushButton::clicked, this,
+            [&archive] { archive.btnChordNewClick(); });
+    connect(tsArchive->btnChordCopy, &QPushButton::clicked, this,
+            [&archive] { archive.CloneChord(); });
+    connect(tsArchive->btnChordOK, &QPushButton::clicked, this,
+            [&archive] { archive.btnChordOKClick(); });
+    connect(tsArchive->btnChordCancel, &QPushButton::clicked, this,
+            [&archive] { archive.btnChordCancelClick(); });
+    connect(tsArchive->eName, &QLineEdit::textEdited, this,
+            [&archive](const QString& text) { archive.eNameChange(ToBytes(text)); });
+    // Enter in the name box is "OK" once the chord may be stored.
+    connect(tsArchive->eName, &QLineEdit::returnPressed, this, [this, &archive] {
+        if (tsArchive->btnChordOK->isEnabled()) {
+            archive.btnChordOKClick();
+        }
+    });
+    connect(tsArchive->Deletethischord1, &QAction::triggered, this, [this] {
+        if (std::function<void()> onDelete = std::exchange(chordMenuAction_, nullptr)) {
+            onDelete();
+        }
+    });
 
     tsSetup->Attach(core_->Setup());
     connect(PC, &QTabWidget::currentChanged, this, [this](int index) {
@@ -244,6 +281,7 @@ void TfmORB::FormShow() {
 void TfmORB::FormDestroy() {
     if (!destroyed_) {
         destroyed_ = true;
+        fmNewGroup->SavePosition();
         core_->FormDestroy();
     }
 }
@@ -408,6 +446,21 @@ void TfmORB::SetArchiveButtons(const ArchiveButtons& buttons) {
 
 void TfmORB::SetChordDrillsVisible(bool visible) {
     tsArchive->HChordDrills->setVisible(visible);
+}
+
+void TfmORB::SetArchiveEditing(bool editing, std::string_view name) {
+    QLineEdit* edit = tsArchive->eName;
+    edit->setText(FromBytes(name));
+    edit->setVisible(editing);
+    tsArchive->lblName->setVisible(!editing);
+    if (editing) {
+        edit->setFocus();
+    }
+}
+
+void TfmORB::PopupChordMenu(std::function<void()> onDelete) {
+    chordMenuAction_ = std::move(onDelete);
+    tsArchive->pmChords->popup(QCursor::pos() + QPoint(kChordMenuOffset, kChordMenuOffset));
 }
 
 void TfmORB::RestorePlacement() {

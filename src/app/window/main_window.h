@@ -18,6 +18,7 @@
 #include "app/core/main_view.h"
 #include "app/window/drill_panel.h"
 #include "app/window/html_page_view.h"
+#include "app/window/new_group_window.h"
 #include "app/window/patterns_page.h"
 #include "app/window/setup_page.h"
 #include "app/window/tab_pages.h"
@@ -43,6 +44,7 @@ class TfmORB final : public QMainWindow, public MainView {
     PatternsPage& Patterns() { return *tsPatterns; }
     SetupPage& Setup() { return *tsSetup; }
     DrillPanel& Drill() { return *pnlDrill; }
+    TfmNewGroup& NewGroupWindow() { return *fmNewGroup; }
 
     // True when the placement the core restored asks for a maximised window; the program shows
     // the window accordingly.
@@ -70,6 +72,8 @@ class TfmORB final : public QMainWindow, public MainView {
     void ShowArchiveChord(const TDAXChord& chord) override;
     void SetArchiveButtons(const ArchiveButtons& buttons) override;
     void SetChordDrillsVisible(bool visible) override;
+    void SetArchiveEditing(bool editing, std::string_view name) override;
+    void PopupChordMenu(std::function<void()> onDelete) override;
     void ShowFinderChord(const TDAXChord& chord) override;
     void RestorePlacement() override;
     void SavePlacement() override;
@@ -107,11 +111,14 @@ class TfmORB final : public QMainWindow, public MainView {
     PatternsPage* tsPatterns;
     SetupPage* tsSetup;
     DrillPanel* pnlDrill;
+    TfmNewGroup* fmNewGroup;
     std::array<HtmlView*, kViewerCount> views_{};
     std::array<std::unique_ptr<HtmlPageView>, kViewerCount> pageViews_;
     std::unique_ptr<AppCore> core_;
     // Readable when the listener has news (its eventfd).
     QSocketNotifier* hearingNotifier_ = nullptr;
+    // What "&Delete this chord" of the open menu deletes.
+    std::function<void()> chordMenuAction_;
     // Readable when posted commands wait (the command queue's eventfd).
     QSocketNotifier* commandNotifier_ = nullptr;
     bool selecting_ = false;  // a page chosen by the core, not by the user

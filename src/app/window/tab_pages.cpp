@@ -3,7 +3,10 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+#include "app/core/archive_tab.h"
 
 namespace kelwise {
 
@@ -91,6 +94,16 @@ ArchivePage::ArchivePage(QWidget* parent) : QWidget(parent) {
     lblName->setCursor(Qt::PointingHandCursor);
     lblName->installEventFilter(this);
     column->addWidget(lblName);
+    eName = new QLineEdit(side);
+    eName->setFont(nameFont);
+    eName->setPlaceholderText("Chord type, e.g. m7");
+    eName->setMaxLength(static_cast<int>(ArchiveTab::kMaxNameLength));
+    // The characters that would break a chord record or a page are not taken.
+    eName->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(R"([A-Za-z0-9 #+\-/().^*]*)"), eName));
+    eName->setMaximumWidth(BigDiagramGeometry::kLongSide + 40);
+    eName->hide();
+    column->addWidget(eName);
     pbChordX = new BigDiagramView(side);
     notation = std::make_unique<ChordNotationPanel>(side);
     auto* chordRow = new QHBoxLayout;
@@ -112,6 +125,9 @@ ArchivePage::ArchivePage(QWidget* parent) : QWidget(parent) {
     }
     buttons->addStretch();
     column->addLayout(buttons);
+
+    pmChords = new QMenu(this);
+    Deletethischord1 = pmChords->addAction("&Delete this chord");
 
     HChordDrills = new HtmlView(side);
     HChordDrills->setFixedHeight(kDrillLinksHeight);

@@ -3,6 +3,8 @@
 // its viewers and controls; what they show and do is the application core's.
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QWidget>
@@ -51,12 +53,17 @@ class ArchivePage final : public QWidget {
     HtmlView* HArchiveHelp;
     HtmlView* HChordDrills;
     QLabel* lblName;
+    // The name while editing, in place of lblName.
+    QLineEdit* eName;
     BigDiagramView* pbChordX;
     std::unique_ptr<ChordNotationPanel> notation;
     QPushButton* btnChordNew;
     QPushButton* btnChordCopy;
     QPushButton* btnChordOK;
     QPushButton* btnChordCancel;
+    // The right-click menu of one of the user's own chords.
+    QMenu* pmChords;
+    QAction* Deletethischord1;
     // A click on the name.
     std::function<void()> OnNameClick;
 
