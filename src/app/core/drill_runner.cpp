@@ -15,6 +15,7 @@
 #include "base/numbers.h"
 #include "playback/groove.h"
 #include "playback/tempo.h"
+#include "practice/practice_log.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
 #include "views/guitar.h"
@@ -178,6 +179,8 @@ void DrillRunner::LaunchDrill(int kind, std::string_view text, bool ratingOnly, 
         panel_.MM = tempo;
         PanelChanged();
         MMSlideChange(tempo);
+        runStartTempo_ = tempo;
+        runStartTick_ = context_.platform.clock.TickMs();
     }
 }
 
@@ -477,8 +480,25 @@ void DrillRunner::StopRun(int code) {
         view_.SetFretboardVisible(!Get(context_.CurrentUser(), setting::kHideFretboard));
         LayoutPanels();
     } else {
+        LogRun();
         ShowRatingPage();
     }
+}
+
+void DrillRunner::LogRun() {
+    const TDAXDrill& drill = context_.drill;
+    PracticeEntry entry;
+    entry.when = context_.platform.clock.Now();
+    entry.kind = DrillKind;
+    entry.key = drillKey_;
+    entry.tempoStart = runStartTempo_;
+    entry.tempoEnd = baseTempo_ > 0 ? baseTempo_ : panel_.MM;
+    const std::int64_t played = context_.platform.clock.TickMs() - runStartTick_;
+    entry.seconds = static_cast<int>(std::clamp<std::int64_t>(played / 1000, 0, 86400));
+    for (int i = 0; i < drill.ChordCount(); ++i) {
+        entry.chords += (i > 0 ? " " : "") + drill.Chord(i)->Name;
+    }
+    AppendPracticeEntry(context_.CurrentUser(), std::move(entry));
 }
 
 void DrillRunner::StopAll() {
@@ -523,6 +543,7 @@ void DrillRunner::Evaluate(std::string_view rating) {
         return;
     }
     SetSkill(context_.CurrentUser(), drillKey_, rating[0] - '0', context_.platform.clock);
+    RateLastPracticeEntry(context_.CurrentUser(), drillKey_, rating[0] - '0');
     hundred_.Rebuild();
     archive_.RebuildDrillLinks();
 }

@@ -6,6 +6,7 @@
 
 #include "app/core/drill_launch.h"
 #include "app/core/drill_test_support.h"
+#include "practice/practice_log.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
 
@@ -115,6 +116,42 @@ TEST(DrillRunnerCore, RRepeatsTheDrillAndClosingTheWindowStopsIt) {
     EXPECT_TRUE(f.h.core.FormCloseQuery());
     f.h.Advance(300);
     EXPECT_FALSE(f.h.context.playback.ThreadAlive());
+}
+
+TEST(DrillRunnerCore, ARunThatReachesTheRatingPageIsLoggedAndItsRatingFollows) {
+    Fixture f("kelwise-drill");
+    SetItemTempo(f.h.User(), f.key, 100);
+    f.Click(f.link, 500);
+    DrillRunner& runner = f.h.Runner();
+    ASSERT_TRUE(runner.Running());
+    for (int i = 0; i < 300 && !runner.RatingShown(); ++i) {
+        f.h.Advance(1000);
+    }
+    ASSERT_TRUE(runner.RatingShown());
+    PracticeLog log = LoadPracticeLog(f.h.User());
+    ASSERT_EQ(log.Entries().size(), 1U);
+    const PracticeEntry& entry = log.Entries()[0];
+    EXPECT_EQ(entry.key, f.key);
+    EXPECT_EQ(entry.kind, 1);
+    EXPECT_EQ(entry.tempoStart, 100);
+    EXPECT_EQ(entry.tempoEnd, 100);
+    EXPECT_GT(entry.seconds, 10);
+    EXPECT_EQ(entry.rating, 0);
+    EXPECT_FALSE(entry.chords.empty());
+    EXPECT_NEAR(entry.when, f.h.base.scheduler.Now(), 1e-4);
+
+    EXPECT_TRUE(runner.KeyDown(Key::Digit2));
+    f.h.Advance(10);
+    log = LoadPracticeLog(f.h.User());
+    ASSERT_EQ(log.Entries().size(), 1U);
+    EXPECT_EQ(log.Entries()[0].rating, 2);
+
+    // Only runs are logged: a rating given without playing adds nothing.
+    f.h.base.keys.ctrl = true;
+    f.Click(f.link);
+    EXPECT_TRUE(runner.KeyDown(Key::Digit3));
+    f.h.Advance(10);
+    EXPECT_EQ(LoadPracticeLog(f.h.User()).Entries().size(), 1U);
 }
 
 TEST(DrillRunnerCore, TheRatingPageClosesAfterAMinute) {
