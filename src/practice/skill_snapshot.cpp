@@ -1,5 +1,9 @@
 #include "practice/skill_snapshot.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 #include "base/platform.h"
 #include "base/text_util.h"
 #include "practice/skill_records.h"
@@ -12,6 +16,17 @@ namespace {
 constexpr std::string_view kLevelPrefix = "$CS@";
 constexpr std::string_view kReviewPrefix = "REAL#$RD#";
 constexpr std::string_view kLastPrefix = "REAL#$LD#";
+
+// As TDataItem::GetReal reads a date: "." or "," before the fraction, blanks around it; anything
+// else reads as none.
+double DateFromText(std::string_view stored) {
+    std::string text(Trim(stored));
+    std::replace(text.begin(), text.end(), ',', '.');
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) ? value
+                                                                                            : 0;
+}
 
 }  // namespace
 
@@ -27,10 +42,9 @@ SkillSnapshot::SkillSnapshot(const TDataItem& profile, const Clock& clock) {
             }
         } else if (var.VarType == TDataItem::kStringVar && name.starts_with(kReviewPrefix)) {
             // A value that does not read counts as none, as the first such variable decides.
-            reviews.emplace(name.substr(kReviewPrefix.size()),
-                            RealFromText(var.StrValue).value_or(0));
+            reviews.emplace(name.substr(kReviewPrefix.size()), DateFromText(var.StrValue));
         } else if (var.VarType == TDataItem::kStringVar && name.starts_with(kLastPrefix)) {
-            lasts.emplace(name.substr(kLastPrefix.size()), RealFromText(var.StrValue).value_or(0));
+            lasts.emplace(name.substr(kLastPrefix.size()), DateFromText(var.StrValue));
         }
     }
     const double now = clock.Now();

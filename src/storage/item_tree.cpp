@@ -446,18 +446,6 @@ void TDataItem::Clear() {
     vars_.clear();
 }
 
-std::optional<double> RealFromText(std::string_view stored) {
-    // Files written under a decimal-comma locale hold "," before the fraction.
-    std::string text(Trim(stored));
-    std::replace(text.begin(), text.end(), ',', '.');
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 int TDataItem::FindVar(std::string_view name, int type, NameMatch match) const {
     const std::string pattern = UpperCase(name);
     for (std::size_t i = 0; i < vars_.size(); ++i) {
@@ -489,7 +477,15 @@ double TDataItem::GetReal(std::string_view name, double fallback) const {
     if (index < 0) {
         return fallback;
     }
-    return RealFromText(vars_[static_cast<std::size_t>(index)].StrValue).value_or(fallback);
+    // Files written under a decimal-comma locale hold "," before the fraction.
+    std::string text(Trim(vars_[static_cast<std::size_t>(index)].StrValue));
+    std::replace(text.begin(), text.end(), ',', '.');
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return fallback;
+    }
+    return value;
 }
 
 TVarData& TDataItem::VarForWrite(std::string_view name, int type) {

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,10 +143,6 @@ class TItem {
     TItem* next_ = nullptr;
     std::filesystem::path fileName_;
 };
-
-// The number a "REAL#" variable holds: decimal, "." or "," before the fraction, blanks around it
-// ignored; none for any other text.
-std::optional<double> RealFromText(std::string_view text);
 
 // One variable of a data item.
 struct TVarData {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "app/core/app_context.h"
 #include "app/core/archive_tab.h"
@@ -461,6 +462,9 @@ void DrillRunner::StopRun(int code) {
     }
     BusyScope busy(busy_);
     const bool finished = code == kRunFinished;
+    if (!finished) {
+        state_.PlanQueue.clear();  // a stopped run ends the plan
+    }
     RunActive = false;
     if (!finished) {
         view_.SetDrillPanelVisible(false);
@@ -526,6 +530,7 @@ void DrillRunner::ShowRatingPage() {
 }
 
 void DrillRunner::CloseRatingPage(bool refresh) {
+    state_.PlanQueue.clear();
     if (!ratingShown_) {
         return;
     }
@@ -538,6 +543,7 @@ void DrillRunner::CloseRatingPage(bool refresh) {
 }
 
 void DrillRunner::Evaluate(std::string_view rating) {
+    std::vector<std::string> plan = std::exchange(state_.PlanQueue, {});
     CloseRatingPage(true);
     if (rating.size() != 1 || rating[0] < '0' || rating[0] > '9' || drillKey_.empty()) {
         return;
@@ -546,6 +552,12 @@ void DrillRunner::Evaluate(std::string_view rating) {
     RateLastPracticeEntry(context_.CurrentUser(), drillKey_, rating[0] - '0');
     hundred_.Rebuild();
     archive_.RebuildDrillLinks();
+    if (!plan.empty()) {
+        // The plan goes on with its next drill, launched as a repeat of that link would be.
+        state_.LastDrillLink = plan.front();
+        state_.PlanQueue.assign(plan.begin() + 1, plan.end());
+        context_.commands.PostCommand(CommandCode::RepeatDrill, 0);
+    }
 }
 
 bool DrillRunner::KeyDown(Key key) {

@@ -154,6 +154,61 @@ TEST(DrillRunnerCore, ARunThatReachesTheRatingPageIsLoggedAndItsRatingFollows) {
     EXPECT_EQ(LoadPracticeLog(f.h.User()).Entries().size(), 1U);
 }
 
+// Runs the drill in progress to its rating page.
+bool RunToRating(DrillHarness& h) {
+    for (int i = 0; i < 400 && !h.Runner().RatingShown(); ++i) {
+        h.Advance(1000);
+    }
+    return h.Runner().RatingShown();
+}
+
+TEST(DrillRunnerCore, StartThePlanRunsItsDrillsWithTheirRatingPagesBetween) {
+    ScratchFolder folder("kelwise-plan-run");
+    {
+        DrillHarness h(folder.Path());
+        h.Start();
+        // A new learner's plan: the first pairs of the hundred.
+        const std::string& page = h.view.Page(ViewerId::Hundred).Html();
+        ASSERT_NE(page.find("Today</b>"), std::string::npos);
+        ASSERT_LT(page.find("Today</b>"), page.find("Short-list"));
+        EXPECT_NE(page.find("Start the plan"), std::string::npos);
+        const std::vector<std::string> plan = h.core.Hundred().PlanLinks();
+        ASSERT_GE(plan.size(), 2U);
+        for (const std::string& link : plan) {
+            EXPECT_FALSE(testing::FindLink(page, link).empty()) << link;
+        }
+
+        h.core.ViewerLinkClick(ViewerId::Hundred, "PlanStart");
+        h.Advance(DrillRunner::kLeadInMs + 500);
+        DrillRunner& runner = h.Runner();
+        ASSERT_TRUE(runner.Running());
+        EXPECT_EQ(h.core.State().LastDrillLink, plan[0]);
+        ASSERT_TRUE(RunToRating(h));
+        EXPECT_TRUE(runner.KeyDown(Key::Digit1));
+        h.Advance(DrillRunner::kLeadInMs + 500);
+        // The rating moved the plan on to its second drill.
+        ASSERT_TRUE(runner.Running());
+        EXPECT_EQ(h.core.State().LastDrillLink, plan[1]);
+        ASSERT_TRUE(RunToRating(h));
+        // Leaving a rating page without a rating ends the plan.
+        EXPECT_TRUE(runner.KeyDown(Key::Escape));
+        h.Advance(DrillRunner::kLeadInMs + 500);
+        EXPECT_FALSE(runner.Running());
+        EXPECT_FALSE(runner.RatingShown());
+        EXPECT_TRUE(h.core.State().PlanQueue.empty());
+        const std::string firstKey = runner.DrillKey();
+        h.Close();
+    }
+    // Both runs are in the log after a restart, the first with its rating.
+    DrillHarness again(folder.Path());
+    again.Start();
+    const PracticeLog log = LoadPracticeLog(again.User());
+    ASSERT_EQ(log.Entries().size(), 2U);
+    EXPECT_EQ(log.Entries()[0].rating, 1);
+    EXPECT_EQ(log.Entries()[1].rating, 0);
+    again.Close();
+}
+
 TEST(DrillRunnerCore, TheRatingPageClosesAfterAMinute) {
     Fixture f("kelwise-drill");
     f.h.base.keys.ctrl = true;
