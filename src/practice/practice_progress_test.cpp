@@ -43,7 +43,7 @@ TEST(PracticeProgress, DaysStreakAndTimeFromTheLog) {
         {"empty", LogOf({}), At(13, 12), 0, 0, "0:00"},
         // 2 a.m. on the 13th still counts as the 12th.
         {"today and the two days before",
-         LogOf({{At(11, 20), 600}, {At(13, 2), 600}, {At(13, 9), 1800}}), At(13, 12), 2, 2, "0:50"},
+         LogOf({{At(11, 20), 600}, {At(13, 2), 600}, {At(13, 9), 1800}}), At(13, 12), 3, 3, "0:50"},
         {"not yet today: the streak runs to yesterday",
          LogOf({{At(10, 20), 60}, {At(11, 20), 60}, {At(12, 20), 3600}}), At(13, 12), 3, 3, "1:02"},
         {"a gap ends the streak", LogOf({{At(10, 20), 60}, {At(13, 9), 60}}), At(13, 12), 2, 1,

@@ -172,11 +172,15 @@ TEST(DrillRunnerCore, StartThePlanRunsItsDrillsWithTheirRatingPagesBetween) {
         ASSERT_NE(page.find("Today</b>"), std::string::npos);
         ASSERT_LT(page.find("Today</b>"), page.find("Short-list"));
         EXPECT_NE(page.find("Start the plan"), std::string::npos);
-        const std::vector<std::string> plan = h.core.Hundred().PlanLinks();
-        ASSERT_GE(plan.size(), 2U);
-        for (const std::string& link : plan) {
-            EXPECT_FALSE(testing::FindLink(page, link).empty()) << link;
+        // The section's drill links, in order.
+        std::vector<std::string> plan;
+        std::string_view today = std::string_view(page).substr(0, page.find("Short-list"));
+        for (std::string link = testing::FindLink(today, "ChordDrill"); !link.empty();
+             link = testing::FindLink(today, "ChordDrill")) {
+            plan.push_back(link);
+            today.remove_prefix(today.find("href=\"ChordDrill") + 6);
         }
+        ASSERT_GE(plan.size(), 2U);
 
         h.core.ViewerLinkClick(ViewerId::Hundred, "PlanStart");
         h.Advance(DrillRunner::kLeadInMs + 500);
@@ -196,7 +200,6 @@ TEST(DrillRunnerCore, StartThePlanRunsItsDrillsWithTheirRatingPagesBetween) {
         EXPECT_FALSE(runner.Running());
         EXPECT_FALSE(runner.RatingShown());
         EXPECT_TRUE(h.core.State().PlanQueue.empty());
-        const std::string firstKey = runner.DrillKey();
         h.Close();
     }
     // Both runs are in the log after a restart, the first with its rating.
