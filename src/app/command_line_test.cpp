@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "base/system_clock.h"
 #include "practice/chord_groups.h"
+#include "practice/practice_history_test_support.h"
 #include "practice/practice_log.h"
 #include "practice/practice_plan.h"
 #include "practice/skill_records.h"
@@ -244,6 +246,46 @@ TEST(CommandLine, PlanAndProgressPrintTheCurrentProfilesPlanAndFigures) {
     std::vector<std::string> args = dataDir;
     args.insert(args.end(), {"--progress", "x"});
     EXPECT_EQ(RunWith(args).code, 2);
+}
+
+TEST(CommandLine, PlanAndProgressOfAThreeMonthHistory) {
+    // With KELWISE_SHOT_DIR set, the user file is also kept there ("three-months/") for
+    // pictures of the Today section.
+    const char* shots = std::getenv("KELWISE_SHOT_DIR");
+    ScratchFolder scratch("kelwise-three-months");
+    const std::filesystem::path folder =
+        shots != nullptr ? std::filesystem::path(shots) / "three-months" : scratch.Path();
+    std::filesystem::create_directories(folder);
+    TDAXUser empty;
+    TGroups groups;
+    groups.LoadForProfile(empty);
+    groups.NumberChords();
+    const std::vector<PlanDrill> catalogue = PlanCatalogue(groups);
+    const double today = SystemClock().Now();
+    int runs = 0;
+    {
+        ErrorLog log;
+        SilentDialogs dialogs;
+        ManualScheduler clock;
+        UserProfiles profiles(DataFiles{folder}.UserFile(), log, dialogs, clock);
+        profiles.LoadUsers();
+        ASSERT_TRUE(profiles.CreateUser("Ana"));
+        runs = testing::FillThreeMonths(profiles.CurrentUser(), catalogue, today);
+        ASSERT_TRUE(profiles.SaveUsers());
+    }
+    const std::vector<std::string> dataDir = {"--data-dir", folder.string()};
+    std::vector<std::string> args = dataDir;
+    args.push_back("--progress");
+    const Outcome progress = RunWith(args);
+    EXPECT_NE(progress.out.find("days practised: 72\n"), std::string::npos) << progress.out;
+    EXPECT_NE(progress.out.find("drills logged: " + std::to_string(runs) + "\n"), std::string::npos)
+        << progress.out;
+    args.back() = "--plan";
+    const Outcome plan = RunWith(args);
+    EXPECT_EQ(plan.code, 0);
+    // The learner rated drills Hard and Medium; reviews fall due; the plan starts with them.
+    EXPECT_NE(plan.out.find("\tdue\n"), std::string::npos) << plan.out;
+    EXPECT_EQ(plan.out.find("\tnew\n"), std::string::npos) << plan.out;
 }
 
 }  // namespace

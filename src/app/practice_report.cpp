@@ -12,6 +12,7 @@ namespace kelwise {
 std::string PlanReport(const TDataItem& profile, const Clock& clock) {
     TGroups groups;
     groups.LoadForProfile(profile);
+    groups.NumberChords();
     const std::vector<PlanDrill> catalogue = PlanCatalogue(groups);
     const PracticePlanner planner(catalogue);
     const std::vector<PlanItem> plan = planner.Plan(

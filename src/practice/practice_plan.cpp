@@ -20,6 +20,9 @@ constexpr std::string_view kSessionVariable = "$PLANMIN";
 // A question takes a bar of four beats; a run starts with a bar of count-in.
 constexpr int kBeatsPerQuestion = 4;
 constexpr int kCountInBeats = 4;
+// Runs of the page's drills repeat their questions: a finger-training run of one chord or of a
+// pair plays about 300 beats, which is the least a drill without logged runs is expected to take.
+constexpr long long kLeastRunBeats = 300;
 // The fret ranges FillDrillFromLink gives a single chord and a list.
 constexpr int kSingleRangeEnd = 12;
 constexpr int kListRangeEnd = 7;
@@ -33,6 +36,18 @@ bool OnPage(const TGroup& group) {
     const bool pair = group.IsPair() && !group.IsBasic();
     const bool added = group.IsAdded() && !group.IsPair() && !group.IsBasic();
     return pair || added;
+}
+
+// "chord 7", "chords 7 and 8", "chords 1, 2 and 3", as the page numbers them.
+std::string ChordNumbersText(const std::vector<int>& numbers) {
+    std::string text = numbers.size() == 1 ? "chord " : "chords ";
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == numbers.size() ? " and " : ", ";
+        }
+        text += std::to_string(numbers[i]);
+    }
+    return text;
 }
 
 struct Candidate {
@@ -81,25 +96,26 @@ std::vector<PlanDrill> PlanCatalogue(const TGroups& groups) {
             continue;
         }
         std::string records;
-        std::string names;
         std::vector<std::string> texts;
+        std::vector<int> numbers;
         int listQuestions = 0;
         for (int i = 0; i < group.Count(); ++i) {
             const TDAXChord& chord = *group.Get(i);
             const std::string record = chord.ToText();
+            const int number = chord.ChordNumber + 1;
             for (int k = 1; k <= kKindsPerChord; ++k) {
                 const std::string kind = std::to_string(k);
                 catalogue.push_back({kind + chord.FretString(),
                                      "ChordDrill@" + kind + record,
                                      {record},
-                                     chord.Name,
+                                     ChordNumbersText({number}),
                                      Positions(chord, kSingleRangeEnd),
                                      groupIndex,
                                      -1});
             }
             records += record + ",";
-            names += (i > 0 ? " " : "") + chord.Name;
             texts.push_back(record);
+            numbers.push_back(number);
             listQuestions += Positions(chord, kListRangeEnd);
         }
         if (group.Count() > 1) {
@@ -107,7 +123,7 @@ std::vector<PlanDrill> PlanCatalogue(const TGroups& groups) {
             for (int k = 1; k <= kKindsPerChord; ++k) {
                 const std::string kind = std::to_string(k);
                 catalogue.push_back({kind + group.GroupKey(), "ChordDrillX@" + kind + records,
-                                     texts, names, listQuestions, groupIndex,
+                                     texts, ChordNumbersText(numbers), listQuestions, groupIndex,
                                      isPair && k == 1 ? pair : -1});
             }
         }
@@ -153,7 +169,8 @@ int PracticePlanner::ExpectedSeconds(const PlanDrill& drill, const TDataItem& pr
     }
     const int tempo = GetItemTempo(profile, drill.key);
     const long long beats =
-        static_cast<long long>(drill.questions) * kBeatsPerQuestion + kCountInBeats;
+        std::max(static_cast<long long>(drill.questions) * kBeatsPerQuestion + kCountInBeats,
+                 kLeastRunBeats);
     return static_cast<int>(std::min<long long>(beats * 60 / tempo, 24 * 60 * 60));
 }
 

@@ -7,7 +7,7 @@
 // stay those of skill_records.h.
 //
 // A drill's duration is the median of its logged runs, else an estimate from its question count
-// and the tempo stored for it. Plain C++; UI thread only.
+// (at least a typical run's length) and the tempo stored for it. Plain C++; UI thread only.
 
 #include <string>
 #include <string_view>
@@ -27,7 +27,7 @@ struct PlanDrill {
     std::string key;                   // the progress records' key
     std::string link;                  // the drill link that starts it
     std::vector<std::string> records;  // its chords' records
-    std::string chords;                // its chords' names
+    std::string chords;                // its chords as the page numbers them: "chords 7 and 8"
     int questions = 1;                 // questions of one run, estimated
     int group = -1;                    // the position of its group among the catalogue's groups
     int pair = -1;  // for the first group drill of a pair of the hundred: the pair's position
@@ -51,7 +51,8 @@ int SessionMinutes(const TDataItem& profile);
 void SetSessionMinutes(TDataItem& profile, int minutes);
 
 // The drills of the pairs of the hundred and of the user's added groups, in page order: for
-// each group its chords' three drills, then its three group drills.
+// each group its chords' three drills, then its three group drills. The chords' numbers are
+// those of the groups' last numbering (TGroups::NumberChords).
 std::vector<PlanDrill> PlanCatalogue(const TGroups& groups);
 
 class PracticePlanner {

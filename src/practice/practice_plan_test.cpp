@@ -129,6 +129,10 @@ TEST_F(PlanTest, ADrillsLoggedRunsSetItsDurationElseItsQuestionsAndTempo) {
     EXPECT_EQ(planner.ExpectedSeconds(drill, user, {}), 300);
     SetItemTempo(user, drill.key, 120);
     EXPECT_EQ(planner.ExpectedSeconds(drill, user, {}), 150);
+    // Questions are repeated: no drill is expected to be shorter than a typical run.
+    PlanDrill brief = drill;
+    brief.questions = 10;
+    EXPECT_EQ(planner.ExpectedSeconds(brief, user, {}), 150);
     for (int seconds : {100, 0, 900, 200}) {
         PracticeEntry run;
         run.when = At(12, 12);
@@ -185,7 +189,10 @@ TEST(PlanCatalogue, OffersTheHundredsDrillsWithTheLinksAndKeysOfTheirPage) {
     ManualScheduler clock;
     TGroups groups;
     groups.LoadForProfile(user);
+    groups.NumberChords();
     const std::vector<PlanDrill> catalogue = PlanCatalogue(groups);
+    EXPECT_EQ(catalogue.front().chords, "chord 1");
+    EXPECT_EQ(catalogue[6].chords, "chords 1 and 2");
     GroupPageContext context{user, clock};
     const std::string page = groups.Page(false, context);
     int pairs = 0;
@@ -195,6 +202,7 @@ TEST(PlanCatalogue, OffersTheHundredsDrillsWithTheLinksAndKeysOfTheirPage) {
                                  SkillImage(user, drill.key, clock);
         EXPECT_NE(page.find(link), std::string::npos) << drill.link;
         EXPECT_GT(drill.questions, 0);
+        EXPECT_TRUE(drill.chords.starts_with("chord")) << drill.chords;
         if (drill.pair >= 0) {
             EXPECT_EQ(drill.pair, pairs++);
             EXPECT_EQ(drill.link.substr(0, 13), "ChordDrillX@1");

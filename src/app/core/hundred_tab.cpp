@@ -45,6 +45,7 @@ GroupPageContext HundredTab::PageContext() {
 
 std::string HundredTab::TodaySection(const TDAXUser& user, const DiagramSettings& diagrams) {
     const Clock& clock = context_.platform.clock;
+    context_.groups.NumberChords();
     const std::vector<PlanDrill> catalogue = PlanCatalogue(context_.groups);
     const PracticePlanner planner(catalogue);
     const SkillSnapshot skills(user, clock);
