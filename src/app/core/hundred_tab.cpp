@@ -38,9 +38,10 @@ GroupPageContext HundredTab::PageContext() {
     const DiagramSettings diagrams = DiagramSettings::FromProfile(
         Get(user, setting::kVerticalChords), Get(user, setting::kFretboardView),
         NotationFromListPosition(Get(user, setting::kNotation)));
-    return GroupPageContext{
-        user,     context_.platform.clock,     state_.DrillChordKeys, RunningDrillKey,
-        diagrams, TodaySection(user, diagrams)};
+    GroupPageContext page{user, context_.platform.clock, state_.DrillChordKeys, RunningDrillKey,
+                          diagrams};
+    page.topSection = TodaySection(user, diagrams);
+    return page;
 }
 
 std::string HundredTab::TodaySection(const TDAXUser& user, const DiagramSettings& diagrams) {
@@ -75,7 +76,8 @@ bool HundredTab::TodayLink(std::string_view link) {
 }
 
 void HundredTab::StartPlan() {
-    if (planLinks_.empty()) {
+    // A drill in progress keeps going; the plan is started from the page again afterwards.
+    if (planLinks_.empty() || !RunningDrillKey.empty()) {
         return;
     }
     state_.PlanQueue.assign(planLinks_.begin() + 1, planLinks_.end());
