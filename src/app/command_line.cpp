@@ -4,11 +4,13 @@
 #include "app/chord_report.h"
 #include "app/drill_export_option.h"
 #include "app/listen_command.h"
+#include "app/practice_report.h"
 #include "app/profile_reading.h"
 #include "app/render_picture.h"
 #include "app/version.h"
 #include "app/window/window_program.h"
 #include "base/command_codes.h"
+#include "base/system_clock.h"
 #include "base/text_util.h"
 
 namespace kelwise {
@@ -58,6 +60,11 @@ std::string UsageText() {
            "                   listen to the audio input and print every strum (and, with an\n"
            "                   expected chord at fret N, whether it was played right)\n"
            "  --list-inputs    print the audio input devices\n"
+           "  --plan           print today's practice plan of the current profile, one drill\n"
+           "                   a line: its drill link, a tab, and why it is there (due, hard,\n"
+           "                   medium or new)\n"
+           "  --progress       print the current profile's progress figures, one\n"
+           "                   \"name: value\" line each\n"
            "  --data-dir DIR   keep the user data in DIR (default: $KELWISE_DATA_DIR, else\n"
            "                   $XDG_DATA_HOME/kelwise, else ~/.local/share/kelwise)\n"
            "  --help           show this help and exit\n"
@@ -139,6 +146,31 @@ int ListInputs(const OptionRun& run) {
     return RunListInputs(run.out);
 }
 
+// Prints the report of the current profile; a folder without a user file reads as a new
+// profile.
+int PrintProfileReport(const OptionRun& run, std::string_view option,
+                       std::string (*report)(const TDataItem&, const Clock&)) {
+    if (!run.args.empty()) {
+        return Fail(run.err, std::string(option) + " takes no arguments");
+    }
+    const SystemClock clock;
+    std::string text;
+    if (!run.data->VisitCurrentProfile(
+            [&](const TDataItem& profile) { text = report(profile, clock); })) {
+        text = report(TDataItem(), clock);
+    }
+    run.out << text;
+    return 0;
+}
+
+int Plan(const OptionRun& run) {
+    return PrintProfileReport(run, "--plan", PlanReport);
+}
+
+int Progress(const OptionRun& run) {
+    return PrintProfileReport(run, "--progress", ProgressReport);
+}
+
 }  // namespace
 
 const std::vector<CommandOption>& CommandOptions() {
@@ -152,6 +184,8 @@ const std::vector<CommandOption>& CommandOptions() {
         {"--export-drill", DataAccess::kReadOnly, ExportDrillFile},
         {"--listen", DataAccess::kNone, Listen},
         {"--list-inputs", DataAccess::kNone, ListInputs},
+        {"--plan", DataAccess::kReadOnly, Plan},
+        {"--progress", DataAccess::kReadOnly, Progress},
     };
     return options;
 }

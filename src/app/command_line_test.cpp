@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
 
+#include "base/system_clock.h"
+#include "practice/chord_groups.h"
+#include "practice/practice_history_test_support.h"
+#include "practice/practice_log.h"
+#include "practice/practice_plan.h"
+#include "practice/skill_records.h"
 #include "practice/user_profiles.h"
 #include "practice/user_settings.h"
 #include "storage/data_folder.h"
@@ -66,7 +73,8 @@ TEST(CommandLine, IncompleteOrSurplusArgumentsAreErrorsNotGuesses) {
 }
 
 TEST(CommandLine, OptionsThatReadTheDataFolderAreDeclaredReadOnly) {
-    for (const std::string_view name : {"--list-chords", "--render", "--export-drill"}) {
+    for (const std::string_view name :
+         {"--list-chords", "--render", "--export-drill", "--plan", "--progress"}) {
         const auto& options = CommandOptions();
         const auto option = std::find_if(options.begin(), options.end(),
                                          [name](const CommandOption& o) { return o.name == name; });
@@ -193,6 +201,91 @@ TEST(CommandLine, RenderWritesThePictureAPageWouldGetInTheProfilesOrientation) {
     EXPECT_NE(unknown.err.find("no picture is drawn for 'nothing.bmp'"), std::string::npos);
     EXPECT_EQ(RunWith({"--render", "ChordSkill1"}).code, 2);
     EXPECT_EQ(RunWith({"--render", "ChordSkill1", "-o", dir + "/missing/x.bmp"}).code, 1);
+}
+
+TEST(CommandLine, PlanAndProgressPrintTheCurrentProfilesPlanAndFigures) {
+    ScratchFolder folder("kelwise-plan");
+    // Without a user file the plan is a new learner's: the first pairs of the hundred.
+    const std::vector<std::string> dataDir = {"--data-dir", folder.Path().string()};
+    const auto run = [&dataDir](std::string option) {
+        std::vector<std::string> args = dataDir;
+        args.push_back(std::move(option));
+        return RunWith(args);
+    };
+    const Outcome fresh = run("--plan");
+    EXPECT_EQ(fresh.code, 0) << fresh.err;
+    EXPECT_TRUE(fresh.out.starts_with("ChordDrillX@1")) << fresh.out;
+    EXPECT_NE(fresh.out.find("\tnew\n"), std::string::npos);
+    EXPECT_EQ(fresh.out.find("\tdue"), std::string::npos);
+
+    // A drill rated "Easy" a month ago is due and comes first; a run today starts a streak.
+    TDAXUser empty;
+    TGroups groups;
+    groups.LoadForProfile(empty);
+    const PlanDrill first = PlanCatalogue(groups).front();
+    SaveProfile(folder, [&first](TDataItem& profile) {
+        ManualScheduler clock;
+        clock.SetNow(SystemClock().Now() - 30);
+        SetSkill(profile, first.key, 3, clock);
+        PracticeEntry entry;
+        entry.when = SystemClock().Now();
+        entry.key = first.key;
+        entry.seconds = 150;
+        AppendPracticeEntry(profile, entry);
+    });
+    const Outcome plan = run("--plan");
+    EXPECT_EQ(plan.code, 0) << plan.err;
+    EXPECT_TRUE(plan.out.starts_with(first.link + "\tdue\n")) << plan.out;
+    const Outcome progress = run("--progress");
+    EXPECT_EQ(progress.code, 0) << progress.err;
+    EXPECT_NE(progress.out.find("days practised: 1\ncurrent streak: 1\ntotal time: 0:02\n"),
+              std::string::npos)
+        << progress.out;
+    EXPECT_NE(progress.out.find("reviews due: 1\n"), std::string::npos) << progress.out;
+
+    std::vector<std::string> args = dataDir;
+    args.insert(args.end(), {"--progress", "x"});
+    EXPECT_EQ(RunWith(args).code, 2);
+}
+
+TEST(CommandLine, PlanAndProgressOfAThreeMonthHistory) {
+    // With KELWISE_SHOT_DIR set, the user file is also kept there ("three-months/") for
+    // pictures of the Today section.
+    const char* shots = std::getenv("KELWISE_SHOT_DIR");
+    ScratchFolder scratch("kelwise-three-months");
+    const std::filesystem::path folder =
+        shots != nullptr ? std::filesystem::path(shots) / "three-months" : scratch.Path();
+    std::filesystem::create_directories(folder);
+    TDAXUser empty;
+    TGroups groups;
+    groups.LoadForProfile(empty);
+    groups.NumberChords();
+    const std::vector<PlanDrill> catalogue = PlanCatalogue(groups);
+    const double today = SystemClock().Now();
+    int runs = 0;
+    {
+        ErrorLog log;
+        SilentDialogs dialogs;
+        ManualScheduler clock;
+        UserProfiles profiles(DataFiles{folder}.UserFile(), log, dialogs, clock);
+        profiles.LoadUsers();
+        ASSERT_TRUE(profiles.CreateUser("Ana"));
+        runs = testing::FillThreeMonths(profiles.CurrentUser(), catalogue, today);
+        ASSERT_TRUE(profiles.SaveUsers());
+    }
+    const std::vector<std::string> dataDir = {"--data-dir", folder.string()};
+    std::vector<std::string> args = dataDir;
+    args.push_back("--progress");
+    const Outcome progress = RunWith(args);
+    EXPECT_NE(progress.out.find("days practised: 72\n"), std::string::npos) << progress.out;
+    EXPECT_NE(progress.out.find("drills logged: " + std::to_string(runs) + "\n"), std::string::npos)
+        << progress.out;
+    args.back() = "--plan";
+    const Outcome plan = RunWith(args);
+    EXPECT_EQ(plan.code, 0);
+    // The learner rated drills Hard and Medium; reviews fall due; the plan starts with them.
+    EXPECT_NE(plan.out.find("\tdue\n"), std::string::npos) << plan.out;
+    EXPECT_EQ(plan.out.find("\tnew\n"), std::string::npos) << plan.out;
 }
 
 }  // namespace

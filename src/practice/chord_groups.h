@@ -43,6 +43,8 @@ struct GroupPageContext {
     std::string runningDrillKey;
     // How chord diagrams are named; upright diagrams get a slightly taller brace.
     DiagramSettings diagrams;
+    // Shown above the short-list on the "100 Chords" page (the "Today" section).
+    std::string topSection = {};
 };
 
 // The viewer a page goes to. It keeps its scroll position when it is given a new text.

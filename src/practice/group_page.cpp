@@ -212,6 +212,7 @@ std::string TGroups::HundredPage(const GroupPageContext& context) {
     const GroupRenderer renderer(context);
     std::string page;
     page.reserve(groups_.size() * 3000);
+    page += context.topSection;
 
     page += TitleBar("Short-list", "C00000");
     bool anyListed = false;

@@ -94,6 +94,15 @@ std::string LastPractised(const TDataItem& profile, std::string_view key, const 
     return std::to_string(static_cast<long long>(today - day)) + " days ago";
 }
 
+double LastPractisedDate(const TDataItem& profile, std::string_view key) {
+    return profile.GetReal(Last(key), 0);
+}
+
+int PracticeDayOf(double date) {
+    const double day = PracticeDay(date);
+    return day > 0 && day <= 3e6 ? static_cast<int>(day) : 0;
+}
+
 int GetItemTempo(const TDataItem& profile, std::string_view key) {
     const int tempo = profile.GetInt(Tempo(key), Get(profile, setting::kDefaultTempo));
     return tempo < 30 ? 90 : tempo;

@@ -36,6 +36,11 @@ int ReviewCount(const TDataItem& profile, std::string_view key);
 std::string SkillImage(const TDataItem& profile, std::string_view key, const Clock& clock);
 // "today", "yesterday", "N days ago" or "N/A"; the practice day starts at 3 a.m.
 std::string LastPractised(const TDataItem& profile, std::string_view key, const Clock& clock);
+// The date the level was last set, 0 when never.
+double LastPractisedDate(const TDataItem& profile, std::string_view key);
+// The practice day of a date: the day number of the calendar day, changing at 3 a.m.; dates
+// outside any plausible range give 0.
+int PracticeDayOf(double date);
 
 // The item's tempo, else the profile's default tempo; below 30 gives 90.
 int GetItemTempo(const TDataItem& profile, std::string_view key);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "app/core/app_context.h"
 #include "app/core/archive_tab.h"
@@ -15,6 +16,7 @@
 #include "base/numbers.h"
 #include "playback/groove.h"
 #include "playback/tempo.h"
+#include "practice/practice_log.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
 #include "views/guitar.h"
@@ -178,6 +180,8 @@ void DrillRunner::LaunchDrill(int kind, std::string_view text, bool ratingOnly, 
         panel_.MM = tempo;
         PanelChanged();
         MMSlideChange(tempo);
+        runStartTempo_ = tempo;
+        runStartTick_ = context_.platform.clock.TickMs();
     }
 }
 
@@ -458,6 +462,9 @@ void DrillRunner::StopRun(int code) {
     }
     BusyScope busy(busy_);
     const bool finished = code == kRunFinished;
+    if (!finished) {
+        state_.PlanQueue.clear();  // a stopped run ends the plan
+    }
     RunActive = false;
     if (!finished) {
         view_.SetDrillPanelVisible(false);
@@ -477,8 +484,25 @@ void DrillRunner::StopRun(int code) {
         view_.SetFretboardVisible(!Get(context_.CurrentUser(), setting::kHideFretboard));
         LayoutPanels();
     } else {
+        LogRun();
         ShowRatingPage();
     }
+}
+
+void DrillRunner::LogRun() {
+    const TDAXDrill& drill = context_.drill;
+    PracticeEntry entry;
+    entry.when = context_.platform.clock.Now();
+    entry.kind = DrillKind;
+    entry.key = drillKey_;
+    entry.tempoStart = runStartTempo_;
+    entry.tempoEnd = baseTempo_ > 0 ? baseTempo_ : panel_.MM;
+    const std::int64_t played = context_.platform.clock.TickMs() - runStartTick_;
+    entry.seconds = static_cast<int>(std::clamp<std::int64_t>(played / 1000, 0, 86400));
+    for (int i = 0; i < drill.ChordCount(); ++i) {
+        entry.chords += (i > 0 ? " " : "") + drill.Chord(i)->Name;
+    }
+    AppendPracticeEntry(context_.CurrentUser(), std::move(entry));
 }
 
 void DrillRunner::StopAll() {
@@ -506,6 +530,7 @@ void DrillRunner::ShowRatingPage() {
 }
 
 void DrillRunner::CloseRatingPage(bool refresh) {
+    state_.PlanQueue.clear();
     if (!ratingShown_) {
         return;
     }
@@ -518,13 +543,21 @@ void DrillRunner::CloseRatingPage(bool refresh) {
 }
 
 void DrillRunner::Evaluate(std::string_view rating) {
+    std::vector<std::string> plan = std::exchange(state_.PlanQueue, {});
     CloseRatingPage(true);
     if (rating.size() != 1 || rating[0] < '0' || rating[0] > '9' || drillKey_.empty()) {
         return;
     }
     SetSkill(context_.CurrentUser(), drillKey_, rating[0] - '0', context_.platform.clock);
+    RateLastPracticeEntry(context_.CurrentUser(), drillKey_, rating[0] - '0');
     hundred_.Rebuild();
     archive_.RebuildDrillLinks();
+    if (!plan.empty()) {
+        // The plan goes on with its next drill, launched as a repeat of that link would be.
+        state_.LastDrillLink = plan.front();
+        state_.PlanQueue.assign(plan.begin() + 1, plan.end());
+        context_.commands.PostCommand(CommandCode::RepeatDrill, 0);
+    }
 }
 
 bool DrillRunner::KeyDown(Key key) {

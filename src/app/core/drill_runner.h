@@ -160,6 +160,8 @@ class DrillRunner {
     void LayoutLeftColumn(bool running);
     void PanelChanged();
     void Repaint();
+    // The finished run goes into the profile's practice log as the rating page appears.
+    void LogRun();
     // "Double question" or "Double answer".
     void SetDoubleOption(bool answer, bool on);
 
@@ -182,6 +184,8 @@ class DrillRunner {
     std::int64_t ratingDeadline_ = 0;
     int baseTempo_ = 0;
     int mmTag_ = 0;
+    int runStartTempo_ = 0;
+    std::int64_t runStartTick_ = 0;
 };
 
 }  // namespace kelwise

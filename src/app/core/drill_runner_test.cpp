@@ -6,6 +6,7 @@
 
 #include "app/core/drill_launch.h"
 #include "app/core/drill_test_support.h"
+#include "practice/practice_log.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
 
@@ -115,6 +116,100 @@ TEST(DrillRunnerCore, RRepeatsTheDrillAndClosingTheWindowStopsIt) {
     EXPECT_TRUE(f.h.core.FormCloseQuery());
     f.h.Advance(300);
     EXPECT_FALSE(f.h.context.playback.ThreadAlive());
+}
+
+TEST(DrillRunnerCore, ARunThatReachesTheRatingPageIsLoggedAndItsRatingFollows) {
+    Fixture f("kelwise-drill");
+    SetItemTempo(f.h.User(), f.key, 100);
+    f.Click(f.link, 500);
+    DrillRunner& runner = f.h.Runner();
+    ASSERT_TRUE(runner.Running());
+    for (int i = 0; i < 300 && !runner.RatingShown(); ++i) {
+        f.h.Advance(1000);
+    }
+    ASSERT_TRUE(runner.RatingShown());
+    PracticeLog log = LoadPracticeLog(f.h.User());
+    ASSERT_EQ(log.Entries().size(), 1U);
+    const PracticeEntry& entry = log.Entries()[0];
+    EXPECT_EQ(entry.key, f.key);
+    EXPECT_EQ(entry.kind, 1);
+    EXPECT_EQ(entry.tempoStart, 100);
+    EXPECT_EQ(entry.tempoEnd, 100);
+    EXPECT_GT(entry.seconds, 10);
+    EXPECT_EQ(entry.rating, 0);
+    EXPECT_FALSE(entry.chords.empty());
+    EXPECT_NEAR(entry.when, f.h.base.scheduler.Now(), 1e-4);
+
+    EXPECT_TRUE(runner.KeyDown(Key::Digit2));
+    f.h.Advance(10);
+    log = LoadPracticeLog(f.h.User());
+    ASSERT_EQ(log.Entries().size(), 1U);
+    EXPECT_EQ(log.Entries()[0].rating, 2);
+
+    // Only runs are logged: a rating given without playing adds nothing.
+    f.h.base.keys.ctrl = true;
+    f.Click(f.link);
+    EXPECT_TRUE(runner.KeyDown(Key::Digit3));
+    f.h.Advance(10);
+    EXPECT_EQ(LoadPracticeLog(f.h.User()).Entries().size(), 1U);
+}
+
+// Runs the drill in progress to its rating page.
+bool RunToRating(DrillHarness& h) {
+    for (int i = 0; i < 400 && !h.Runner().RatingShown(); ++i) {
+        h.Advance(1000);
+    }
+    return h.Runner().RatingShown();
+}
+
+TEST(DrillRunnerCore, StartThePlanRunsItsDrillsWithTheirRatingPagesBetween) {
+    ScratchFolder folder("kelwise-plan-run");
+    {
+        DrillHarness h(folder.Path());
+        h.Start();
+        // A new learner's plan: the first pairs of the hundred.
+        const std::string& page = h.view.Page(ViewerId::Hundred).Html();
+        ASSERT_NE(page.find("Today</b>"), std::string::npos);
+        ASSERT_LT(page.find("Today</b>"), page.find("Short-list"));
+        EXPECT_NE(page.find("Start the plan"), std::string::npos);
+        // The section's drill links, in order.
+        std::vector<std::string> plan;
+        std::string_view today = std::string_view(page).substr(0, page.find("Short-list"));
+        for (std::string link = testing::FindLink(today, "ChordDrill"); !link.empty();
+             link = testing::FindLink(today, "ChordDrill")) {
+            plan.push_back(link);
+            today.remove_prefix(today.find("href=\"ChordDrill") + 6);
+        }
+        ASSERT_GE(plan.size(), 2U);
+
+        h.core.ViewerLinkClick(ViewerId::Hundred, "PlanStart");
+        h.Advance(DrillRunner::kLeadInMs + 500);
+        DrillRunner& runner = h.Runner();
+        ASSERT_TRUE(runner.Running());
+        EXPECT_EQ(h.core.State().LastDrillLink, plan[0]);
+        ASSERT_TRUE(RunToRating(h));
+        EXPECT_TRUE(runner.KeyDown(Key::Digit1));
+        h.Advance(DrillRunner::kLeadInMs + 500);
+        // The rating moved the plan on to its second drill.
+        ASSERT_TRUE(runner.Running());
+        EXPECT_EQ(h.core.State().LastDrillLink, plan[1]);
+        ASSERT_TRUE(RunToRating(h));
+        // Leaving a rating page without a rating ends the plan.
+        EXPECT_TRUE(runner.KeyDown(Key::Escape));
+        h.Advance(DrillRunner::kLeadInMs + 500);
+        EXPECT_FALSE(runner.Running());
+        EXPECT_FALSE(runner.RatingShown());
+        EXPECT_TRUE(h.core.State().PlanQueue.empty());
+        h.Close();
+    }
+    // Both runs are in the log after a restart, the first with its rating.
+    DrillHarness again(folder.Path());
+    again.Start();
+    const PracticeLog log = LoadPracticeLog(again.User());
+    ASSERT_EQ(log.Entries().size(), 2U);
+    EXPECT_EQ(log.Entries()[0].rating, 1);
+    EXPECT_EQ(log.Entries()[1].rating, 0);
+    again.Close();
 }
 
 TEST(DrillRunnerCore, TheRatingPageClosesAfterAMinute) {

@@ -4,8 +4,14 @@
 #include "app/core/shell_state.h"
 #include "app/core/system_pages.h"
 #include "base/busy_cursor.h"
+#include "base/text_util.h"
+#include "practice/practice_log.h"
+#include "practice/practice_plan.h"
 #include "practice/skill_records.h"
+#include "practice/skill_snapshot.h"
+#include "practice/today_section.h"
 #include "practice/user_settings.h"
+#include "storage/params.h"
 
 namespace kelwise {
 
@@ -27,13 +33,56 @@ HundredTab::HundredTab(AppContext& context, MainView& view, SystemPages& help, S
                        BusyCursor& busy)
     : context_(context), view_(view), help_(help), state_(state), busy_(busy) {}
 
-GroupPageContext HundredTab::PageContext() const {
+GroupPageContext HundredTab::PageContext() {
     const TDAXUser& user = context_.profiles.CurrentUser();
-    return GroupPageContext{
-        user, context_.platform.clock, state_.DrillChordKeys, RunningDrillKey,
-        DiagramSettings::FromProfile(Get(user, setting::kVerticalChords),
-                                     Get(user, setting::kFretboardView),
-                                     NotationFromListPosition(Get(user, setting::kNotation)))};
+    const DiagramSettings diagrams = DiagramSettings::FromProfile(
+        Get(user, setting::kVerticalChords), Get(user, setting::kFretboardView),
+        NotationFromListPosition(Get(user, setting::kNotation)));
+    GroupPageContext page{user, context_.platform.clock, state_.DrillChordKeys, RunningDrillKey,
+                          diagrams};
+    page.topSection = TodaySection(user, diagrams);
+    return page;
+}
+
+std::string HundredTab::TodaySection(const TDAXUser& user, const DiagramSettings& diagrams) {
+    const Clock& clock = context_.platform.clock;
+    context_.groups.NumberChords();
+    const std::vector<PlanDrill> catalogue = PlanCatalogue(context_.groups);
+    const PracticePlanner planner(catalogue);
+    const SkillSnapshot skills(user, clock);
+    const int minutes = SessionMinutes(user);
+    const std::vector<PlanItem> plan = planner.Plan(user, skills, LoadPracticeLog(user), minutes);
+    planLinks_.clear();
+    for (const PlanItem& item : plan) {
+        planLinks_.push_back(item.drill->link);
+    }
+    return TodaySectionHtml({plan, minutes, ReviewsDueWithin(skills, clock, 7), diagrams});
+}
+
+bool HundredTab::TodayLink(std::string_view link) {
+    const std::string upper = UpperCase(link);
+    if (upper == UpperCase(kPlanStartLink)) {
+        StartPlan();
+        return true;
+    }
+    if (upper.starts_with(UpperCase(kPlanMinutesLink))) {
+        if (const std::optional<int> minutes = ParseInt(link.substr(kPlanMinutesLink.size()))) {
+            SetSessionMinutes(context_.profiles.CurrentUser(), *minutes);
+        }
+        RequestRebuild();
+        return true;
+    }
+    return false;
+}
+
+void HundredTab::StartPlan() {
+    // A drill in progress keeps going; the plan is started from the page again afterwards.
+    if (planLinks_.empty() || !RunningDrillKey.empty()) {
+        return;
+    }
+    state_.PlanQueue.assign(planLinks_.begin() + 1, planLinks_.end());
+    state_.LastDrillLink = planLinks_.front();
+    context_.commands.PostCommand(CommandCode::RepeatDrill, 0);
 }
 
 PairGroups HundredTab::Pairs() const {
@@ -89,6 +138,9 @@ bool HundredTab::HMapHotSpotClick(std::string_view name) {
 }
 
 void HundredTab::GroupLink(std::string_view link, GroupLinkHost& host) {
+    if (TodayLink(link)) {
+        return;
+    }
     GroupLinkContext context{context_.profiles.CurrentUser(), context_.platform.dialogs, busy_,
                              host};
     context_.groups.HandleLink(link, context);

@@ -3,7 +3,9 @@
 // Links of H100 go to the chord groups (after the dispatcher's drill and address rows), links
 // of HMap to HMapHotSpotClick.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/core/main_view.h"
 #include "chords/knowledge_map.h"
@@ -31,14 +33,21 @@ class HundredTab {
     // the map again. True when handled.
     bool HMapHotSpotClick(std::string_view name);
 
-    // The chord groups' link handler (row 11 of the dispatcher), then the page is rebuilt.
+    // The chord groups' link handler (row 11 of the dispatcher), then the page is rebuilt. The
+    // "Today" section's own links are answered here first.
     void GroupLink(std::string_view link, GroupLinkHost& host);
+    // "Start the plan": the plan's first drill starts, the others follow their ratings.
+    void StartPlan();
+    // The drill links of the plan the page shows.
+    const std::vector<std::string>& PlanLinks() const { return planLinks_; }
 
     // The key of the drill in progress, underlined on the page.
     std::string RunningDrillKey;
 
   private:
-    GroupPageContext PageContext() const;
+    GroupPageContext PageContext();
+    std::string TodaySection(const TDAXUser& user, const DiagramSettings& diagrams);
+    bool TodayLink(std::string_view link);
     PairGroups Pairs() const;
     void ShowMap();
 
@@ -47,6 +56,7 @@ class HundredTab {
     SystemPages& help_;
     ShellState& state_;
     BusyCursor& busy_;
+    std::vector<std::string> planLinks_;
 };
 
 }  // namespace kelwise

@@ -2,6 +2,7 @@
 // The flags and counters the parts of the window logic share.
 
 #include <string>
+#include <vector>
 
 namespace kelwise {
 
@@ -27,6 +28,9 @@ struct ShellState {
     // The last drill link exactly as clicked, and the drill it asks for.
     std::string LastDrillLink;
     PendingDrill Pending;
+    // The drill links of today's plan still to run after the drill in progress ("Start the
+    // plan"); a rating moves on to the next, anything else ends the plan.
+    std::vector<std::string> PlanQueue;
 };
 
 }  // namespace kelwise

@@ -1,0 +1,37 @@
+#include "app/practice_report.h"
+
+#include "practice/chord_groups.h"
+#include "practice/practice_log.h"
+#include "practice/practice_plan.h"
+#include "practice/practice_progress.h"
+#include "practice/skill_snapshot.h"
+#include "storage/item_tree.h"
+
+namespace kelwise {
+
+std::string PlanReport(const TDataItem& profile, const Clock& clock) {
+    TGroups groups;
+    groups.LoadForProfile(profile);
+    groups.NumberChords();
+    const std::vector<PlanDrill> catalogue = PlanCatalogue(groups);
+    const PracticePlanner planner(catalogue);
+    const std::vector<PlanItem> plan = planner.Plan(
+        profile, SkillSnapshot(profile, clock), LoadPracticeLog(profile), SessionMinutes(profile));
+    std::string out;
+    for (const PlanItem& item : plan) {
+        out += item.drill->link + "\t" + std::string(PlanReasonName(item.reason)) + "\n";
+    }
+    return out;
+}
+
+std::string ProgressReport(const TDataItem& profile, const Clock& clock) {
+    const ProgressFigures figures =
+        ComputeProgress(LoadPracticeLog(profile), SkillSnapshot(profile, clock), clock);
+    std::string out;
+    for (const auto& [name, value] : ProgressLines(figures)) {
+        out += name + ": " + value + "\n";
+    }
+    return out;
+}
+
+}  // namespace kelwise
