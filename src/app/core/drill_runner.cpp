@@ -7,6 +7,7 @@
 #include "app/core/app_context.h"
 #include "app/core/archive_tab.h"
 #include "app/core/drill_launch.h"
+#include "app/core/drill_progress.h"
 #include "app/core/hundred_tab.h"
 #include "app/core/link_dispatcher.h"
 #include "app/core/pattern_controls.h"
@@ -78,6 +79,13 @@ void DrillRunner::SetPanelView(DrillPanelView* view) {
 void DrillRunner::PanelChanged() {
     if (panelView_) {
         panelView_->ShowPanelState(panel_);
+    }
+}
+
+void DrillRunner::SetStatus(std::string status) {
+    if (panel_.Status != status) {
+        panel_.Status = std::move(status);
+        PanelChanged();
     }
 }
 
@@ -262,6 +270,8 @@ void DrillRunner::StepShown() {
         return;
     }
     int stepIndex = 0;
+    bool answerShown = true;
+    ClockProgress progress;
     {
         auto state = context_.beatClock.Lock();
         if (state->freeRunning) {
@@ -269,13 +279,20 @@ void DrillRunner::StepShown() {
         }
         stepIndex = state->stepIndex;
         drill.CurrentAtom = state->steps[static_cast<std::size_t>(stepIndex)].atom;
+        answerShown = !state->cycleEnabled || AnswerDue(state->cycleState);
+        progress = ClockProgress{stepIndex,           state->stepCount,      state->beatsPerBar,
+                                 state->barsPerStep,  state->PlayingTempo(), state->doubleTime,
+                                 state->cycleEnabled, state->cycleState,     state->doubleQuestion,
+                                 state->doubleAnswer};
     }
+    SetStatus(ProgressText(ReadProgress(progress)));
     drill.ShowAtomOnGuitar(guitar_, context_.beatClock, LabelCodeOfShowChoice(panel_.Show),
                            panel_.Running && panel_.Spread);
     view_.Viewer(ViewerId::RunDrill)
-        .LoadHtml("<center>" +
-                  drill.QuestionTableHtml(stepIndex, QuestionTableMode(drill.DrillType)) +
-                  "</center>");
+        .LoadHtml(
+            "<center>" +
+            drill.QuestionTableHtml(stepIndex, QuestionTableMode(drill.DrillType), answerShown) +
+            "</center>");
 }
 
 // --- tempo
@@ -459,10 +476,12 @@ void DrillRunner::StopRun(int code) {
     BusyScope busy(busy_);
     const bool finished = code == kRunFinished;
     RunActive = false;
+    // The last question, with its highlight, must not come back with the next panel.
+    view_.Viewer(ViewerId::RunDrill).LoadHtml("");
+    panel_.Status.clear();
     if (!finished) {
         view_.SetDrillPanelVisible(false);
     } else {
-        view_.Viewer(ViewerId::RunDrill).LoadHtml("");
         LayoutLeftColumn(false);
     }
     context_.playback.StopPlayback();
@@ -494,6 +513,7 @@ void DrillRunner::Close() {
 // --- rating
 
 void DrillRunner::ShowRatingPage() {
+    panel_.Status.clear();
     LayoutLeftColumn(false);
     ratingShown_ = true;
     ratingDeadline_ = context_.platform.clock.TickMs() + kRatingTimeoutMs;
@@ -511,6 +531,7 @@ void DrillRunner::CloseRatingPage(bool refresh) {
     }
     view_.Viewer(ViewerId::RunDrill).LoadHtml("");
     ratingShown_ = false;
+    SetStatus({});
     if (refresh || DrillOrigin == 2) {
         hundred_.Rebuild();
     }
@@ -558,9 +579,15 @@ bool DrillRunner::KeyDown(Key key) {
 }
 
 void DrillRunner::Housekeeping() {
-    if (ratingShown_ && context_.platform.clock.TickMs() >= ratingDeadline_) {
-        Evaluate("");
+    if (!ratingShown_) {
+        return;
     }
+    const std::int64_t left = ratingDeadline_ - context_.platform.clock.TickMs();
+    if (left <= 0) {
+        Evaluate("");
+        return;
+    }
+    SetStatus(RatingCountdownText(left));
 }
 
 // --- the pattern test's run

@@ -59,6 +59,9 @@ struct DrillPanelState {
     bool QAShown = false;
     bool StopEnabled = true;
     bool HolderRed = false;  // pnlMMHolder: variable tempo is on
+    // The status line above the questions: the question asked and the time left while a drill
+    // runs, the countdown in the rating page's last seconds, or what keeps the drill silent.
+    std::string Status;
     bool operator==(const DrillPanelState&) const = default;
 };
 
@@ -162,6 +165,7 @@ class DrillRunner {
     void Repaint();
     // "Double question" or "Double answer".
     void SetDoubleOption(bool answer, bool on);
+    void SetStatus(std::string status);
 
     AppContext& context_;
     MainView& view_;

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -129,8 +130,22 @@ DrillPanel::DrillPanel(Scheduler& scheduler, QWidget* parent) : QWidget(parent) 
     left->addWidget(btnExport);
     left->addStretch();
     row->addWidget(pnlDrillLeft);
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    lbStatus = new QLabel(this);
+    QFont statusFont = lbStatus->font();
+    statusFont.setPointSize(statusFont.pointSize() + 3);
+    statusFont.setBold(true);
+    lbStatus->setFont(statusFont);
+    lbStatus->setAlignment(Qt::AlignCenter);
+    lbStatus->setContentsMargins(6, 6, 6, 6);
+    lbStatus->setWordWrap(true);
+    lbStatus->hide();
+    right->addWidget(lbStatus);
     HRunDrill = new HtmlView(this);
-    row->addWidget(HRunDrill, 1);
+    right->addWidget(HRunDrill, 1);
+    row->addLayout(right, 1);
     layout->addLayout(row, 1);
 }
 
@@ -225,6 +240,8 @@ void DrillPanel::ShowPanelState(const DrillPanelState& state) {
     cbDoubleQ->setVisible(state.QAShown);
     cbDoubleA->setVisible(state.QAShown);
     btnStopDrill->setEnabled(state.StopEnabled);
+    lbStatus->setText(QString::fromStdString(state.Status));
+    lbStatus->setVisible(!state.Status.empty());
     QPalette palette = pnlMMHolder->palette();
     palette.setColor(QPalette::Window, state.HolderRed ? QColor(Qt::red) : QColor(Qt::white));
     pnlMMHolder->setPalette(palette);

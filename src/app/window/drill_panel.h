@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
@@ -72,6 +73,8 @@ class DrillPanel final : public QWidget, public DrillPanelView {
     QWidget* rgFbdDisplay;
     QRadioButton* rbShow[3];
     QPushButton* btnExport;
+    // The status line above the questions (DrillPanelState::Status).
+    QLabel* lbStatus;
     HtmlView* HRunDrill;
 
   private:

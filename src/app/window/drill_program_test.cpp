@@ -159,6 +159,81 @@ TEST(DrillProgram, AFingerTrainingDrillFromTheHundredPageToItsRating) {
     EXPECT_TRUE(run.base.dialogs.messages.empty());
 }
 
+// The pair table's cells in page order, and which of them is the current (yellow) one.
+struct PairCells {
+    std::vector<std::string> cells;  // only the cells that show a pair
+    int current = -1;
+};
+PairCells ReadPairCells(const std::string& page) {
+    PairCells table;
+    for (std::size_t at = page.find("<td"); at != std::string::npos;) {
+        const std::size_t next = page.find("<td", at + 1);
+        std::string cell = page.substr(at, next == std::string::npos ? next : next - at);
+        if (cell.find("<img") != std::string::npos) {
+            if (cell.find("bgcolor=yellow") != std::string::npos) {
+                table.current = static_cast<int>(table.cells.size());
+            }
+            table.cells.push_back(std::move(cell));
+        }
+        at = next;
+    }
+    return table;
+}
+
+TEST(DrillProgram, EarTrainingNamesNoAnswerBeforeItIsDue) {
+    ScratchFolder folder("kelwise-drill-program");
+    DrillProgramRun run(folder.Path());
+    TfmORB& window = run.Window();
+    const std::string link =
+        testing::FindLink(window.View(ViewerId::Hundred).Html(), "ChordDrillX@3");
+    ASSERT_FALSE(link.empty());
+    run.User().SetDoubleTime(0, false);
+    window.View(ViewerId::Hundred).OnLinkClick(link);
+    run.Pump(10);
+    ASSERT_TRUE(run.Runner().Running());
+    run.Runner().MMSlideChange(200);
+
+    // Every page of the drill panel: answers are shown for the pairs before the current one,
+    // hidden for those after it, and for the current one until the cycle reaches its answer.
+    const std::string hidden = "color=gray>?";
+    const TDAXDrill& drill = run.Context().drill;
+    std::string last;
+    int questionPages = 0;
+    int answerPages = 0;
+    run.Pump(30000, [&] {
+        const std::string& page = window.View(ViewerId::RunDrill).Html();
+        if (page == last || !drill.Running) {
+            return;
+        }
+        last = page;
+        const PairCells table = ReadPairCells(page);
+        ASSERT_GE(table.current, 0);
+        for (int i = 0; i < static_cast<int>(table.cells.size()); ++i) {
+            const bool answerHidden =
+                table.cells[static_cast<std::size_t>(i)].find(hidden) != std::string::npos;
+            if (i != table.current) {
+                EXPECT_EQ(answerHidden, i > table.current) << i << " of " << page;
+            }
+        }
+        const TDAXAtom& pair = *drill.Atom(drill.CurrentAtom);
+        const bool answerShown =
+            table.cells[static_cast<std::size_t>(table.current)].find(hidden) == std::string::npos;
+        (answerShown ? answerPages : questionPages) += 1;
+        if (answerShown) {
+            EXPECT_NE(
+                table.cells[static_cast<std::size_t>(table.current)].find(pair.Second.ImageName),
+                std::string::npos);
+        } else if (questionPages == 3) {
+            run.Shot("drill-ear-training-question");
+        }
+    });
+    EXPECT_GE(questionPages, 2);
+    EXPECT_GE(answerPages, 2);
+    run.Key(Qt::Key_Escape);
+    run.Pump(10);
+    EXPECT_FALSE(window.DrillPanelVisible());
+}
+
 // --- the groove grid
 
 void ClickCell(TDAXMidiEventGrid& grid, int x, int y) {

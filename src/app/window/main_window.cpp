@@ -225,6 +225,13 @@ bool TfmORB::KeyPreview(QKeyEvent* key) {
         core_->StepTab(key->key() == Qt::Key_Backtab || modifiers.testFlag(Qt::ShiftModifier));
         return true;
     }
+    // Alt+F4 reaches the program when the window system leaves it to the program; both keys
+    // end the program as the close button does.
+    if ((modifiers == Qt::AltModifier && key->key() == Qt::Key_F4) ||
+        (modifiers == Qt::ControlModifier && key->key() == Qt::Key_Q)) {
+        close();
+        return true;
+    }
     if (modifiers != Qt::NoModifier) {
         return false;
     }

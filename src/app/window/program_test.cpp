@@ -177,6 +177,28 @@ TEST(Program, ATerminationSignalClosesTheWindowAndKeepsWhatTheUserDid) {
     EXPECT_EQ(next.Window().Pages().currentIndex(), kTabFinder);
 }
 
+TEST(Program, AltF4AndCtrlQCloseTheWindowAsTheCloseButtonDoes) {
+    const std::pair<int, Qt::KeyboardModifiers> keys[] = {{Qt::Key_F4, Qt::AltModifier},
+                                                          {Qt::Key_Q, Qt::ControlModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(key);
+        ScratchFolder folder("kelwise-program");
+        {
+            ProgramRun run(folder.Path());
+            run.Window().Pages().setCurrentIndex(kTabFinder);
+            // From a page's viewer, which has the focus as the user works.
+            run.Window().View(ViewerId::Find).setFocus();
+            run.Pump(10);
+            run.Key(key, modifiers);
+            run.Pump(10);
+            EXPECT_FALSE(run.Window().isVisible());
+        }
+        // Saved as at every close.
+        ProgramRun next(folder.Path());
+        EXPECT_EQ(next.Window().Pages().currentIndex(), kTabFinder);
+    }
+}
+
 TEST(Program, WindowOptions) {
     struct Case {
         std::vector<std::string> args;
