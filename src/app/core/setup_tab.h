@@ -30,6 +30,7 @@ class AppContext;
 class ArchiveTab;
 class CourseTab;
 class DrillRunner;
+class FinderTab;
 class HundredTab;
 class MainView;
 class TVGuitar;
@@ -61,6 +62,10 @@ const std::vector<std::string>& NoteStyleChoices();
 const std::vector<std::string>& ChordOrientationChoices();
 const std::vector<std::string>& NotationChoices();
 const std::vector<std::string>& StringsLookChoices();
+
+// The caption of string button i (0 for string 1): "&1 (E)" ... "&6 (E)", the open string's
+// note named in the notation ("&2 (H)" in German).
+std::string StringButtonCaption(std::size_t index, Notation notation);
 
 // "Tuning: Concert Pitch", "Tuning: -3", "Tuning: +2".
 std::string TuningCaption(int offset);
@@ -124,7 +129,7 @@ enum class SetupControl {
 class SetupTab {
   public:
     SetupTab(AppContext& context, MainView& view, TVGuitar& guitar, CourseTab& course,
-             ArchiveTab& archive, HundredTab& hundred, DrillRunner& drill);
+             ArchiveTab& archive, HundredTab& hundred, FinderTab& finder, DrillRunner& drill);
     SetupTab(const SetupTab&) = delete;
     SetupTab& operator=(const SetupTab&) = delete;
 
@@ -184,6 +189,7 @@ class SetupTab {
     CourseTab& course_;
     ArchiveTab& archive_;
     HundredTab& hundred_;
+    FinderTab& finder_;
     DrillRunner& drill_;
     Continuations later_;
     SetupControls controls_;

@@ -14,8 +14,6 @@ namespace kelwise {
 
 namespace {
 
-constexpr std::array<const char*, 6> kStringButtonCaptions = {"&1 (E)", "&2 (B)", "&3 (G)",
-                                                              "&4 (D)", "&5 (A)", "&6 (E)"};
 constexpr std::array<const char*, 6> kStringCaptions = {"1 (high)", "2", "3", "4", "5", "6 (low)"};
 
 QComboBox* NewChoice(const std::vector<std::string>& items, QWidget* parent) {
@@ -146,7 +144,8 @@ QWidget* SetupPage::BuildTuning(Scheduler& scheduler, ErrorLog& log) {
     auto* strings = new QHBoxLayout;
     strings->addWidget(new QLabel("Play a string:", group));
     for (std::size_t i = 0; i < StringButton.size(); ++i) {
-        StringButton[i] = new QPushButton(kStringButtonCaptions[i], group);
+        StringButton[i] =
+            new QPushButton(FromBytes(StringButtonCaption(i, Notation::English)), group);
         StringButton[i]->setProperty("Tag", kStringButtonNotes[i]);
         strings->addWidget(StringButton[i]);
     }
@@ -277,6 +276,9 @@ void SetupPage::ShowControls(const SetupControls& c) {
             editor->SetValue(c.NoteEdit[i].note);
         }
         editor->SetSharp(c.NoteEdit[i].sharp);
+    }
+    for (std::size_t i = 0; i < StringButton.size(); ++i) {
+        StringButton[i]->setText(FromBytes(StringButtonCaption(i, c.notation)));
     }
     {
         const QSignalBlocker blocker(tbTuning);
