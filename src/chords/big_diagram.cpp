@@ -187,7 +187,9 @@ void BigDiagramPainter::PaintGrid(QPainter& painter, const TDAXChord& chord,
                                     : QRect(alongFrom, at, alongTo - alongFrom + 1, 1);
         painter.fillRect(line, Qt::black);
     }
-    if (fretNumber && chord.Fret >= 0) {
+    // At position 0 the open-string marks at the nut say where the shape lies; a "0" beside
+    // the first fret space would name the wrong fret.
+    if (fretNumber && chord.Fret >= 0 && !AtOpenPosition(chord)) {
         PaintFretNumber(painter, chord);
     }
 }

@@ -278,6 +278,9 @@ TEST_F(BigDiagram, FretNumberOnlyOnRequestAndClearOfAnOpenEdgeString) {
     // The request is the exact text.
     EXPECT_EQ(Draw("BIGCHORD?Chord=022100;Root=4;Fret=8;showfretno=1"),
               Draw("BIGCHORD?Chord=022100;Root=4;Fret=8"));
+    // At position 0 the open strings show where the shape lies: no "0".
+    EXPECT_EQ(Draw("BIGCHORD?Chord=022100;Root=4;Fret=0;ShowFretNo=1"),
+              Draw("BIGCHORD?Chord=022100;Root=4;Fret=0"));
 }
 
 TEST_F(BigDiagram, NamesChooseTheOrientationAndTheCaptions) {

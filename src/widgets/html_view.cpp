@@ -37,6 +37,9 @@ HtmlView::HtmlView(QWidget* parent) : QTextBrowser(parent) {
     setOpenExternalLinks(false);
     setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     viewport()->setMouseTracking(true);
+    // As a browser does: lines break between words only. A word wider than its cell (a chord
+    // name in a narrow table cell) widens the cell instead of breaking inside the word.
+    setWordWrapMode(QTextOption::WordWrap);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { Activated(url); });
     connect(this, &QTextBrowser::highlighted, this, [this](const QUrl& url) { Hovered(url); });
 }

@@ -30,6 +30,9 @@ std::uint32_t AuditionMark(const TDAXChord& chord, int string) {
     const bool root = chord.IsRootString(string);
     switch (chord.DisplayMode) {
         case kLabelFingers: {
+            if (chord.ColumnOf(string) + chord.Fret == 0) {
+                return OpenStringStyle().Pack();  // no finger holds an open string
+            }
             const int finger = chord.FingerOf(string);
             return FingerLabelStyle(finger >= 1 && finger <= 4 ? finger : 0, root).Pack();
         }
@@ -197,7 +200,10 @@ void ChordAudition::ShowParamChord(std::string_view text, bool play) {
             const int pitchClass = PitchClass((c - '0') + OpenPitch(string) + fretMod);
             const bool isRoot = Modulo(pitchClass - fretMod, 12) == root;
             MarkDescriptor mark;
-            if (labels == kLabelFingers) {
+            if (labels == kLabelFingers && position == 0) {
+                // At position 0 the shape's first column is an open string: no finger holds it.
+                mark = OpenStringStyle();
+            } else if (labels == kLabelFingers) {
                 const char f = fingers[static_cast<std::size_t>(p - 1)];
                 mark = FingerLabelStyle(f >= '1' && f <= '4' ? f - '0' : 0, isRoot);
             } else if (labels == kLabelDegrees) {
