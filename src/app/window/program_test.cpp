@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
 
 #include "app/window/main_window.h"
 #include "app/window/termination_signals.h"
@@ -175,6 +176,33 @@ TEST(Program, ATerminationSignalClosesTheWindowAndKeepsWhatTheUserDid) {
     }
     ProgramRun next(folder.Path());
     EXPECT_EQ(next.Window().Pages().currentIndex(), kTabFinder);
+}
+
+TEST(Program, AKnowledgeMapCellTakesTheHundredPageToItsPair) {
+    ScratchFolder folder("kelwise-program");
+    ProgramRun run(folder.Path());
+    run.Window().Pages().setCurrentIndex(kTab100);
+    run.Pump(50);
+    HtmlView& hundred = run.Window().View(ViewerId::Hundred);
+    QScrollBar& bar = *hundred.verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    // Each cell goes to its own pair, further down the page for a later pair.
+    std::vector<int> positions;
+    for (const char* cell : {"Group10", "Group30", "Group49", "Group0"}) {
+        run.Click(ViewerId::Map, cell);
+        run.Pump(10);
+        positions.push_back(bar.value());
+    }
+    EXPECT_GT(positions[1], positions[0]);
+    EXPECT_GT(positions[2], positions[1]);
+    EXPECT_LT(positions[3], positions[0]);
+    EXPECT_GT(positions[0], 0);
+    // The pair's first chord number (21 for pair 10) stands at the top of the view.
+    run.Click(ViewerId::Map, "Group10");
+    run.Pump(10);
+    EXPECT_EQ(bar.value(), positions[0]);
+    const int top = hundred.cursorForPosition(QPoint(10, 10)).position();
+    EXPECT_NE(hundred.document()->toPlainText().mid(top, 80).indexOf("21"), -1);
 }
 
 TEST(Program, AltF4AndCtrlQCloseTheWindowAsTheCloseButtonDoes) {
