@@ -9,6 +9,7 @@
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
 #include "storage/error_log.h"
+#include "storage/item_file_store.h"
 #include "storage/safe_file.h"
 #include "testing/manual_scheduler.h"
 #include "testing/scratch_folder.h"
@@ -108,6 +109,65 @@ void BM_LoadUserFileFromDisk(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadUserFileFromDisk)->Arg(5000)->Arg(25000)->Unit(benchmark::kMillisecond);
+
+// What the program does every few seconds to save as the user goes: the profiles saved to bytes
+// and checked against what the file holds, which writes nothing when nothing changed.
+void BM_SaveAsYouGoCheckUnchanged(benchmark::State& state) {
+    ErrorLog log;
+    const ScratchFolder folder("kelwise_bench");
+    SaveFileAtomically(folder / "KEL_User.dat", UserFile(static_cast<int>(state.range(0))));
+    ItemFileStore store(folder / "KEL_User.dat", log);
+    TDAXUser root;
+    store.Load(root);
+    for (auto _ : state) {
+        if (!store.Save(root).unchanged) {
+            state.SkipWithError("written");
+        }
+    }
+}
+BENCHMARK(BM_SaveAsYouGoCheckUnchanged)->Arg(5000)->Arg(25000)->Unit(benchmark::kMillisecond);
+
+// A rating saved: the file with its backup and checksums, flushed to the disk.
+void BM_SaveARatingToDisk(benchmark::State& state) {
+    ErrorLog log;
+    const ScratchFolder folder("kelwise_bench");
+    SaveFileAtomically(folder / "KEL_User.dat", UserFile(static_cast<int>(state.range(0))));
+    ItemFileStore store(folder / "KEL_User.dat", log);
+    TDAXUser root;
+    store.Load(root);
+    ManualScheduler clock(46000.0);
+    int level = 0;
+    for (auto _ : state) {
+        SetSkill(root, "rated", ++level % 4 + 1, clock);
+        if (!store.Save(root).ok) {
+            state.SkipWithError("save failed");
+        }
+    }
+}
+BENCHMARK(BM_SaveARatingToDisk)->Arg(5000)->Arg(25000)->Unit(benchmark::kMillisecond);
+
+// The start-up's load: the file read strictly and checked against its checksum, the backup's
+// checksum checked too.
+void BM_LoadCheckedUserFileFromDisk(benchmark::State& state) {
+    ErrorLog log;
+    const ScratchFolder folder("kelwise_bench");
+    {
+        ItemFileStore store(folder / "KEL_User.dat", log);
+        TDAXUser root;
+        root.LoadFromStream(UserFile(static_cast<int>(state.range(0))), log);
+        store.Save(root);
+        Set(root, setting::kDefaultTempo, 100);
+        store.Save(root);
+    }
+    for (auto _ : state) {
+        ItemFileStore store(folder / "KEL_User.dat", log);
+        TDAXUser root;
+        if (store.Load(root).from != LoadedFrom::kFile) {
+            state.SkipWithError("load failed");
+        }
+    }
+}
+BENCHMARK(BM_LoadCheckedUserFileFromDisk)->Arg(5000)->Arg(25000)->Unit(benchmark::kMillisecond);
 
 // One skill lookup (level and due state) in a profile holding range(0) records.
 void BM_GetSkill(benchmark::State& state) {

@@ -6,80 +6,17 @@
 //   playback_timing [--seconds N] [--no-realtime]
 //
 // The last line reads "timing: mean_ms=... p99_ms=... max_ms=... cpu_percent=...".
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <vector>
-
-#include "playback/beat_clock.h"
-#include "playback/groove.h"
-#include "playback/offline_player.h"
-#include "playback/playback.h"
-#include "playback/recording_output.h"
-
-namespace {
-
-using namespace kelwise;
-
-constexpr int kTempo = 200;
-constexpr std::uint64_t kSeed = 20240601;
-
-// A bar of four beats per step: 1.2 s at 200 bpm.
-void Prepare(BeatClock& clock, int steps) {
-    clock.SetTempo(kTempo);
-    clock.SetMetre(1, 4, 4);
-    clock.ClearSequence();
-    const std::string chords[2] = {{45, 52, 57, 64, 69, 76}, {46, 53, 58, 65, 70, 77}};
-    for (int i = 0; i < steps; ++i) {
-        clock.AddStep(chords[i % 2], i, 1);
-    }
-    clock.Reset();
-    clock.LoadCurrentNotes();
-    GrooveModel groove;
-    ReadGrooveText(groove, DefaultGrooveText(0));
-    StartGroove(groove, clock);
-}
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const auto index =
-        static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size()))) - 1;
-    return values[std::min(index, values.size() - 1)];
-}
-
-}  // namespace
+#include "playback_run.h"
 
 int main(int argc, char** argv) {
-    double seconds = 60;
-    bool realTime = true;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-            seconds = std::atof(argv[++i]);
-        } else if (std::strcmp(argv[i], "--no-realtime") == 0) {
-            realTime = false;
-        } else {
-            std::fprintf(stderr, "usage: %s [--seconds N] [--no-realtime]\n", argv[0]);
-            return 2;
-        }
+    using namespace kelwise;
+    using namespace kelwise::bench;
+    Options options;
+    if (!ReadOptions(argc, argv, options)) {
+        return 2;
     }
-    const int steps = std::max(1, static_cast<int>(std::lround(seconds / 1.2)));
-    const int countIn = 4;
-
-    // The ideal: the same run on a virtual clock.
-    std::vector<TimedMessage> ideal;
-    {
-        BeatClock clock;
-        Prepare(clock, steps);
-        SeededRandom random(kSeed);
-        OfflinePlayer player(clock, nullptr, random);
-        ideal = player.Play(countIn);
-    }
+    const int steps = StepsFor(options);
+    const std::vector<TimedMessage> ideal = IdealRun(steps);
 
     BeatClock clock;
     Prepare(clock, steps);
@@ -87,59 +24,12 @@ int main(int argc, char** argv) {
     RealTimeTiming time;
     RecordingOutput output(time, ideal.size() + 1024);
     Playback playback(clock, nullptr, random);
-    playback.SetRealTimePriority(realTime);
+    playback.SetRealTimePriority(options.realTime);
     std::printf("playing %d steps (%.1f s) at %d bpm, %zu messages expected\n", steps,
-                steps * 1.2 + countIn * 0.3, kTempo, ideal.size());
+                steps * kStepSeconds + kCountIn * 0.3, kTempo, ideal.size());
     std::fflush(stdout);
-    playback.StartPlayback(&output, countIn);
+    playback.StartPlayback(&output, kCountIn);
     const Playback::RunStats stats = playback.WaitForRunEnd();
     playback.StopPlayback();
-    const std::vector<TimedMessage> real = output.Messages();
-
-    std::vector<double> errors;
-    std::size_t mismatched = 0;
-    std::size_t worst = 0;
-    double worstError = -1;
-    std::size_t over = 0;  // messages later than 0.5 ms
-    const std::size_t common = std::min(real.size(), ideal.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        if (real[i].word != ideal[i].word) {
-            ++mismatched;
-            continue;
-        }
-        const double error = static_cast<double>(real[i].time - stats.startNs - ideal[i].time);
-        errors.push_back(std::abs(error) / 1e6);
-        if (errors.back() > worstError) {
-            worstError = errors.back();
-            worst = i;
-        }
-        if (errors.back() > 0.5) {
-            ++over;
-        }
-    }
-    mismatched += std::max(real.size(), ideal.size()) - common;
-
-    double mean = 0;
-    for (double e : errors) {
-        mean += e;
-    }
-    mean = errors.empty() ? 0 : mean / static_cast<double>(errors.size());
-    const double p99 = Percentile(errors, 0.99);
-    const double max = errors.empty() ? 0 : *std::max_element(errors.begin(), errors.end());
-    const double wall = static_cast<double>(stats.endNs - stats.startNs);
-    const double cpu = wall > 0 ? 100.0 * static_cast<double>(stats.cpuNs) / wall : 0;
-
-    std::printf("real-time priority: %s\n", stats.realTimePriority ? "yes" : "no");
-    std::printf("messages: %zu sent, %zu expected, %zu compared, %zu differing\n", real.size(),
-                ideal.size(), errors.size(), mismatched);
-    std::printf("dropped sub-beats: %d\n", stats.droppedSubBeats);
-    if (worstError >= 0) {
-        std::printf(
-            "latest message: %.3f ms late, due at %.3f s (word %06X); %zu later than 0.5 ms\n",
-            worstError, static_cast<double>(ideal[worst].time) / 1e9, ideal[worst].word, over);
-    }
-    std::printf("targets: p99 <= 0.5 ms, max <= 2 ms, cpu <= 5 %%\n");
-    std::printf("timing: mean_ms=%.4f p99_ms=%.4f max_ms=%.4f cpu_percent=%.2f\n", mean, p99, max,
-                cpu);
-    return mismatched == 0 ? 0 : 1;
+    return Report(ideal, output.Messages(), stats);
 }

@@ -1,5 +1,9 @@
 # Helpers that give every folder the same shape: one library, one test executable.
 
+# Seconds a single test may take before CTest stops it as hung: many times what the slowest test
+# needs under ThreadSanitizer on a loaded machine.
+set(KELWISE_TEST_TIMEOUT 300 CACHE STRING "Seconds before CTest stops a test")
+
 # kelwise_library(NAME SOURCES ... [PUBLIC_DEPS ...])
 function(kelwise_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
@@ -20,7 +24,7 @@ function(kelwise_test name)
   # Test names carry the executable's name ("kelwise_playback_test.Suite.Test"), so that
   # `ctest -R playback` selects a library's tests.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${KELWISE_TEST_TIMEOUT})
 endfunction()
 
 # kelwise_fuzz(NAME SOURCE ... DEPS ...): a libFuzzer target under KELWISE_FUZZ; otherwise a plain
@@ -37,6 +41,7 @@ function(kelwise_fuzz name)
     if(KELWISE_TESTS)
       add_test(NAME ${name}.replay
                COMMAND ${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+      set_tests_properties(${name}.replay PROPERTIES TIMEOUT ${KELWISE_TEST_TIMEOUT})
     endif()
   endif()
 endfunction()

@@ -118,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 11: {
                 const std::string frets = in.Text(6), fingers = in.Text(6), roots = in.Text(6);
                 const int base = in.Signed8(), mode = in.Signed8(), flags = in.Byte();
-                ShowShape(frets, fingers, roots, base, guitar, flags & 1, flags & 2, mode);
+                const std::string type = in.Text(6);
+                ShowShape(frets, fingers, roots, base, guitar, flags & 1, flags & 2, mode, type);
                 break;
             }
             case 12:

@@ -1,5 +1,6 @@
 // The item-tree loader on arbitrary bytes: no crash, no read past the end, and whatever it keeps
-// saves to a file that loads completely and saves to the same bytes again.
+// saves to a file that loads completely and saves to the same bytes again. A strict load (the
+// user's file) accepts only bytes that are exactly what the loaded tree saves back to.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -20,6 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kelwise::TDataItem again;
     if (again.LoadFromStream(saved, log) != kelwise::LoadStatus::kLoaded ||
         again.SaveToStream() != saved) {
+        std::abort();
+    }
+
+    kelwise::TDataItem strict;
+    if (strict.LoadFromStream(bytes, log, nullptr, kelwise::ItemReading::kStrict) ==
+            kelwise::LoadStatus::kLoaded &&
+        strict.SaveToStream() != bytes) {
         std::abort();
     }
 

@@ -5,7 +5,7 @@
 #   scripts/setup.sh run [kelwise options]   build (Release) and start the program
 #   scripts/setup.sh test                    build (Release) and run every test
 #   scripts/setup.sh asan                    build with ASan+UBSan and run every test
-#   scripts/setup.sh tsan [ctest -R regex]   build with TSan and run the tests (default: playback)
+#   scripts/setup.sh tsan [ctest -R regex]   build with TSan and run the tests (default: the playback thread's tests)
 #   scripts/setup.sh fuzz TARGET [SECONDS]   build the libFuzzer targets with clang and run one
 #   scripts/setup.sh bench [filter]          build (Release) and run the benchmarks
 #   scripts/setup.sh tidy [file regex]       run clang-tidy (.clang-tidy) on the sources
@@ -93,7 +93,7 @@ case "$mode" in
     configure_and_build "$root/build/tsan" -DCMAKE_BUILD_TYPE=Debug -DKELWISE_TSAN=ON -DKELWISE_BENCH=OFF
     cd "$root/build/tsan"
     TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}" \
-      ctest --output-on-failure --no-tests=error -j "$jobs" -R "${1:-playback}"
+      ctest --output-on-failure --no-tests=error -j "$jobs" -R "${1:-playback|realtime}"
     ;;
   fuzz)
     install_missing "${packages[@]}" "${fuzz_packages[@]}"
@@ -115,10 +115,13 @@ case "$mode" in
       [ -x "$b" ] || continue
       "$b" ${1:+--benchmark_filter="$1"}
     done
-    # One minute of playback in real time; its last line is the timing summary.
-    if [ -z "${1:-}" ] || [[ playback_timing == *"$1"* ]]; then
-      "$release_dir/bench/playback_timing"
-    fi
+    # One minute of playback in real time each, the second with a busy window; the last line of
+    # each is the timing summary.
+    for program in playback_timing playback_busy_window; do
+      if [ -z "${1:-}" ] || [[ $program == *"$1"* ]]; then
+        "$release_dir/bench/$program"
+      fi
+    done
     ;;
   tidy)
     install_missing "${packages[@]}" "${tidy_packages[@]}"

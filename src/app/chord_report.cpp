@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 #include "chords/chord_record.h"
+#include "music/chord_spelling.h"
 #include "music/note_names.h"
 #include "music/pitch.h"
 
@@ -11,10 +12,11 @@ namespace kelwise {
 
 namespace {
 
-// Scientific pitch name: MIDI 60 is C4.
-std::string PitchName(int pitch, bool sharp) {
-    return std::string(NoteName(Notation::English, pitch, sharp)) +
-           std::to_string(FloorDiv(pitch, 12) - 1);
+// Scientific pitch name of a spelled note: MIDI 60 is C4, and also B#3; the octave is that of the
+// natural the accidental alters.
+std::string PitchName(int pitch, Spelling spelling) {
+    return SpelledNoteName(Notation::English, spelling) +
+           std::to_string(FloorDiv(pitch - spelling.accidental, 12) - 1);
 }
 
 const char* NotationLabel(Notation n) {
@@ -53,7 +55,8 @@ std::string ChordReport(std::string_view record) {
     for (int s = 6; s >= 1; --s) {
         const int pitch = chord.PitchOf(s);
         if (chord.ColumnOf(s) >= 0) {
-            out << " " << PitchName(pitch, chord.Sharp) << " (" << pitch << ")";
+            out << " " << PitchName(pitch, chord.ToneSpelling(s, Notation::English)) << " ("
+                << pitch << ")";
         }
     }
     out << "\n";
@@ -65,8 +68,7 @@ std::string ChordReport(std::string_view record) {
             continue;
         }
         out << "fret " << chord.ColumnOf(s) + chord.Fret << ", "
-            << NoteName(Notation::English, chord.PitchOf(s), chord.Sharp) << ", "
-            << chord.ToneCaption(s);
+            << chord.ToneName(s, Notation::English) << ", " << chord.ToneCaption(s);
         if (const int finger = chord.FingerOf(s); finger > 0) {
             out << ", finger " << finger;
         }

@@ -79,13 +79,74 @@ std::vector<std::string> CommandArguments(const std::vector<std::string>& all) {
     return rest;
 }
 
+bool IsWindowStart(const std::vector<std::string>& args) {
+    return args.empty() || UpperCase(args[0]).find("NOSPLASH") != std::string::npos ||
+           args[0] == "--screenshot";
+}
+
+int Help(const OptionRun& run) {
+    run.out << UsageText();
+    return 0;
+}
+
+int Version(const OptionRun& run) {
+    if (!run.args.empty()) {
+        return Fail(run.err, "--version takes no arguments");
+    }
+    run.out << VersionText() << "\n";
+    return 0;
+}
+
+int Chord(const OptionRun& run) {
+    if (run.args.empty()) {
+        return Fail(run.err, "--chord needs a chord record");
+    }
+    run.out << ChordReport(run.args[0]);
+    return 0;
+}
+
+int ListChords(const OptionRun& run) {
+    const std::string type = run.args.empty() ? "" : run.args[0];
+    const std::optional<std::string> userChords = run.data->CurrentProfileUserChords();
+    const std::string listing = ArchiveListing(
+        type, userChords ? std::optional<std::string_view>(*userChords) : std::nullopt);
+    if (listing.empty()) {
+        run.err << "kelwise: no chords of type '" << type << "'\n";
+        return 1;
+    }
+    run.out << listing;
+    return 0;
+}
+
+int Render(const OptionRun& run) {
+    return RenderPicture(run.args, *run.data, run.err);
+}
+
+int ExportDrillFile(const OptionRun& run) {
+    return RunDrillExport(run.args, *run.data, run.out, run.err);
+}
+
 }  // namespace
 
+const std::vector<CommandOption>& CommandOptions() {
+    static const std::vector<CommandOption> options = {
+        {"--help", DataAccess::kNone, Help},
+        {"-h", DataAccess::kNone, Help},
+        {"--version", DataAccess::kNone, Version},
+        {"--chord", DataAccess::kNone, Chord},
+        {"--list-chords", DataAccess::kReadOnly, ListChords},
+        {"--render", DataAccess::kReadOnly, Render},
+        {"--export-drill", DataAccess::kReadOnly, ExportDrillFile},
+    };
+    return options;
+}
+
 int RunCommandLine(const std::vector<std::string>& allArgs, std::ostream& out, std::ostream& err) {
+    if (const std::string problem = DataDirArgumentProblem(allArgs); !problem.empty()) {
+        return Fail(err, problem);
+    }
     const std::vector<std::string> args = CommandArguments(allArgs);
-    // The window: no option, the splash switch, or a screenshot.
-    if (args.empty() || UpperCase(args[0]).find("NOSPLASH") != std::string::npos ||
-        args[0] == "--screenshot") {
+    if (IsWindowStart(args)) {
         std::string error;
         const std::optional<WindowOptions> options =
             ReadWindowOptions(allArgs, DataFolderFor(allArgs), error);
@@ -94,42 +155,18 @@ int RunCommandLine(const std::vector<std::string>& allArgs, std::ostream& out, s
         }
         return RunWindow(*options, err);
     }
-    const std::string& option = args[0];
-    if (option == "--help" || option == "-h") {
-        out << UsageText();
-        return 0;
-    }
-    if (option == "--version") {
-        out << VersionText() << "\n";
-        return 0;
-    }
-    if (option == "--chord") {
-        if (args.size() < 2) {
-            return Fail(err, "--chord needs a chord record");
+    for (const CommandOption& option : CommandOptions()) {
+        if (args[0] != option.name) {
+            continue;
         }
-        out << ChordReport(args[1]);
-        return 0;
+        const ReadOnlyDataFolder folder(DataFolderFor(allArgs), &err);
+        const OptionRun run{{args.begin() + 1, args.end()},
+                            option.access == DataAccess::kReadOnly ? &folder : nullptr,
+                            out,
+                            err};
+        return option.run(run);
     }
-    if (option == "--list-chords") {
-        const std::string type = args.size() > 1 ? args[1] : "";
-        const std::optional<std::string> userChords =
-            CurrentProfileUserChords(DataFolderFor(allArgs));
-        const std::string listing = ArchiveListing(
-            type, userChords ? std::optional<std::string_view>(*userChords) : std::nullopt);
-        if (listing.empty()) {
-            err << "kelwise: no chords of type '" << type << "'\n";
-            return 1;
-        }
-        out << listing;
-        return 0;
-    }
-    if (option == "--render") {
-        return RenderPicture({args.begin() + 1, args.end()}, DataFolderFor(allArgs), err);
-    }
-    if (option == "--export-drill") {
-        return RunDrillExport({args.begin() + 1, args.end()}, DataFolderFor(allArgs), out, err);
-    }
-    return Fail(err, "unknown option '" + option + "'");
+    return Fail(err, "unknown option '" + args[0] + "'");
 }
 
 }  // namespace kelwise

@@ -41,6 +41,40 @@ TEST(CommandLine, HelpVersionAndErrors) {
     EXPECT_EQ(RunWith({"--chord"}).code, 2);
 }
 
+TEST(CommandLine, IncompleteOrSurplusArgumentsAreErrorsNotGuesses) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--data-dir"}, "--data-dir needs a folder"},
+        {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--data-dir="}, "--data-dir needs a folder"},
+        {{"--list-chords", "--data-dir"}, "--data-dir needs a folder"},
+        {{"--version", "extra"}, "--version takes no arguments"},
+        {{"--screenshot"},
+         "--screenshot needs a tab: course, 100, archive, finder, patterns or "
+         "setup"},
+        {{"--nosplash", "--screenshot"}, "--screenshot needs a tab"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = RunWith(c.args);
+        EXPECT_EQ(run.code, 2) << c.message;
+        EXPECT_NE(run.err.find(std::string("kelwise: ") + c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(CommandLine, OptionsThatReadTheDataFolderAreDeclaredReadOnly) {
+    for (const std::string_view name : {"--list-chords", "--render", "--export-drill"}) {
+        const auto& options = CommandOptions();
+        const auto option = std::find_if(options.begin(), options.end(),
+                                         [name](const CommandOption& o) { return o.name == name; });
+        ASSERT_NE(option, options.end()) << name;
+        EXPECT_EQ(option->access, DataAccess::kReadOnly) << name;
+    }
+}
+
 TEST(CommandLine, ChordPrintsTheReport) {
     const Outcome run = RunWith({"--chord", "Name=maj;Chord=022100;Root=4;Fret=8;"});
     EXPECT_EQ(run.code, 0);
@@ -57,6 +91,11 @@ TEST(CommandLine, ListChordsPrintsTheArchiveOrFailsForAnUnknownType) {
     EXPECT_EQ(unknown.code, 1);
     EXPECT_EQ(unknown.out, "");
     EXPECT_NE(unknown.err.find("no chords of type 'maj77'"), std::string::npos);
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class SilentDialogs : public Dialogs {
@@ -91,11 +130,37 @@ TEST(CommandLine, ListChordsAddsTheCurrentProfilesOwnChords) {
     EXPECT_NE(with.out.find(own), std::string::npos) << with.out;
     // Reading the profile writes nothing.
     EXPECT_FALSE(std::filesystem::exists(DataFiles{folder.Path()}.ErrorLogFile()));
-}
 
-std::string FileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // A damaged file is read as the program would restore it, with a note, and left as it is.
+    const std::filesystem::path file = DataFiles{folder.Path()}.UserFile();
+    {
+        ErrorLog log;
+        SilentDialogs dialogs;
+        ManualScheduler clock;
+        UserProfiles profiles(file, log, dialogs, clock);
+        profiles.LoadUsers();
+        Set(profiles.CurrentUser(), setting::kDefaultTempo, 120);
+        ASSERT_TRUE(profiles.SaveUsers());
+    }
+    std::string bytes = FileBytes(file);
+    bytes.resize(bytes.size() / 2);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    std::vector<std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        before.push_back(entry.path().filename().string() + " " + FileBytes(entry.path()));
+    }
+    const Outcome restored =
+        RunWith({"--data-dir", folder.Path().string(), "--list-chords", "maj"});
+    EXPECT_NE(restored.out.find(own), std::string::npos);
+    EXPECT_NE(restored.err.find("kelwise: note: the progress file " + file.string() +
+                                " was damaged; read instead: the copy saved on "),
+              std::string::npos)
+        << restored.err;
+    std::vector<std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        after.push_back(entry.path().filename().string() + " " + FileBytes(entry.path()));
+    }
+    EXPECT_EQ(after, before);
 }
 
 TEST(CommandLine, RenderWritesThePictureAPageWouldGetInTheProfilesOrientation) {

@@ -1,5 +1,6 @@
 #include "app/drill_export_option.h"
 
+#include <chrono>
 #include <random>
 
 #include "app/core/drill_export.h"
@@ -8,7 +9,14 @@
 
 namespace kelwise {
 
-int RunDrillExport(const std::vector<std::string>& args, const std::filesystem::path& dataFolder,
+namespace {
+
+// An export that takes longer than this shows its progress, a line every tenth.
+constexpr auto kLongExport = std::chrono::seconds(2);
+
+}  // namespace
+
+int RunDrillExport(const std::vector<std::string>& args, const ReadOnlyDataFolder& data,
                    std::ostream& out, std::ostream& err) {
     std::string link;
     std::filesystem::path file;
@@ -31,11 +39,20 @@ int RunDrillExport(const std::vector<std::string>& args, const std::filesystem::
     std::string error;
     bool written = false;
     const std::uint64_t seed = std::random_device{}();
-    const bool profile = VisitCurrentProfile(dataFolder, [&](const TDataItem& user) {
-        written = ExportDrill(link, file, user, seed, error);
-    });
-    if (!profile) {
-        written = ExportDrill(link, file, defaults, seed, error);
+    const auto started = std::chrono::steady_clock::now();
+    int shown = 0;
+    const auto progress = [&](int percent) {
+        if (percent / 10 > shown / 10 &&
+            std::chrono::steady_clock::now() - started >= kLongExport) {
+            shown = percent;
+            err << "kelwise: writing " << file.string() << ": " << percent << "%\n" << std::flush;
+        }
+    };
+    const auto exportFor = [&](const TDataItem& user) {
+        written = ExportDrill(link, file, user, seed, error, progress);
+    };
+    if (!data.VisitCurrentProfile(exportFor)) {
+        exportFor(defaults);
     }
     if (!written) {
         err << "kelwise: " << error << "\n";

@@ -9,8 +9,11 @@
 
 namespace kelwise {
 
-// `args` are the words after --export-drill. Returns the process exit code.
-int RunDrillExport(const std::vector<std::string>& args, const std::filesystem::path& dataFolder,
+class ReadOnlyDataFolder;
+
+// `args` are the words after --export-drill. Long exports show their progress on `err`.
+// Returns the process exit code.
+int RunDrillExport(const std::vector<std::string>& args, const ReadOnlyDataFolder& data,
                    std::ostream& out, std::ostream& err);
 
 }  // namespace kelwise

@@ -1,15 +1,16 @@
 #include "app/render_picture.h"
 
-#include <fstream>
 #include <memory>
 #include <optional>
 
 #include <QGuiApplication>
 
+#include "app/core/notation_pictures.h"
 #include "app/profile_reading.h"
 #include "base/text_util.h"
 #include "chords/chord_pictures.h"
 #include "chords/picture_file.h"
+#include "storage/safe_file.h"
 
 namespace kelwise {
 
@@ -22,7 +23,7 @@ int Usage(std::ostream& err, const std::string& message) {
 
 }  // namespace
 
-int RenderPicture(const std::vector<std::string>& args, const std::filesystem::path& dataFolder,
+int RenderPicture(const std::vector<std::string>& args, const ReadOnlyDataFolder& data,
                   std::ostream& err) {
     std::optional<std::string> name;
     std::optional<std::string> file;
@@ -51,20 +52,24 @@ int RenderPicture(const std::vector<std::string>& args, const std::filesystem::p
     }
 
     const DiagramSettings settings =
-        CurrentProfileDiagramSettings(dataFolder).value_or(DiagramSettings{});
+        data.CurrentProfileDiagramSettings().value_or(DiagramSettings{});
     ChordPictures pictures(settings.vertical);
-    const std::optional<QImage> picture = pictures.PictureFor(*name, settings);
+    std::optional<QImage> picture;
+    if (IsNotationPictureName(*name)) {
+        if (QImage notation = NotationPicture(*name, settings.notation); !notation.isNull()) {
+            picture = std::move(notation);
+        }
+    } else {
+        picture = pictures.PictureFor(*name, settings);
+    }
     if (!picture) {
         err << "kelwise: no picture is drawn for '" << *name << "'\n";
         return 1;
     }
     const bool png = LowerCase(*file).ends_with(".png");
     const std::string bytes = png ? PngFileBytes(*picture) : BmpFileBytes(*picture);
-    std::ofstream stream(*file, std::ios::binary | std::ios::trunc);
-    stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    stream.close();
-    if (!stream) {
-        err << "kelwise: cannot write '" << *file << "'\n";
+    if (const SaveResult saved = SaveFile(*file, bytes); !saved.Saved()) {
+        err << "kelwise: cannot write '" << *file << "': " << saved.Reason() << "\n";
         return 1;
     }
     return 0;

@@ -10,8 +10,11 @@
 
 namespace kelwise {
 
-// `args` are the arguments after "--render". Returns the process exit code.
-int RenderPicture(const std::vector<std::string>& args, const std::filesystem::path& dataFolder,
+class ReadOnlyDataFolder;
+
+// `args` are the arguments after "--render". The file is replaced only by a complete picture.
+// Returns the process exit code.
+int RenderPicture(const std::vector<std::string>& args, const ReadOnlyDataFolder& data,
                   std::ostream& err);
 
 }  // namespace kelwise

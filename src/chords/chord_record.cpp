@@ -4,6 +4,7 @@
 
 #include "base/escaping.h"
 #include "base/numbers.h"
+#include "music/chord_spelling.h"
 #include "music/pitch.h"
 #include "storage/params.h"
 
@@ -382,6 +383,15 @@ std::string TDAXChord::DisplayName(Notation notation, bool sharp) const {
         return Nome;
     }
     return std::string(NoteName(notation, SoundingRoot(), sharp)) + Name;
+}
+
+Spelling TDAXChord::ToneSpelling(int string, Notation notation) const {
+    return SpellChordTone(notation, Name, SoundingRoot(), Sharp, IntervalOf(string));
+}
+
+std::string TDAXChord::ToneName(int string, Notation notation) const {
+    return ColumnOf(string) < 0 ? std::string()
+                                : SpelledNoteName(notation, ToneSpelling(string, notation));
 }
 
 std::string_view TDAXChord::ToneCaption(int string) const {

@@ -91,6 +91,10 @@ class TDAXChord {
     // Naming.
     std::string DisplayName(Notation notation, bool sharp) const;
     std::string_view ToneCaption(int string) const;
+    // The note a played string sounds, spelled from the root's letter by its degree in the type
+    // (the third of A major is C#, never Db); the root follows `Sharp` as the name does.
+    Spelling ToneSpelling(int string, Notation notation) const;
+    std::string ToneName(int string, Notation notation) const;  // empty for an unplayed string
 
     static bool SharpByDefault(std::string_view name);
 

@@ -150,6 +150,28 @@ TEST(ChordRecord, ShapeQueries) {
     EXPECT_FALSE(Read("Name=5;Chord=-02---;").IsComplete());
 }
 
+TEST(ChordRecord, ToneNamesAreSpelledFromTheRootWhereverTheShapeIsPlayed) {
+    const auto names = [](std::string_view record, Notation notation) {
+        const TDAXChord chord = Read(record);
+        std::string text;
+        for (int s = 6; s >= 1; --s) {
+            text += chord.ToneName(s, notation).empty() ? "-" : chord.ToneName(s, notation);
+            text += s > 1 ? " " : "";
+        }
+        return text;
+    };
+    // The A-shape major on A, then moved to C; the name's flat spelling does not make D flat of
+    // A major's third.
+    EXPECT_EQ(names("Name=maj;Chord=-02220;Finger=-12341;Root=9;Fret=0;", Notation::English),
+              "- A E A C# E");
+    EXPECT_EQ(names("Name=maj;Chord=-02220;Finger=-12341;Root=9;Fret=3;", Notation::English),
+              "- C G C E G");
+    EXPECT_EQ(names("Name=7#9;Chord=-1012-;Finger=-2134-;Root=10;Fret=19;", Notation::English),
+              "- F A Eb G# -");
+    EXPECT_EQ(names("Name=dim7;Chord=-1202-;Finger=-2314-;Root=10;Fret=2;", Notation::German),
+              "- C Gb Hbb Eb -");
+}
+
 TEST(ChordRecord, PitchLists) {
     const TDAXChord c = Read("Name=m;Chord=-002--;Root=9;Fret=3;");
     // Strings 1..6 with placeholders for unplayed strings.

@@ -12,6 +12,7 @@
 #include "base/numbers.h"
 #include "base/text_util.h"
 #include "chords/chord_archive.h"
+#include "chords/voicing_rule_test_support.h"
 #include "content/content_check.h"
 #include "content/html_tags.h"
 #include "storage/params.h"
@@ -79,7 +80,11 @@ class ArchiveLinks {
             const TDAXChord& known = *archive_.Get(i);
             if (known.Name == chord.Name && known.FretString() == chord.FretString() &&
                 Modulo(known.Root, 12) == Modulo(chord.Root, 12)) {
-                return {};
+                // The page's own finger string is checked too: it may differ from the archive's.
+                const std::vector<std::string> problems = VoicingProblems(record);
+                return problems.empty() ? std::string()
+                                        : std::string(1, '"').append(record).append("\" ").append(
+                                              problems.front());
             }
         }
         return std::string(1, '"').append(record).append("\" is not an archive chord");

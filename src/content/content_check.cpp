@@ -10,6 +10,7 @@ namespace kelwise {
 
 bool IsDrawnPictureName(std::string_view name) {
     if (StartsWithNoCase(name, "CHORD?") || StartsWithNoCase(name, "BIGCHORD?") ||
+        StartsWithNoCase(name, "STAFF?") || StartsWithNoCase(name, "KEYBOARD?") ||
         name.starts_with("SKL:")) {
         return true;
     }

@@ -14,7 +14,8 @@
 namespace kelwise {
 
 // True for picture names the program draws on request instead of fetching from a collection:
-// "CHORD?...", "BIGCHORD?...", "SKL:...", "ChordSkill" + level, "Object=Map;...".
+// "CHORD?...", "BIGCHORD?...", "STAFF?...", "KEYBOARD?...", "SKL:...", "ChordSkill" + level,
+// "Object=Map;...".
 bool IsDrawnPictureName(std::string_view name);
 
 // Judges a link that names archive chords: "ChordDrill@k" + record, "ChordDrillX@k" + records,

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/numbers.h"
+#include "music/chord_spelling.h"
 #include "music/pitch.h"
 
 namespace kelwise {
@@ -36,6 +37,27 @@ std::string_view ModifierPrefix(int modifier) {
     static constexpr std::array<const char*, 9> kPrefix = {"m", "M", "d", "A", "P",
                                                            "+", "-", "b", "#"};
     return (modifier >= 7 && modifier <= 15) ? At(kPrefix, modifier - 7) : "";
+}
+
+// The note kinds know only the four accidentals: modifiers 1..4 are b, #, bb, ##.
+int AccidentalOfModifier(int modifier) {
+    static constexpr std::array<int, 5> kAccidental = {0, -1, 1, -2, 2};
+    return (modifier >= 1 && modifier <= 4) ? At(kAccidental, modifier) : 0;
+}
+
+int ModifierOfAccidental(int accidental) {
+    switch (accidental) {
+        case -1:
+            return 1;
+        case 1:
+            return 2;
+        case -2:
+            return 3;
+        case 2:
+            return 4;
+        default:
+            return 0;
+    }
 }
 
 }  // namespace
@@ -84,12 +106,8 @@ std::string LabelText(const MarkDescriptor& mark, Notation notation) {
     if (kind >= label::kEnglish && kind <= label::kFrench) {
         static constexpr std::array<Notation, 4> kKindNotation = {
             Notation::English, Notation::German, Notation::Italian, Notation::French};
-        std::string name(NaturalName(At(kKindNotation, kind - label::kEnglish), mark.value));
-        // The note kinds know only the four accidentals.
-        if (mark.modifier >= 1 && mark.modifier <= 4) {
-            name += ModifierSuffix(mark.modifier);
-        }
-        return name;
+        return SpelledNoteName(At(kKindNotation, kind - label::kEnglish),
+                               Spelling{mark.value % 7, AccidentalOfModifier(mark.modifier)});
     }
     std::string text;
     if (kind == label::kRoman || kind == label::kRomanLower) {
@@ -133,29 +151,16 @@ MarkDescriptor DegreeLabelStyle(int semitones, bool isRoot) {
     return m;
 }
 
-MarkDescriptor NoteLabelStyle(int pitch, bool sharp, bool isRoot) {
+MarkDescriptor NoteLabelStyle(Spelling spelling, bool isRoot) {
     MarkDescriptor m = ChordToneStyle(isRoot);
-    const Spelling spelling = SpellPitch(pitch, sharp);
     m.kind = label::kCurrentNote;
     m.value = spelling.degree;
-    switch (spelling.accidental) {
-        case -1:
-            m.modifier = 1;
-            break;
-        case 1:
-            m.modifier = 2;
-            break;
-        case -2:
-            m.modifier = 3;
-            break;
-        case 2:
-            m.modifier = 4;
-            break;
-        default:
-            m.modifier = 0;
-            break;
-    }
+    m.modifier = ModifierOfAccidental(spelling.accidental);
     return m;
+}
+
+MarkDescriptor NoteLabelStyle(int pitch, bool sharp, bool isRoot) {
+    return NoteLabelStyle(SpellPitch(pitch, sharp), isRoot);
 }
 
 MarkDescriptor FingerLabelStyle(int finger, bool isRoot) {

@@ -65,6 +65,8 @@ std::string LabelText(const MarkDescriptor& mark, Notation notation);
 
 MarkDescriptor ChordToneStyle(bool isRoot);
 MarkDescriptor DegreeLabelStyle(int semitones, bool isRoot);
+// A note name: a spelled chord tone, or a pitch with the plain sharp-or-flat spelling.
+MarkDescriptor NoteLabelStyle(Spelling spelling, bool isRoot);
 MarkDescriptor NoteLabelStyle(int pitch, bool sharp, bool isRoot);
 // Finger 1..4 as a number; no finger gives a plain marker.
 MarkDescriptor FingerLabelStyle(int finger, bool isRoot);

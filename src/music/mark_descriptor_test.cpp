@@ -40,7 +40,7 @@ TEST(MarkDescriptor, LabelTexts) {
     } cases[] = {
         {4, 9, 2, "E#"},  // degree index reduced modulo 7 before the accidental
         {10, 3, 7, "m3"}, {8, 2, 14, "bII"},  {9, 4, 0, "iv"}, {8, 0, 0, ""},
-        {8, 0, 14, "b"},  {5, 6, 0, "H"},     {5, 6, 1, "Hb"}, {6, 4, 2, "Sol#"},
+        {8, 0, 14, "b"},  {5, 6, 0, "H"},     {5, 6, 1, "B"},  {6, 4, 2, "Sol#"},
         {7, 0, 1, "Utb"}, {10, 12, 6, "12+"}, {2, 1, 0, ""},   {0, 3, 0, ""},
         {3, 3, 0, ""},    {4, 2, 5, "E"},  // "-" is no accidental
     };
@@ -55,7 +55,11 @@ TEST(MarkDescriptor, KindOneFollowsTheNotationAtDrawingTime) {
     EXPECT_EQ(LabelText(word, Notation::English), "C#");
     EXPECT_EQ(LabelText(word, Notation::French), "Ut#");
     EXPECT_EQ(LabelText(word, Notation::Italian), "Do#");
-    EXPECT_EQ(LabelText(NoteLabelStyle(70, false, false), Notation::German), "Hb");
+    // German B flat is "B", as in the note names; the other B's are H with their accidental.
+    EXPECT_EQ(LabelText(NoteLabelStyle(70, false, false), Notation::German), "B");
+    EXPECT_EQ(LabelText(NoteLabelStyle(Spelling{6, -2}, false), Notation::German), "Hbb");
+    EXPECT_EQ(LabelText(NoteLabelStyle(Spelling{6, -2}, false), Notation::English), "Bbb");
+    EXPECT_EQ(LabelText(NoteLabelStyle(Spelling{3, 2}, false), Notation::Italian), "Fa##");
 }
 
 TEST(MarkDescriptor, ChordToneStyles) {

@@ -1,5 +1,7 @@
 #include "playback/beat_clock.h"
 
+#include <algorithm>
+
 #include "base/command_codes.h"
 
 namespace kelwise {
@@ -39,30 +41,41 @@ NoteString BeatClock::State::StepNotes(int index) const {
     return steps[static_cast<std::size_t>(index)].notes;
 }
 
+BeatClock::Pace BeatClock::CurrentPace() const {
+    const std::uint64_t packed = pace_.load(std::memory_order_acquire);
+    return {static_cast<int>(packed >> 32), static_cast<int>(packed & 0xFFFF'FFFFu)};
+}
+
+void BeatClock::PublishPace() {
+    const auto tempo = static_cast<std::uint32_t>(std::max(1, state_.PlayingTempo()));
+    const auto subSteps = static_cast<std::uint32_t>(std::max(1, state_.subStepsPerBeat));
+    pace_.store((std::uint64_t{tempo} << 32) | subSteps, std::memory_order_release);
+}
+
 void BeatClock::SetNotificationTarget(CommandSink* target) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto lock = Lock();
     target_ = target;
 }
 
 void BeatClock::SetTempo(int bpm) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto lock = Lock();
     state_.tempo = bpm;
 }
 
 void BeatClock::SetMetre(int barsPerStep, int beatsPerBar, int subStepsPerBeat) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto lock = Lock();
     state_.barsPerStep = barsPerStep;
     state_.beatsPerBar = beatsPerBar;
     state_.subStepsPerBeat = subStepsPerBeat;
 }
 
 void BeatClock::SetDoubleTime(bool on) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto lock = Lock();
     state_.doubleTime = on;
 }
 
 void BeatClock::Reset() {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto lock = Lock();
     state_.stepIndex = 0;
     state_.bar = 0;
     state_.beat = 0;
@@ -73,13 +86,13 @@ void BeatClock::Reset() {
 }
 
 void BeatClock::ClearSequence() {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto lock = Lock();
     state_.stepCount = 0;
     state_.steps.fill(Step{});
 }
 
 bool BeatClock::AddStep(std::string_view notes, int atom, int kind) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto lock = Lock();
     if (state_.stepCount < 0 || state_.stepCount >= kMaxSteps) {
         return false;
     }
@@ -92,7 +105,7 @@ bool BeatClock::AddStep(std::string_view notes, int atom, int kind) {
 }
 
 void BeatClock::LoadTestSequence() {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto lock = Lock();
     state_.stepIndex = 0;
     state_.stepCount = 2;
     state_.steps[0].notes = NotesOf(kTestChord1);
@@ -100,13 +113,13 @@ void BeatClock::LoadTestSequence() {
 }
 
 void BeatClock::LoadCurrentNotes() {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto lock = Lock();
     state_.currentNotes = state_.StepNotes(state_.stepIndex);
     state_.displayNotes = state_.currentNotes;
 }
 
 void BeatClock::SetPatch(int channel, int value) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto lock = Lock();
     if (ValidChannel(channel)) {
         state_.patch[static_cast<std::size_t>(channel)] = value;
         state_.patchDirty[static_cast<std::size_t>(channel)] = true;
@@ -114,12 +127,12 @@ void BeatClock::SetPatch(int channel, int value) {
 }
 
 void BeatClock::MarkAllPatchesDirty() {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto lock = Lock();
     state_.patchDirty.fill(true);
 }
 
 void BeatClock::SetPan(int channel, int value) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto lock = Lock();
     if (ValidChannel(channel)) {
         state_.pan[static_cast<std::size_t>(channel)] = value;
         state_.panDirty[static_cast<std::size_t>(channel)] = true;
@@ -127,7 +140,7 @@ void BeatClock::SetPan(int channel, int value) {
 }
 
 void BeatClock::SetDrumNote(int channel, int value) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto lock = Lock();
     if (ValidChannel(channel)) {
         state_.drumNote[static_cast<std::size_t>(channel)] = value + 35;
         state_.drumNoteDirty[static_cast<std::size_t>(channel)] = true;
@@ -135,19 +148,19 @@ void BeatClock::SetDrumNote(int channel, int value) {
 }
 
 void BeatClock::SetVolume(int channel, int value) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto lock = Lock();
     if (ValidChannel(channel)) {
         state_.volume[static_cast<std::size_t>(channel)] = value;
     }
 }
 
 CellFlags BeatClock::CellAt(int channel) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto lock = Lock();
     return state_.CellAt(channel);
 }
 
 NoteString BeatClock::CurrentNotes() {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto lock = Lock();
     return state_.currentNotes;
 }
 
@@ -159,7 +172,7 @@ int BeatClock::BeatPositionValue(const State& s) {
 }
 
 void BeatClock::Tick() {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto lock = Lock();
     State& s = state_;
     if (s.subStep == 0) {
         Post(CommandCode::BeatPosition, BeatPositionValue(s));

@@ -5,17 +5,21 @@
 // order of question/answer drills), holds the groove cells and the per-channel sound settings
 // the playback thread sends, and posts beat positions, step changes and tempo points as commands.
 //
-// One recursive mutex guards all of it. Every operation takes it for its whole body; code that
-// needs several fields at once, or fields without an operation of their own, holds Lock() and
-// works on State. The playback thread holds the lock while it sends one sub-beat's messages and
-// releases it before Tick(). Commands are posted, never sent, so the clock never waits for the UI.
+// One recursive mutex (with priority inheritance) guards all of it. Every operation takes it for
+// its whole body; code that needs several fields at once, or fields without an operation of their
+// own, holds Lock() and works on State. The playback thread holds the lock only to copy what a
+// sub-beat plays and to tick, never while it waits or sends, and it reads the pace (tempo and
+// sub-beats per beat) at every poll without the lock: each release of the lock publishes the pace.
+// Commands are posted, never sent, so the clock never waits for the UI.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string_view>
 
 #include "base/platform.h"
+#include "playback/inheriting_mutex.h"
 #include "playback/note_string.h"
 
 namespace kelwise {
@@ -96,24 +100,37 @@ class BeatClock {
         int PlayingTempo() const { return tempo > 0 ? tempo : kDefaultTempo; }
     };
 
-    // The lock and the state it guards, for as long as this object lives.
+    // The lock and the state it guards, for as long as this object lives. Letting go of it
+    // publishes the pace.
     class Access {
       public:
-        State* operator->() { return state_; }
-        State& operator*() { return *state_; }
+        ~Access() { clock_->PublishPace(); }
+        Access(const Access&) = delete;
+        Access& operator=(const Access&) = delete;
+        State* operator->() { return &clock_->state_; }
+        State& operator*() { return clock_->state_; }
 
       private:
         friend class BeatClock;
-        Access(std::recursive_mutex& mutex, State& state) : lock_(mutex), state_(&state) {}
-        std::unique_lock<std::recursive_mutex> lock_;
-        State* state_;
+        explicit Access(BeatClock& clock) : lock_(clock.mutex_), clock_(&clock) {}
+        std::unique_lock<InheritingRecursiveMutex> lock_;
+        BeatClock* clock_;
     };
 
-    explicit BeatClock(CommandSink* target = nullptr) : target_(target) {}
+    // What the length of a sub-beat follows.
+    struct Pace {
+        int tempo = kDefaultTempo;  // as it plays: never below 1
+        int subStepsPerBeat = 4;    // never below 1
+    };
+
+    explicit BeatClock(CommandSink* target = nullptr) : target_(target) { PublishPace(); }
     BeatClock(const BeatClock&) = delete;
     BeatClock& operator=(const BeatClock&) = delete;
 
-    Access Lock() { return Access(mutex_, state_); }
+    Access Lock() { return Access(*this); }
+
+    // The pace as of the last release of the lock; any thread, without the lock.
+    Pace CurrentPace() const;
 
     // Where notifications go; none are posted while it is null.
     void SetNotificationTarget(CommandSink* target);
@@ -151,10 +168,14 @@ class BeatClock {
     void Beat(State& s);
     void AdvanceStep(State& s);
     void Post(CommandCode code, int argument);
+    // Called with the lock held.
+    void PublishPace();
 
-    std::recursive_mutex mutex_;
+    InheritingRecursiveMutex mutex_;
     State state_;
     CommandSink* target_;
+    // Tempo in the high half, sub-beats per beat in the low half.
+    std::atomic<std::uint64_t> pace_{0};
 };
 
 }  // namespace kelwise

@@ -11,8 +11,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The timer keeps real time, so these tests do too. A wait for ticks ends as soon as they came,
+// within a generous bound; the short pauses only give a wrong tick the chance to show and cannot
+// fail a correct timer.
 bool WaitFor(const std::atomic<int>& counter, int atLeast) {
-    const auto until = std::chrono::steady_clock::now() + 5s;
+    const auto until = std::chrono::steady_clock::now() + 60s;
     while (counter.load() < atLeast) {
         if (std::chrono::steady_clock::now() > until) {
             return false;

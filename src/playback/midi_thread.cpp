@@ -43,6 +43,9 @@ int TMidiThread::ErrorBoxNumber(int result) {
 
 void TMidiThread::Run() {
     lastDrumNote_.fill(0);
+    for (auto& notes : sounding_) {
+        notes.reset();
+    }
     ending_ = false;
     stopping_ = false;
     errorPosted_ = false;
@@ -94,16 +97,17 @@ void TMidiThread::Run() {
     if (midiOut_) {
         SilenceAllNotes(*midiOut_);
     }
+    for (auto& notes : sounding_) {
+        notes.reset();
+    }
 }
 
-// The sub-beat length follows the tempo at every poll, so a tempo change needs no restart.
+// The sub-beat length follows the tempo at every poll, so a tempo change needs no restart. The
+// pace is read without the clock's lock.
 void TMidiThread::Recompute() {
-    auto s = clock_.Lock();
-    if (s->tempo <= 0) {
-        s->tempo = BeatClock::kDefaultTempo;
-    }
-    const std::int64_t subSteps = std::max(1, s->subStepsPerBeat);
-    stepTicks_ = std::max<std::int64_t>(1, kNsPerSecond * 60 / (s->tempo * subSteps));
+    const BeatClock::Pace pace = clock_.CurrentPace();
+    stepTicks_ = std::max<std::int64_t>(
+        1, kNsPerSecond * 60 / (std::int64_t{pace.tempo} * pace.subStepsPerBeat));
     strumSpan_ = (stepTicks_ + 5) / 10;
 }
 
@@ -125,11 +129,7 @@ void TMidiThread::WaitForNext() {
 // One click per beat, a tenth of a sub-beat after the beat's start; the groove's first sub-beat
 // follows one beat after the last click.
 bool TMidiThread::CountIn() {
-    int subSteps = 1;
-    {
-        auto s = clock_.Lock();
-        subSteps = std::max(1, s->subStepsPerBeat);
-    }
+    const int subSteps = clock_.CurrentPace().subStepsPerBeat;
     next_ = now_;
     std::int64_t passStart = now_;
     const int passes = std::max(0, countInBeats_) * subSteps;
@@ -151,103 +151,156 @@ bool TMidiThread::CountIn() {
     return !Terminated();
 }
 
+// Everything a sub-beat plays, in one short hold of the clock's lock. Changes of program, pan
+// and drum sound are taken from the clock here (their flags cleared); what is not sent goes back
+// in FinishSubBeat.
+void TMidiThread::TakePlan(SubBeatPlan& plan) {
+    auto s = clock_.Lock();
+    if (s->tempo <= 0) {
+        s->tempo = BeatClock::kDefaultTempo;
+    }
+    plan.firstOfStep = s->bar == 0 && s->beat == 0 && s->subStep == 0;
+    plan.strum = s->CellAt(kStrumChannel);
+    plan.held = s->CellAt(kHeldChordChannel);
+    plan.bass = s->CellAt(kBassChannel);
+    plan.chord = s->currentNotes;
+    plan.stepIndex = s->stepIndex;
+    plan.stepNotes = s->StepNotes(s->stepIndex);
+    for (int channel : {kStrumChannel, kHeldChordChannel, kBassChannel}) {
+        const auto i = static_cast<std::size_t>(channel);
+        plan.velocity[i] = s->volume[i];
+        ChannelSettings& settings = plan.settings[i];
+        settings.program = {s->patchDirty[i], s->patch[i], false};
+        settings.pan = {s->panDirty[i], s->pan[i], false};
+        s->patchDirty[i] = false;
+        s->panDirty[i] = false;
+    }
+    plan.drumCount = 0;
+    const int tracks = std::clamp(s->trackCount, 0, BeatClock::kChannels);
+    for (int d = 0; d < tracks; ++d) {
+        const auto i = static_cast<std::size_t>(d);
+        if (s->trackKind[i] != kDrumTrack) {
+            continue;
+        }
+        DrumHit& hit = plan.drums[static_cast<std::size_t>(plan.drumCount++)];
+        hit = {d, s->drumNoteDirty[i], false, s->CellAt(d).strike, s->drumNote[i], s->volume[i]};
+        s->drumNoteDirty[i] = false;
+    }
+}
+
 void TMidiThread::PlaySubBeat() {
     lastDue_ = next_ + strumSpan_;
-    {
-        auto s = clock_.Lock();
-        const bool firstOfStep = s->bar == 0 && s->beat == 0 && s->subStep == 0;
+    SubBeatPlan plan;
+    TakePlan(plan);
 
-        // Strummed chord. Notes shared with the next chord keep sounding.
-        CellFlags cell = s->CellAt(kStrumChannel);
-        const NoteString chord = (cell.strike && !Terminated()) ? s->currentNotes : NoteString{};
-        if (cell.strike || cell.release || Terminated() || firstOfStep) {
-            ReleaseChannel(kStrumChannel, chord);
-        }
-        // A failed program or pan change on this channel is tried again next sub-beat.
-        SendChannelSettings(*s, kStrumChannel, kChordProgramBase, true);
-        if (!Terminated()) {
-            if (cell.strike && !ending_ && !stopping_) {
-                Strum(chord, cell.upStroke, s->volume[kStrumChannel]);
-            } else {
-                timing_.WaitUntil(next_ + strumSpan_);
-            }
-        }
-
-        // Drums.
-        if (!Terminated()) {
-            const int tracks = std::clamp(s->trackCount, 0, BeatClock::kChannels);
-            for (int d = 0; d < tracks; ++d) {
-                const auto i = static_cast<std::size_t>(d);
-                if (s->trackKind[i] != kDrumTrack) {
-                    continue;
-                }
-                if (s->drumNoteDirty[i]) {
-                    s->drumNoteDirty[i] = false;
-                    Send(NoteOffWord(kPercussionChannel, lastDrumNote_[i], 0));
-                }
-                if (!Terminated() && s->CellAt(d).strike) {
-                    StrikeNote(s->drumNote[i], kPercussionChannel, s->volume[i]);
-                    lastDrumNote_[i] = s->drumNote[i];
-                }
-            }
-        }
-
-        // Bass. Failed program or pan changes on channels 1 and 2 are not tried again.
-        if (!Terminated()) {
-            cell = s->CellAt(kBassChannel);
-            if (cell.strike || cell.release || firstOfStep) {
-                ReleaseChannel(kBassChannel, {});
-            }
-            SendChannelSettings(*s, kBassChannel, kBassProgramBase, false);
-            if (cell.strike && !ending_) {
-                const int note = bass_.NextBassNote(s->stepIndex, s->StepNotes(s->stepIndex));
-                StrikeNote(note, kBassChannel, s->volume[kBassChannel]);
-            }
-        }
-
-        // Held chord, all notes at once.
-        if (!Terminated()) {
-            cell = s->CellAt(kHeldChordChannel);
-            if (cell.strike || cell.release || firstOfStep) {
-                ReleaseChannel(kHeldChordChannel, {});
-            }
-            SendChannelSettings(*s, kHeldChordChannel, 0, false);
-            if (cell.strike && !ending_) {
-                const NoteString notes = s->currentNotes;
-                for (std::size_t k = 0; k < notes.size(); ++k) {
-                    StrikeNote(notes[k], kHeldChordChannel, s->volume[kHeldChordChannel]);
-                }
-            }
+    // Strummed chord. Notes shared with the next chord keep sounding.
+    const NoteString chord = (plan.strum.strike && !Terminated()) ? plan.chord : NoteString{};
+    if (plan.strum.strike || plan.strum.release || Terminated() || plan.firstOfStep) {
+        ReleaseChannel(kStrumChannel, chord);
+    }
+    // A failed program or pan change on this channel is tried again next sub-beat.
+    SendChannelSettings(plan.settings[kStrumChannel], kStrumChannel, kChordProgramBase, true);
+    if (!Terminated()) {
+        if (plan.strum.strike && !ending_ && !stopping_) {
+            Strum(chord, plan.strum.upStroke, plan.velocity[kStrumChannel]);
+        } else {
+            timing_.WaitUntil(next_ + strumSpan_);
         }
     }
 
-    clock_.Tick();
+    PlayDrums(plan);
 
+    // Bass. Failed program or pan changes on channels 1 and 2 are not tried again.
+    ChannelSettings& bassSettings = plan.settings[kBassChannel];
+    if (!Terminated()) {
+        if (plan.bass.strike || plan.bass.release || plan.firstOfStep) {
+            ReleaseChannel(kBassChannel, {});
+        }
+        SendChannelSettings(bassSettings, kBassChannel, kBassProgramBase, false);
+        if (plan.bass.strike && !ending_) {
+            const int note = bass_.NextBassNote(plan.stepIndex, plan.stepNotes);
+            StrikeNote(note, kBassChannel, plan.velocity[kBassChannel]);
+        }
+    } else {
+        bassSettings.program.giveBack = bassSettings.program.taken;
+        bassSettings.pan.giveBack = bassSettings.pan.taken;
+    }
+
+    // Held chord, all notes at once.
+    ChannelSettings& heldSettings = plan.settings[kHeldChordChannel];
+    if (!Terminated()) {
+        if (plan.held.strike || plan.held.release || plan.firstOfStep) {
+            ReleaseChannel(kHeldChordChannel, {});
+        }
+        SendChannelSettings(heldSettings, kHeldChordChannel, 0, false);
+        if (plan.held.strike && !ending_) {
+            for (std::size_t k = 0; k < plan.chord.size(); ++k) {
+                StrikeNote(plan.chord[k], kHeldChordChannel, plan.velocity[kHeldChordChannel]);
+            }
+        }
+    } else {
+        heldSettings.program.giveBack = heldSettings.program.taken;
+        heldSettings.pan.giveBack = heldSettings.pan.taken;
+    }
+
+    FinishSubBeat(plan);
+}
+
+// Drums play unless the run was asked to end; a changed sound first switches the old note off.
+void TMidiThread::PlayDrums(SubBeatPlan& plan) {
+    for (int k = 0; k < plan.drumCount; ++k) {
+        DrumHit& hit = plan.drums[static_cast<std::size_t>(k)];
+        if (Terminated()) {
+            hit.giveBack = hit.soundChanged;
+            continue;
+        }
+        const auto track = static_cast<std::size_t>(hit.track);
+        if (hit.soundChanged) {
+            Send(NoteOffWord(kPercussionChannel, lastDrumNote_[track], 0));
+        }
+        if (!Terminated() && hit.strike) {
+            StrikeNote(hit.note, kPercussionChannel, hit.velocity);
+            lastDrumNote_[track] = hit.note;
+        }
+    }
+}
+
+// The second hold of the sub-beat: changes that were not sent go back to the clock, the clock
+// ticks, and the end of the sequence is noticed. One sub-beat after the clock stopped, the run
+// stops.
+void TMidiThread::FinishSubBeat(const SubBeatPlan& plan) {
+    auto s = clock_.Lock();
+    for (int channel : {kStrumChannel, kHeldChordChannel, kBassChannel}) {
+        const auto i = static_cast<std::size_t>(channel);
+        const ChannelSettings& settings = plan.settings[i];
+        s->patchDirty[i] = s->patchDirty[i] || settings.program.giveBack;
+        s->panDirty[i] = s->panDirty[i] || settings.pan.giveBack;
+    }
+    for (int k = 0; k < plan.drumCount; ++k) {
+        const DrumHit& hit = plan.drums[static_cast<std::size_t>(k)];
+        const auto i = static_cast<std::size_t>(hit.track);
+        s->drumNoteDirty[i] = s->drumNoteDirty[i] || hit.giveBack;
+    }
+    clock_.Tick();
     if (ending_) {
         stopping_ = true;
     }
-    auto s = clock_.Lock();
     if (s->stopped) {
         ending_ = true;
     }
 }
 
 // The channel's program (base + patch) and pan, when they changed. With `retry` a change whose
-// send failed stays marked and goes out again at the next sub-beat.
-void TMidiThread::SendChannelSettings(BeatClock::State& s, int channel, int programBase,
+// send failed goes back to the clock and out again at the next sub-beat.
+void TMidiThread::SendChannelSettings(ChannelSettings& settings, int channel, int programBase,
                                       bool retry) {
-    const auto i = static_cast<std::size_t>(channel);
-    if (s.patchDirty[i]) {
-        s.patchDirty[i] = false;
-        if (Send(ProgramChangeWord(channel, programBase + s.patch[i])) != kMidiOk && retry) {
-            s.patchDirty[i] = true;
-        }
+    if (settings.program.taken) {
+        const int result = Send(ProgramChangeWord(channel, programBase + settings.program.value));
+        settings.program.giveBack = result != kMidiOk && retry;
     }
-    if (s.panDirty[i]) {
-        s.panDirty[i] = false;
-        if (Send(ControlChangeWord(channel, kPanController, s.pan[i])) != kMidiOk && retry) {
-            s.panDirty[i] = true;
-        }
+    if (settings.pan.taken) {
+        const int result = Send(ControlChangeWord(channel, kPanController, settings.pan.value));
+        settings.pan.giveBack = result != kMidiOk && retry;
     }
 }
 
@@ -276,11 +329,27 @@ void TMidiThread::Strum(const NoteString& chord, bool up, int velocity) {
     }
 }
 
-int TMidiThread::Send(std::uint32_t word) {
-    return midiOut_ ? midiOut_->ShortMsg(word) : kMidiErrInvalidHandle;
+void TMidiThread::TerminateAndReset(MidiSink& output) {
+    const std::lock_guard guard(sendGuard_);
+    Terminate();
+    output.Reset();
 }
 
-// Melodic notes follow the transposition; a positive velocity is humanised a little.
+// Once the run is asked to end no note starts.
+int TMidiThread::Send(std::uint32_t word) {
+    if (midiOut_ == nullptr) {
+        return kMidiErrInvalidHandle;
+    }
+    const std::lock_guard guard(sendGuard_);
+    if (IsNoteOn(word) && Terminated()) {
+        return kMidiOk;
+    }
+    return midiOut_->ShortMsg(word);
+}
+
+// Melodic notes follow the transposition; a positive velocity is humanised a little. The note
+// counts as sounding until it is released, whatever the output answered; a Note On with velocity
+// 0 switches it off, as devices read it.
 bool TMidiThread::StrikeNote(int note, int channel, int velocity) {
     if (channel != kPercussionChannel) {
         note += transposition_.load(std::memory_order_relaxed);
@@ -289,19 +358,35 @@ bool TMidiThread::StrikeNote(int note, int channel, int velocity) {
     if (velocity > 0) {
         velocity = std::min(127, random_.Random(velocity / 10) + velocity - velocity / 20);
     }
-    const int result = Send(NoteOnWord(channel, note, velocity));
+    const std::uint32_t word = NoteOnWord(channel, note, velocity);
+    const int result = Send(word);
+    sounding_[static_cast<std::size_t>(channel & 0x0F)].set(static_cast<std::size_t>(Data1(word)),
+                                                            velocity > 0);
     ReportNoteOnResult(result);
     return result == kMidiOk;
 }
 
-// `keep` holds notes as the clock stores them; the Note Off goes to the note as it sounds.
+// Note Off, lowest note first, for every note the channel sounds whose note as the clock stores
+// it (before transposition) is not in `keep`. Notes that do not sound get nothing: on a port at
+// 31,250 baud a Note Off takes about a millisecond.
 void TMidiThread::ReleaseChannel(int channel, const NoteString& keep) {
+    auto& sounding = sounding_[static_cast<std::size_t>(channel)];
+    if (sounding.none()) {
+        return;
+    }
     const int shift =
         channel == kPercussionChannel ? 0 : transposition_.load(std::memory_order_relaxed);
-    for (int note = 10; note <= 120; ++note) {
-        if (!keep.Contains(note)) {
-            Send(NoteOffWord(channel, note + shift));
+    for (int note = 0; note < 128; ++note) {
+        const auto bit = static_cast<std::size_t>(note);
+        if (!sounding.test(bit)) {
+            continue;
         }
+        const int stored = note - shift;
+        if (stored >= 0 && stored < 256 && keep.Contains(stored)) {
+            continue;
+        }
+        Send(NoteOffWord(channel, note));
+        sounding.reset(bit);
     }
 }
 

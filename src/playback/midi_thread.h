@@ -9,12 +9,17 @@
 // sequence ends, one more sub-beat of drums follows, the three channels are released, the end
 // is posted, and after 100 ms every note is switched off.
 //
-// Sending and reading the clock happen under the clock's lock; nothing here allocates. Only
-// Terminate() and Terminated() may be called from other threads while Run() runs.
+// The clock's lock is held only to copy what a sub-beat plays (SubBeatPlan) and to tick; the
+// strum's waits and every send happen without it, so a window that holds the lock delays
+// nothing but that copy. The notes each channel sounds are tracked, so a release switches off
+// only those. Nothing here allocates. Only Terminate(), TerminateAndReset() and Terminated() may
+// be called from other threads while Run() runs.
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <cstdint>
+#include <mutex>
 
 #include "base/platform.h"
 #include "playback/bass_line.h"
@@ -48,6 +53,9 @@ class TMidiThread {
     // The whole run; returns when it has ended.
     void Run();
     void Terminate() { terminated_.store(true, std::memory_order_release); }
+    // Asks the run to end and resets `output` in one step as far as the run's sends go: a note
+    // the run was about to strike sounds before the reset or not at all.
+    void TerminateAndReset(MidiSink& output);
     bool Terminated() const { return terminated_.load(std::memory_order_acquire); }
 
     // The clock reading the run started from, and the sub-beats dropped for being late.
@@ -59,11 +67,48 @@ class TMidiThread {
     static int ErrorBoxNumber(int result);
 
   private:
+    // A program or pan change taken from the clock, and whether it must go back to the clock
+    // (a failed send that is retried, or one skipped because the run was asked to end).
+    struct PendingChange {
+        bool taken = false;
+        int value = 0;
+        bool giveBack = false;
+    };
+    struct ChannelSettings {
+        PendingChange program;
+        PendingChange pan;
+    };
+    struct DrumHit {
+        int track = 0;
+        bool soundChanged = false;  // taken from the clock: the old note is switched off
+        bool giveBack = false;
+        bool strike = false;
+        int note = 0;
+        int velocity = 0;
+    };
+    // What one sub-beat plays, copied under the clock's lock.
+    struct SubBeatPlan {
+        bool firstOfStep = false;
+        CellFlags strum;
+        CellFlags bass;
+        CellFlags held;
+        NoteString chord;  // the current chord
+        int stepIndex = 0;
+        NoteString stepNotes;           // the current step's chord, for the bass line
+        std::array<int, 3> velocity{};  // strummed chord, held chord, bass
+        std::array<ChannelSettings, 3> settings{};
+        int drumCount = 0;
+        std::array<DrumHit, BeatClock::kChannels> drums{};
+    };
+
     void Recompute();
     void WaitForNext();
     bool CountIn();
     void PlaySubBeat();
-    void SendChannelSettings(BeatClock::State& s, int channel, int programBase, bool retry);
+    void TakePlan(SubBeatPlan& plan);
+    void FinishSubBeat(const SubBeatPlan& plan);
+    void PlayDrums(SubBeatPlan& plan);
+    void SendChannelSettings(ChannelSettings& settings, int channel, int programBase, bool retry);
     void Strum(const NoteString& chord, bool up, int velocity);
 
     int Send(std::uint32_t word);
@@ -82,11 +127,15 @@ class TMidiThread {
     const int countInBeats_;
 
     std::atomic<bool> terminated_{false};
+    // Held for each send, and by TerminateAndReset; never while waiting.
+    std::mutex sendGuard_;
     std::atomic<std::int64_t> runStart_{0};
     std::atomic<int> dropped_{0};
 
     // Per run, touched by the running thread only.
     std::array<int, BeatClock::kChannels> lastDrumNote_{};
+    // The notes that sound on each channel, as sent (transposed).
+    std::array<std::bitset<128>, BeatClock::kChannels> sounding_{};
     std::int64_t now_ = 0;
     std::int64_t next_ = 0;
     std::int64_t stepTicks_ = 0;

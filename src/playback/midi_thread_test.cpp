@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <set>
 
 #include "base/command_codes.h"
 #include "playback/groove.h"
@@ -216,18 +215,9 @@ TEST_F(MidiThreadTest, NextChordReleasesOnlyTheNotesItDoesNotShare) {
     FreeRunUntil(5 * 1000 * kMs);
     const Messages messages = player.Play(0);
     const std::int64_t secondStep = 17 * kSubBeat;  // one sub-beat in, then 16 per step
+    // Only the sounding notes of A that B does not hold get a Note Off, lowest first.
     const Messages offs = Select(Between(messages, secondStep, secondStep), NoteOffsOn(0));
-    std::set<int> released;
-    for (int note : NotesOf(offs)) {
-        released.insert(note);
-    }
-    EXPECT_EQ(released.size(), 111u - 6u);
-    for (int kept : kChordB) {
-        EXPECT_EQ(released.count(kept), 0u) << kept;
-    }
-    for (int gone : {52, 57, 64, 76}) {
-        EXPECT_EQ(released.count(gone), 1u) << gone;
-    }
+    EXPECT_THAT(NotesOf(offs), ElementsAre(52, 57, 64, 76));
     EXPECT_THAT(
         NotesOf(Select(Between(messages, secondStep, secondStep + kStrumSpan), NoteOnsOn(0))),
         ElementsAre(45, 53, 58, 65, 69, 77));
@@ -240,7 +230,8 @@ TEST_F(MidiThreadTest, ReleaseCellSilencesTheChordAndStrikesNothing) {
     FreeRunUntil(3000 * kMs);
     const Messages messages = player.Play(0);
     const std::int64_t release = 5 * kSubBeat;
-    EXPECT_EQ(Select(Between(messages, release, release + kSubBeat), NoteOffsOn(0)).size(), 111u);
+    EXPECT_THAT(NotesOf(Select(Between(messages, release, release + kSubBeat), NoteOffsOn(0))),
+                ElementsAre(45, 52, 57, 64, 69, 76));
     EXPECT_TRUE(Select(Between(messages, release, release + kSubBeat), NoteOnsOn(0)).empty());
 }
 
@@ -261,16 +252,21 @@ TEST_F(MidiThreadTest, SequenceEndPlaysOneMoreSubBeatOfDrumsThenReleasesAndPosts
     EXPECT_EQ(Select(messages, NoteOnsOn(1)).size(), 6u);
     EXPECT_EQ(Select(messages, NoteOnsOn(2)).size(), 4u);
 
-    // After the extra sub-beat: channels 0, 2 and 1 released, then everything 100 ms later.
+    // The extra sub-beat starts a step, so it releases the bass and the held chord; the stop
+    // after it releases channels 0, 2 and 1, of which only the strummed chord still sounds.
+    // Only sounding notes get a Note Off. Everything is switched off 100 ms later.
     const std::int64_t end = 16 * kSubBeat + kStrumSpan;
     const Messages tail = Between(messages, end, end);
-    ASSERT_GE(tail.size(), 3u * 111u);
-    const Messages releases(tail.end() - 3 * 111, tail.end());
-    EXPECT_EQ(WordChannel(releases[0].word), 0);
-    EXPECT_EQ(WordChannel(releases[111].word), 2);
-    EXPECT_EQ(WordChannel(releases[222].word), 1);
-    EXPECT_EQ(Data1(releases[0].word), 10);
-    EXPECT_EQ(Data1(releases[110].word), 120);
+    const int lastBass = Data1(Select(messages, NoteOnsOn(2)).back().word);
+    std::vector<std::pair<int, int>> releases;
+    for (const TimedMessage& m : Select(tail, [](std::uint32_t w) { return IsNoteOff(w); })) {
+        releases.emplace_back(WordChannel(m.word), Data1(m.word));
+    }
+    EXPECT_THAT(releases,
+                ElementsAre(std::pair{2, lastBass}, std::pair{1, 45}, std::pair{1, 52},
+                            std::pair{1, 57}, std::pair{1, 64}, std::pair{1, 69}, std::pair{1, 76},
+                            std::pair{0, 45}, std::pair{0, 52}, std::pair{0, 57}, std::pair{0, 64},
+                            std::pair{0, 69}, std::pair{0, 76}));
 
     const Messages silence = Between(messages, end + 100 * kMs, end + 100 * kMs);
     ASSERT_EQ(silence.size(), 15u * 128u);
@@ -404,13 +400,25 @@ TEST_F(MidiThreadTest, TranspositionMovesMelodicNotesAndTheirReleasesButNotDrums
     EXPECT_EQ(Data1(Select(messages, NoteOnsOn(9))[0].word), 35);
     // B shares 45 and 69 with A: their sounding notes 47 and 71 are not released.
     const std::int64_t secondStep = 17 * kSubBeat;
-    std::set<int> released;
-    for (int note : NotesOf(Select(Between(messages, secondStep, secondStep), NoteOffsOn(0)))) {
-        released.insert(note);
-    }
-    EXPECT_EQ(released.count(47), 0u);
-    EXPECT_EQ(released.count(71), 0u);
-    EXPECT_EQ(released.count(54), 1u);
+    EXPECT_THAT(NotesOf(Select(Between(messages, secondStep, secondStep), NoteOffsOn(0))),
+                ElementsAre(54, 59, 66, 78));
+}
+
+TEST_F(MidiThreadTest, ReleasesReachTheNotesAsTheySoundWhenTheTranspositionChanged) {
+    Steps({kChordA, kChordB});
+    Cell(0, 0, 0, kCellDownStroke);
+    player.SetTransposition(2);
+    FreeRunUntil(5000 * kMs);
+    const std::int64_t secondStep = 17 * kSubBeat;
+    player.At(secondStep - 100 * kMs, [this] { player.SetTransposition(3); });
+    const Messages messages = player.Play(0);
+    // Every note of A sounds two semitones up, none of them where B sounds now (three up): all
+    // six are released, and all of B is struck.
+    EXPECT_THAT(NotesOf(Select(Between(messages, secondStep, secondStep), NoteOffsOn(0))),
+                ElementsAre(47, 54, 59, 66, 71, 78));
+    EXPECT_THAT(
+        NotesOf(Select(Between(messages, secondStep, secondStep + kStrumSpan), NoteOnsOn(0))),
+        ElementsAre(48, 56, 61, 68, 72, 80));
 }
 
 TEST_F(MidiThreadTest, ChangedDrumSoundStopsTheOldNoteBeforeTheNewOne) {

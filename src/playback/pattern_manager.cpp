@@ -88,7 +88,7 @@ void TPatternManager::SelectorClick() {
     }
     SelectCurrentPattern();
     StartGroove(grid_.Groove(), clock_);
-    playback_.GrooveChangeTime = time_.Now();
+    playback_.GrooveChangeTime = time_.TickMs();
 }
 
 void TPatternManager::GridChange() {
@@ -96,7 +96,7 @@ void TPatternManager::GridChange() {
         return;
     }
     SaveCurrentPattern();
-    playback_.GrooveChangeTime = time_.Now();
+    playback_.GrooveChangeTime = time_.TickMs();
 }
 
 void TPatternManager::PatternTempoChange() {
@@ -104,7 +104,7 @@ void TPatternManager::PatternTempoChange() {
         clock_.SetTempo(tempoSlider_->Position());
     }
     SaveCurrentPattern();
-    playback_.GrooveChangeTime = time_.Now();
+    playback_.GrooveChangeTime = time_.TickMs();
 }
 
 }  // namespace kelwise

@@ -174,7 +174,7 @@ TEST_F(PatternManagerTest, EditIsSavedToTheSelectedSlotAtOnce) {
     manager.GridChange();
     EXPECT_EQ(store.selected, 2);
     EXPECT_NE(store.slots[2].find("5.1.1=1"), std::string::npos);
-    EXPECT_EQ(playback.GrooveChangeTime, time.Now());
+    EXPECT_EQ(playback.GrooveChangeTime, time.TickMs());
 }
 
 TEST_F(PatternManagerTest, SelectorClickStoresTheSlotAndLoadsIt) {
@@ -183,7 +183,7 @@ TEST_F(PatternManagerTest, SelectorClickStoresTheSlotAndLoadsIt) {
     manager.SelectorClick();
     EXPECT_EQ(store.selected, 1);
     EXPECT_EQ(clock.Lock()->beatsPerBar, 3);
-    EXPECT_EQ(playback.GrooveChangeTime, time.Now());
+    EXPECT_EQ(playback.GrooveChangeTime, time.TickMs());
     EXPECT_EQ(store.slots.count(1), 1u);  // read, not written
     EXPECT_EQ(store.slots[1], "");
 }

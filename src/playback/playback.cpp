@@ -100,13 +100,11 @@ void Playback::StopPlayback() {
     if (!running_) {
         return;
     }
-    {
-        auto s = clock_.Lock();
+    // The output the thread plays on; in the program this is the one MIDI output.
+    if (MidiSink* out = running_->midiOut) {
+        running_->logic.TerminateAndReset(*out);
+    } else {
         running_->logic.Terminate();
-        // The output the thread plays on; in the program this is the one MIDI output.
-        if (MidiSink* out = running_->midiOut) {
-            out->Reset();
-        }
     }
     // Only one thread is ever unjoined: StartPlayback joined the one before this.
     JoinFinished();

@@ -57,8 +57,9 @@ class Playback {
 
     // Semitones added to melodic notes (the tuning slider, -5..+5); read by the thread.
     std::atomic<int> Transposition{0};
-    // When the user last changed the groove, its slot or its tempo (days; 0 none).
-    double GrooveChangeTime = 0;
+    // When the user last changed the groove, its slot or its tempo: the monotonic tick in
+    // milliseconds (Clock::TickMs); 0 none.
+    std::int64_t GrooveChangeTime = 0;
 
   private:
     struct Run;

@@ -1,38 +1,64 @@
 #include "playback/synth_render.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <fstream>
 
 #include "playback/fluid_engine.h"
 #include "playback/soundfont.h"
+#include "storage/safe_file.h"
 
 namespace kelwise {
 namespace {
 
 constexpr int kBlockFrames = 64;
+// Samples are handed to the file in pieces of about this many bytes.
+constexpr std::size_t kWriteBytes = 1 << 16;
+constexpr std::size_t kWavHeaderBytes = 44;
 
-void RenderFrames(fluid_synth_t* synth, RenderedAudio& audio, std::size_t untilFrame) {
-    while (audio.Frames() < untilFrame) {
-        const std::size_t at = audio.Frames();
-        const int frames = static_cast<int>(std::min<std::size_t>(untilFrame - at, kBlockFrames));
-        audio.left.resize(at + static_cast<std::size_t>(frames));
-        audio.right.resize(at + static_cast<std::size_t>(frames));
-        fluid_synth_write_float(synth, frames, audio.left.data() + at, 0, 1,
-                                audio.right.data() + at, 0, 1);
-    }
-}
+// A block of rendered frames; false from the sink stops the rendering.
+using FrameSink = std::function<bool(const float* left, const float* right, std::size_t frames)>;
 
-void PutLe(std::ofstream& out, std::uint32_t value, int bytes) {
+void PutLe(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
-        out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
     }
 }
 
-}  // namespace
+std::string WavHeader(std::size_t frames, int sampleRate) {
+    const auto dataBytes = static_cast<std::uint32_t>(frames * 4);
+    const auto rate = static_cast<std::uint32_t>(sampleRate);
+    std::string header = "RIFF";
+    PutLe(header, 36 + dataBytes, 4);
+    header += "WAVEfmt ";
+    PutLe(header, 16, 4);
+    PutLe(header, 1, 2);  // PCM
+    PutLe(header, 2, 2);  // stereo
+    PutLe(header, rate, 4);
+    PutLe(header, rate * 4, 4);
+    PutLe(header, 4, 2);
+    PutLe(header, 16, 2);
+    header += "data";
+    PutLe(header, dataBytes, 4);
+    return header;
+}
 
-bool RenderMessages(const std::vector<TimedMessage>& messages, const RenderOptions& options,
-                    RenderedAudio& audio, std::string& reason) {
+void AppendPcm(std::string& out, const float* left, const float* right, std::size_t frames) {
+    for (std::size_t i = 0; i < frames; ++i) {
+        for (float sample : {left[i], right[i]}) {
+            const long value = std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
+            PutLe(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(value)), 2);
+        }
+    }
+}
+
+std::size_t FrameAt(std::int64_t ns, int sampleRate) {
+    return static_cast<std::size_t>(std::max<std::int64_t>(0, ns) * sampleRate / 1'000'000'000);
+}
+
+// Renders the messages block by block into `sink`.
+bool RenderBlocks(const std::vector<TimedMessage>& messages, const RenderOptions& options,
+                  const FrameSink& sink, std::string& reason) {
     const std::string soundFont = options.soundFont.empty() ? FindSoundFont() : options.soundFont;
     if (soundFont.empty()) {
         reason = "no General MIDI SoundFont found";
@@ -47,58 +73,98 @@ bool RenderMessages(const std::vector<TimedMessage>& messages, const RenderOptio
         reason = "the SoundFont " + soundFont + " could not be loaded";
         return false;
     }
-    audio = RenderedAudio{};
-    audio.sampleRate = options.sampleRate;
-    auto frameAt = [&](std::int64_t ns) {
-        return static_cast<std::size_t>(std::max<std::int64_t>(0, ns) * options.sampleRate /
-                                        1'000'000'000);
+    std::array<float, kBlockFrames> left{};
+    std::array<float, kBlockFrames> right{};
+    std::size_t rendered = 0;
+    const auto renderUntil = [&](std::size_t until) {
+        while (rendered < until) {
+            const std::size_t frames = std::min<std::size_t>(until - rendered, kBlockFrames);
+            fluid_synth_write_float(engine->synth, static_cast<int>(frames), left.data(), 0, 1,
+                                    right.data(), 0, 1);
+            rendered += frames;
+            if (!sink(left.data(), right.data(), frames)) {
+                return false;
+            }
+        }
+        return true;
     };
     for (const TimedMessage& message : messages) {
-        RenderFrames(engine->synth, audio, frameAt(message.time));
+        if (!renderUntil(FrameAt(message.time, options.sampleRate))) {
+            return false;
+        }
         ApplyMidiWord(engine->synth, message.word);
     }
-    const std::int64_t end = (messages.empty() ? 0 : messages.back().time) + options.tailNs;
-    RenderFrames(engine->synth, audio, frameAt(end));
-    return true;
+    return renderUntil(RenderedFrames(messages, options));
 }
 
-bool WriteWav(const std::string& path, const RenderedAudio& audio) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return false;
-    }
-    const auto dataBytes = static_cast<std::uint32_t>(audio.Frames() * 4);
-    const auto rate = static_cast<std::uint32_t>(audio.sampleRate);
-    out.write("RIFF", 4);
-    PutLe(out, 36 + dataBytes, 4);
-    out.write("WAVEfmt ", 8);
-    PutLe(out, 16, 4);
-    PutLe(out, 1, 2);  // PCM
-    PutLe(out, 2, 2);  // stereo
-    PutLe(out, rate, 4);
-    PutLe(out, rate * 4, 4);
-    PutLe(out, 4, 2);
-    PutLe(out, 16, 2);
-    out.write("data", 4);
-    PutLe(out, dataBytes, 4);
-    for (std::size_t i = 0; i < audio.Frames(); ++i) {
-        for (float sample : {audio.left[i], audio.right[i]}) {
-            const long value = std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
-            PutLe(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(value)), 2);
-        }
-    }
-    return static_cast<bool>(out);
+}  // namespace
+
+std::size_t RenderedFrames(const std::vector<TimedMessage>& messages,
+                           const RenderOptions& options) {
+    const std::int64_t end = (messages.empty() ? 0 : messages.back().time) + options.tailNs;
+    return FrameAt(end, options.sampleRate);
+}
+
+bool RenderMessages(const std::vector<TimedMessage>& messages, const RenderOptions& options,
+                    RenderedAudio& audio, std::string& reason) {
+    audio = RenderedAudio{};
+    audio.sampleRate = options.sampleRate;
+    return RenderBlocks(
+        messages, options,
+        [&audio](const float* left, const float* right, std::size_t frames) {
+            audio.left.insert(audio.left.end(), left, left + frames);
+            audio.right.insert(audio.right.end(), right, right + frames);
+            return true;
+        },
+        reason);
+}
+
+bool WriteWav(const std::filesystem::path& path, const RenderedAudio& audio) {
+    std::string bytes = WavHeader(audio.Frames(), audio.sampleRate);
+    AppendPcm(bytes, audio.left.data(), audio.right.data(), audio.Frames());
+    return SaveFile(path, bytes).Saved();
 }
 
 bool RenderWav(const std::vector<TimedMessage>& messages, const RenderOptions& options,
-               const std::string& path, std::string& reason) {
-    RenderedAudio audio;
-    if (!RenderMessages(messages, options, audio, reason)) {
+               const std::filesystem::path& path, std::string& reason,
+               const std::function<void(int percent)>& progress) {
+    const std::size_t total = RenderedFrames(messages, options);
+    AtomicFileWriter file(path);
+    std::string pending = WavHeader(total, options.sampleRate);
+    pending.reserve(kWriteBytes + kWavHeaderBytes + 4 * kBlockFrames);
+    std::size_t done = 0;
+    int percent = 0;
+    const auto writeFailed = [&] {
+        reason = "cannot write '" + path.string() + "': " + file.Reason();
         return false;
+    };
+    if (!file.Open()) {
+        return writeFailed();
     }
-    if (!WriteWav(path, audio)) {
-        reason = "cannot write " + path;
-        return false;
+    const bool rendered = RenderBlocks(
+        messages, options,
+        [&](const float* left, const float* right, std::size_t frames) {
+            AppendPcm(pending, left, right, frames);
+            if (pending.size() >= kWriteBytes) {
+                if (!file.Write(pending)) {
+                    return false;
+                }
+                pending.clear();
+            }
+            done += frames;
+            const int now = total > 0 ? static_cast<int>(done * 100 / total) : 100;
+            if (progress && now != percent) {
+                percent = now;
+                progress(percent);
+            }
+            return true;
+        },
+        reason);
+    if (!rendered) {
+        return reason.empty() ? writeFailed() : false;
+    }
+    if (!file.Write(pending) || !file.Commit()) {
+        return writeFailed();
     }
     return true;
 }

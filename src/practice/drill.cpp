@@ -231,7 +231,7 @@ void TDAXDrill::ShowAtomOnGuitar(TVGuitar& guitar, BeatClock& clock, int labelMo
         return;
     }
     ShowShape(part->Frets, part->Fingering, part->RootPattern, part->Position, guitar, part->Sharp,
-              highlight, labelMode);
+              highlight, labelMode, GetParam(part->ChordText, "Name", ""));
 }
 
 }  // namespace kelwise

@@ -1,13 +1,12 @@
 #include "practice/user_profiles.h"
 
-#include <system_error>
+#include <cerrno>
 
 #include "base/day_numbers.h"
 #include "base/platform.h"
 #include "base/text_util.h"
 #include "practice/user_settings.h"
 #include "storage/error_log.h"
-#include "storage/safe_file.h"
 
 namespace kelwise {
 
@@ -15,21 +14,13 @@ namespace {
 
 constexpr std::string_view kRootName = "ADMIN";
 
-bool HasBytes(const std::filesystem::path& file) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    return !error && size > 0;
-}
-
 }  // namespace
 
 UserProfiles::UserProfiles(std::filesystem::path userFile, ErrorLog& log, Dialogs& dialogs,
                            const Clock& clock, FileOps* files)
-    : userFile_(std::move(userFile)),
-      log_(log),
+    : store_(std::move(userFile), log, files),
       dialogs_(dialogs),
       clock_(clock),
-      files_(files),
       root_(std::make_unique<TDAXUser>()),
       current_(root_.get()) {
     Set(*root_, setting::kProfileName, kRootName);
@@ -40,29 +31,36 @@ UserProfiles::~UserProfiles() = default;
 void UserProfiles::LoadUsers() {
     root_ = std::make_unique<TDAXUser>();
     current_ = root_.get();
-    loadStatus_ = root_->LoadFromFile(userFile_, log_, &dialogs_);
-    keepAside_ = (loadStatus_ == LoadStatus::kNotAnItem || loadStatus_ == LoadStatus::kDamaged) &&
-                 HasBytes(userFile_);
+    load_ = store_.Load(*root_);
     Set(*root_, setting::kProfileName, kRootName);
     root_->NormaliseTuning();
     SelectUser(Get(*root_, setting::kSelectedProfile));
 }
 
+std::filesystem::path UserProfiles::KeepDamagedFileAside() {
+    return store_.KeepDamagedAside(DamagedSuffix());
+}
+
+std::string UserProfiles::DamagedSuffix() const {
+    return ".damaged-" + DateStamp(clock_.Now());
+}
+
 bool UserProfiles::SaveUsers() {
     Set(*root_, setting::kSelectedProfile, CurrentIndex());
-    std::error_code error;
-    if (keepAside_ && std::filesystem::exists(userFile_, error)) {
-        const std::string suffix = ".damaged-" + DateStamp(clock_.Now());
-        const std::filesystem::path aside = KeepFileAside(userFile_, suffix, files_);
-        if (aside.empty()) {
-            // The unreadable file may still hold progress that a later version can recover.
-            log_.LogError(0, "SaveToFile");
+    if (store_.NeedsKeepingAside()) {
+        // The unreadable file may still hold progress that a later version can recover: it is
+        // not replaced before its copy is there.
+        const std::string suffix = DamagedSuffix();
+        errno = 0;
+        if (store_.KeepDamagedAside(suffix).empty()) {
+            save_ = StoreSave{};
+            save_.failedFile = store_.File().string() + suffix;
+            save_.error = errno != 0 ? errno : EIO;
             return false;
         }
-        log_.LogError(0, "Unreadable user file kept as " + aside.filename().string());
     }
-    keepAside_ = false;
-    return root_->SaveToFile(userFile_, log_, files_);
+    save_ = store_.Save(*root_);
+    return save_.ok;
 }
 
 bool UserProfiles::SelectUser(int k) {

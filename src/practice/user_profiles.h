@@ -3,9 +3,10 @@
 // built-in profile "ADMIN", every further profile is one of its children. Exactly one profile is
 // current; every other part reads and writes settings and records through it.
 //
-// Saving never destroys data: the file is replaced atomically with the previous one kept as
-// ".bak", and a file that could not be read is kept aside under a ".damaged-" name before the
-// first save replaces it. Messages and confirmations go through Dialogs. UI thread only.
+// The file is kept by an ItemFileStore: saved atomically with the previous one kept as ".bak"
+// and both checksummed, read strictly, restored from ".bak" when damaged, and a damaged file is
+// kept aside under a ".damaged-" name before anything replaces it. Messages and confirmations
+// go through Dialogs. UI thread only.
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "practice/dax_user.h"
+#include "storage/item_file_store.h"
 #include "storage/item_tree.h"
 
 namespace kelwise {
@@ -32,11 +34,16 @@ class UserProfiles {
     UserProfiles(const UserProfiles&) = delete;
     UserProfiles& operator=(const UserProfiles&) = delete;
 
-    // Loads the file (a missing one gives an empty root), names the root "ADMIN", normalises its
-    // tuning and selects the profile stored in the root.
+    // Loads the file (a missing one gives an empty root, a damaged one its backup), names the
+    // root "ADMIN", normalises its tuning and selects the profile stored in the root. Writes
+    // nothing.
     void LoadUsers();
-    // Stores the current selection in the root and saves the file. False when nothing was
-    // written (logged); the file on disk is then unchanged.
+    // Keeps a copy of a damaged file aside now (the first save does it otherwise). Returns the
+    // copy's name, empty when there was nothing to keep or it could not be kept.
+    std::filesystem::path KeepDamagedFileAside();
+    // Stores the current selection in the root and saves the file unless it holds all of it
+    // already. False when it could not be written (see LastSave); the file on disk is then
+    // unchanged.
     bool SaveUsers();
 
     // 0 (or a number beyond the profiles) selects the root, k the k-th profile. The tuning of the
@@ -56,20 +63,20 @@ class UserProfiles {
     const TDAXUser& CurrentUser() const { return *current_; }
     // 0 for the root, else the profile's position + 1.
     int CurrentIndex() const;
-    LoadStatus LastLoadStatus() const { return loadStatus_; }
-    const std::filesystem::path& UserFile() const { return userFile_; }
+    const StoreLoad& LastLoad() const { return load_; }
+    const StoreSave& LastSave() const { return save_; }
+    const std::filesystem::path& UserFile() const { return store_.File(); }
 
   private:
-    std::filesystem::path userFile_;
-    ErrorLog& log_;
+    std::string DamagedSuffix() const;
+
+    ItemFileStore store_;
     Dialogs& dialogs_;
     const Clock& clock_;
-    FileOps* files_;
     std::unique_ptr<TDAXUser> root_;
     TDAXUser* current_;
-    LoadStatus loadStatus_ = LoadStatus::kMissing;
-    // The file on disk could not be read in full and has not been kept aside yet.
-    bool keepAside_ = false;
+    StoreLoad load_;
+    StoreSave save_;
 };
 
 }  // namespace kelwise

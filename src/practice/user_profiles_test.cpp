@@ -26,6 +26,7 @@ using testing::HasSubstr;
 class NoCopies : public PosixFileOps {
   public:
     bool LinkOrCopy(const fs::path&, const fs::path&) override { return false; }
+    bool Copy(const fs::path&, const fs::path&) override { return false; }
 };
 
 std::string Read(const fs::path& path) {
@@ -60,7 +61,7 @@ class UserProfilesTest : public testing::Test {
 TEST_F(UserProfilesTest, WithoutAFileTheRootIsCurrentWithStandardTuning) {
     UserProfiles profiles = Make();
     profiles.LoadUsers();
-    EXPECT_EQ(profiles.LastLoadStatus(), LoadStatus::kMissing);
+    EXPECT_EQ(profiles.LastLoad().from, LoadedFrom::kNothing);
     EXPECT_EQ(&profiles.CurrentUser(), &profiles.UserRoot());
     EXPECT_EQ(profiles.CurrentUser().ProfileName(), "ADMIN");
     EXPECT_EQ(Get(profiles.CurrentUser(), setting::kTuningNotes), "(-27;@");
@@ -132,7 +133,7 @@ TEST_F(UserProfilesTest, SavedProfilesComeBackWithTheirSelection) {
     }
     UserProfiles profiles = Make();
     profiles.LoadUsers();
-    EXPECT_EQ(profiles.LastLoadStatus(), LoadStatus::kLoaded);
+    EXPECT_EQ(profiles.LastLoad().from, LoadedFrom::kFile);
     EXPECT_EQ(profiles.CurrentUser().ProfileName(), "Bob");
     EXPECT_EQ(profiles.CurrentUser().ClassName(), "TDAXUser");
     EXPECT_EQ(Get(profiles.CurrentUser(), setting::kDefaultTempo), 112);
@@ -157,16 +158,23 @@ TEST_F(UserProfilesTest, AnUnreadableFileIsKeptAsideBeforeTheFirstSave) {
 
     UserProfiles profiles = Make();
     profiles.LoadUsers();
-    EXPECT_EQ(profiles.LastLoadStatus(), LoadStatus::kDamaged);
+    EXPECT_EQ(profiles.LastLoad().from, LoadedFrom::kDamagedFile);
+    // Cut short in place: found by its checksum, or (when written later than the checksums, as
+    // another program would) by its structure.
+    EXPECT_TRUE(profiles.LastLoad().problem == FileProblem::kDamaged ||
+                profiles.LastLoad().problem == FileProblem::kChecksum);
     EXPECT_THAT(profiles.ListUsers(false), ElementsAre("Ann"));  // what was read is kept
     ASSERT_TRUE(profiles.SaveUsers());
     EXPECT_EQ(Read(folder_ / "KEL_User.dat.damaged-20261213-0815"), bytes);
     EXPECT_THAT(log_.LogText(), HasSubstr("kept as KEL_User.dat.damaged-20261213-0815"));
 
-    // Only the first save keeps it aside.
+    // Only the first save keeps it aside, and the damaged file never becomes the backup.
+    Set(profiles.CurrentUser(), setting::kDefaultTempo, 101);
     ASSERT_TRUE(profiles.SaveUsers());
-    EXPECT_THAT(FolderFiles(), ElementsAre("KEL_User.dat", "KEL_User.dat.bak",
-                                           "KEL_User.dat.damaged-20261213-0815"));
+    EXPECT_THAT(FolderFiles(),
+                ElementsAre("KEL_User.dat", "KEL_User.dat.bak",
+                            "KEL_User.dat.damaged-20261213-0815", "KEL_User.dat.sha256"));
+    EXPECT_NE(Read(folder_ / "KEL_User.dat.bak"), bytes);
 }
 
 TEST_F(UserProfilesTest, AFileOfAnotherKindIsKeptAsideAndNeverOverwrittenUnkept) {
@@ -175,10 +183,11 @@ TEST_F(UserProfilesTest, AFileOfAnotherKindIsKeptAsideAndNeverOverwrittenUnkept)
         NoCopies files;
         UserProfiles profiles(file_, log_, dialogs_, clock_, &files);
         profiles.LoadUsers();
-        EXPECT_EQ(profiles.LastLoadStatus(), LoadStatus::kNotAnItem);
+        EXPECT_EQ(profiles.LastLoad().problem, FileProblem::kDamaged);
         EXPECT_FALSE(profiles.SaveUsers());
+        EXPECT_EQ(profiles.LastSave().failedFile, folder_ / "KEL_User.dat.damaged-20261213-0815");
         EXPECT_EQ(Read(file_), "not a user file");
-        EXPECT_THAT(log_.LogText(), HasSubstr("SaveToFile"));
+        EXPECT_THAT(log_.LogText(), HasSubstr("Cannot keep aside KEL_User.dat"));
     }
     UserProfiles profiles = Make();
     profiles.LoadUsers();

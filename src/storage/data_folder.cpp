@@ -1,12 +1,15 @@
 #include "storage/data_folder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
 #include "storage/error_log.h"
+#include "storage/safe_file.h"
 
 namespace kelwise {
 
@@ -76,14 +79,68 @@ std::optional<std::string> DataDirArgument(const std::vector<std::string>& args)
     return std::nullopt;
 }
 
-bool EnsureDataFolder(const std::filesystem::path& folder, ErrorLog& log) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder, error)) {
+std::string DataDirArgumentProblem(const std::vector<std::string>& args) {
+    constexpr std::string_view kOption = "--data-dir";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == kOption) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                return "--data-dir needs a folder";
+            }
+            ++i;
+        } else if (arg == "--data-dir=") {
+            return "--data-dir needs a folder";
+        }
+    }
+    return "";
+}
+
+bool EnsureDataFolder(const std::filesystem::path& folder, ErrorLog& log, int* error) {
+    std::error_code code;
+    if (!std::filesystem::exists(folder, code)) {
+        std::filesystem::create_directories(folder, code);
+        if (!code) {
+            // The user's progress is nobody else's business.
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace, code);
+            code.clear();
+        }
+    }
+    if (!code && !std::filesystem::is_directory(folder, code) && !code) {
+        code = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (code) {
         log.LogError(0, "DataFolder");
+        if (error != nullptr) {
+            *error = code.value();
+        }
         return false;
     }
     return true;
+}
+
+}  // namespace kelwise
+
+namespace kelwise {
+
+bool FolderWritable(const std::filesystem::path& folder, int& error) {
+    const std::filesystem::path probe = TemporaryNameFor(folder / ".kelwise-write-test");
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+void RemoveLeftovers(const DataFiles& files) {
+    for (const std::filesystem::path& file :
+         {files.UserFile(), files.UserFileChecksums(), files.InitFile(), files.ErrorLogFile(),
+          files.folder / ".kelwise-write-test"}) {
+        RemoveLeftoverTemporaries(file);
+    }
 }
 
 }  // namespace kelwise

@@ -15,6 +15,7 @@ class ErrorLog;
 inline constexpr const char* kUserFileName = "KEL_User.dat";
 inline constexpr const char* kInitFileName = "kelwise.init";
 inline constexpr const char* kErrorLogFileName = "kelwise.elg";
+inline constexpr const char* kUserChecksumFileName = "KEL_User.dat.sha256";
 
 // What decides the data folder; empty texts count as not set.
 struct DataFolderInputs {
@@ -31,9 +32,21 @@ DataFolderInputs DataFolderInputsFromEnvironment(std::string argument);
 
 // The value of "--data-dir DIR" or "--data-dir=DIR" among command-line arguments.
 std::optional<std::string> DataDirArgument(const std::vector<std::string>& args);
+// Why the arguments' "--data-dir" names no folder (it has no value, or an empty one); empty
+// when they have none or a usable one.
+std::string DataDirArgumentProblem(const std::vector<std::string>& args);
 
-// Creates the folder when missing; logs "DataFolder" and returns false when it cannot.
-bool EnsureDataFolder(const std::filesystem::path& folder, ErrorLog& log);
+// Creates the folder when missing, readable by the user alone; logs "DataFolder" and returns
+// false (with the system's error number in `error` when given) when it cannot.
+bool EnsureDataFolder(const std::filesystem::path& folder, ErrorLog& log, int* error = nullptr);
+
+// Whether a file can be created in the folder now; false with the system's error number.
+bool FolderWritable(const std::filesystem::path& folder, int& error);
+
+// Removes what saves of a killed program left in the data folder. Only the program that holds
+// the folder's lock may call it.
+struct DataFiles;
+void RemoveLeftovers(const DataFiles& files);
 
 struct DataFiles {
     std::filesystem::path folder;
@@ -41,6 +54,7 @@ struct DataFiles {
     std::filesystem::path UserFile() const { return folder / kUserFileName; }
     std::filesystem::path InitFile() const { return folder / kInitFileName; }
     std::filesystem::path ErrorLogFile() const { return folder / kErrorLogFileName; }
+    std::filesystem::path UserFileChecksums() const { return folder / kUserChecksumFileName; }
 };
 
 }  // namespace kelwise

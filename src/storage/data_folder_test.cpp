@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "base/day_numbers.h"
 #include "base/system_clock.h"
 #include "storage/error_log.h"
@@ -36,6 +38,12 @@ TEST(DataFolder, CommandLineForms) {
     EXPECT_EQ(DataDirArgument({"NOSPLASH", "--data-dir=/y"}), "/y");
     EXPECT_EQ(DataDirArgument({"--data-dir"}), std::nullopt);
     EXPECT_EQ(DataDirArgument({"--data-directory=/z"}), std::nullopt);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--data-dir"}, {"--data-dir", ""}, {"--data-dir="}, {"--nosplash", "--data-dir"}}) {
+        EXPECT_EQ(DataDirArgumentProblem(args), "--data-dir needs a folder") << args.size();
+    }
+    EXPECT_EQ(DataDirArgumentProblem({"--data-dir", "/x", "--list-chords"}), "");
+    EXPECT_EQ(DataDirArgumentProblem({"--list-chords"}), "");
 }
 
 TEST(DataFolder, CreatedOnFirstUse) {
@@ -44,8 +52,13 @@ TEST(DataFolder, CreatedOnFirstUse) {
     ErrorLog log;
     EXPECT_TRUE(EnsureDataFolder(folder, log));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all);
     EXPECT_TRUE(EnsureDataFolder(folder, log));
-    EXPECT_FALSE(EnsureDataFolder("/proc/kelwise-cannot-be-here", log));
+    int error = 0;
+    EXPECT_FALSE(EnsureDataFolder("/proc/kelwise-cannot-be-here", log, &error));
+    EXPECT_NE(error, 0);
+    std::ofstream(scratch / "file") << "x";
+    EXPECT_FALSE(EnsureDataFolder(scratch / "file", log));
     EXPECT_FALSE(log.Empty());
 }
 

@@ -42,14 +42,16 @@ bool ErrorLog::WriteLog(const std::string& path) {
     if (content.empty()) {
         return true;
     }
-    if (std::string previous; ReadWholeFile(path, previous)) {
+    // Never through a link: the log would copy what it points to into a file of its own.
+    if (std::string previous;
+        ReadRegularFile(path, previous, Links::kDoNotFollow) == ReadStatus::kRead) {
         content += std::string(kNewLine) + "------" + std::string(kNewLine) + previous;
     }
     if (content.size() > kMaxFileChars) {
         content.resize(kMaxFileChars);
     }
     // Replaced in one step, so that a failed write never leaves the old log cut short.
-    if (SaveFileAtomically(path, content) == SaveOutcome::kFailed) {
+    if (SaveFileAtomically(path, content, {{}, {}, FileAccess::kPrivate}) == SaveOutcome::kFailed) {
         LogError(-1, "Write log file");
         return false;
     }

@@ -5,7 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+
+#include <sys/stat.h>
+
+#include "testing/scratch_folder.h"
 
 namespace kelwise {
 namespace {
@@ -36,6 +41,32 @@ TEST(ErrorLog, NewestRunComesFirstAndTheFileIsCut) {
     const std::string expectedStart = "       7 : first\r\n       8 : second\r\n------\r\nooo";
     EXPECT_EQ(written.substr(0, expectedStart.size()), expectedStart);
     std::filesystem::remove(path);
+}
+
+TEST(ErrorLog, ALogThatIsNoRegularFileIsNeitherReadNorWrittenThrough) {
+    const ScratchFolder folder("kelwise_error_log");
+    const auto path = folder / "kelwise.elg";
+    const auto secret = folder / "secret";
+    std::ofstream(secret) << "the user's secret";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"link", [&] { std::filesystem::create_symlink(secret, path); }},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(path);
+        c.plant();
+        ErrorLog log;
+        log.LogError(1, "x");
+        ASSERT_TRUE(log.WriteLog(path.string())) << c.what;
+        EXPECT_EQ(ReadAll(path), "       1 : x") << c.what;
+        EXPECT_EQ(std::filesystem::status(path).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_EQ(ReadAll(secret), "the user's secret");
+    }
 }
 
 TEST(ErrorLog, FailedWriteIsRecordedInTheLog) {

@@ -43,7 +43,7 @@ void InitStore::Open() {
     }
     lines_.clear();
     std::string bytes;
-    if (ReadWholeFile(fileName_, bytes)) {
+    if (ReadRegularFile(fileName_, bytes, Links::kDoNotFollow) == ReadStatus::kRead) {
         lines_ = SplitLines(bytes);
     }
     open_ = true;
@@ -126,7 +126,8 @@ bool InitStore::InitClose() {
                 text += '\n';
             }
         }
-        saved = SaveFileAtomically(fileName_, text, {}, files_) != SaveOutcome::kFailed;
+        saved = SaveFileAtomically(fileName_, text, {{}, {}, FileAccess::kPrivate}, files_) !=
+                SaveOutcome::kFailed;
         if (saved) {
             dirty_ = false;
         } else if (dialogs_ != nullptr) {

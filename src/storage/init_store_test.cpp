@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
+
 #include "testing/scripted_dialogs.h"
 
 #include "base/platform.h"
@@ -25,6 +28,29 @@ class InitStoreTest : public testing::Test {
         return text;
     }
 };
+
+TEST_F(InitStoreTest, AStoreThatIsNoRegularFileIsNotReadAndIsReplacedAtClose) {
+    const auto elsewhere = folder_ / "elsewhere";
+    std::ofstream(elsewhere) << "ChordsY=5\n";
+    for (const bool fifo : {false, true}) {
+        std::filesystem::remove(file_);
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_symlink(elsewhere, file_);
+        }
+        InitStore store(file_);
+        EXPECT_EQ(store.InitReadInt("ChordsY", 0), 0) << fifo;
+        store.InitWriteInt("ChordsY", 7);
+        ASSERT_TRUE(store.InitClose());
+        EXPECT_EQ(FileText(), "ChordsY=7\n");
+        EXPECT_EQ(std::filesystem::symlink_status(file_).type(),
+                  std::filesystem::file_type::regular);
+    }
+    std::string untouched;
+    ReadWholeFile(elsewhere, untouched);
+    EXPECT_EQ(untouched, "ChordsY=5\n");
+}
 
 TEST_F(InitStoreTest, ValuesAreEscapedWithinTheirLineAndKeysIgnoreCaseAndBlanks) {
     InitStore store(file_);

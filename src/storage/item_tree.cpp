@@ -164,7 +164,8 @@ void TItem::FixLinks(bool recursive) {
 
 // --- loading
 
-LoadStatus TItem::LoadFromStream(std::string_view bytes, ErrorLog& log, Dialogs* dialogs) {
+LoadStatus TItem::LoadFromStream(std::string_view bytes, ErrorLog& log, Dialogs* dialogs,
+                                 ItemReading reading) {
     Clear();
     ByteReader in(bytes);
     if (!RecordStarts(in)) {
@@ -176,7 +177,28 @@ LoadStatus TItem::LoadFromStream(std::string_view bytes, ErrorLog& log, Dialogs*
         log.LogError(kCodeImage, "TItem.LoadFromStream)");
         return LoadStatus::kDamaged;
     }
-    return context.incomplete ? LoadStatus::kDamaged : LoadStatus::kLoaded;
+    if (context.incomplete) {
+        return LoadStatus::kDamaged;
+    }
+    // What the tree saves back to is what it holds: a file that differs from it had something
+    // the load stepped over or could not place.
+    if (reading == ItemReading::kStrict && (!VariableTypesKnown() || SaveToStream() != bytes)) {
+        log.LogError(kCodeImage, "TItem.LoadFromStream) strict");
+        return LoadStatus::kDamaged;
+    }
+    return LoadStatus::kLoaded;
+}
+
+bool TItem::VariableTypesKnown() const {
+    if (const auto* data = dynamic_cast<const TDataItem*>(this)) {
+        for (const TVarData& var : data->Vars()) {
+            if (var.VarType < TDataItem::kIntVar || var.VarType > 5) {
+                return false;
+            }
+        }
+    }
+    return std::all_of(items_.begin(), items_.end(),
+                       [](const auto& item) { return item->VariableTypesKnown(); });
 }
 
 bool TItem::LoadRecord(ByteReader& in, LoadContext& context, int depth) {
@@ -326,7 +348,7 @@ void TItem::WriteItems(ByteWriter& out) const {
 // --- files
 
 LoadStatus TItem::LoadFromFile(const std::filesystem::path& fileName, ErrorLog& log,
-                               Dialogs* dialogs) {
+                               Dialogs* dialogs, ItemReading reading) {
     std::error_code error;
     if (!std::filesystem::exists(fileName, error)) {
         return LoadStatus::kMissing;
@@ -338,7 +360,7 @@ LoadStatus TItem::LoadFromFile(const std::filesystem::path& fileName, ErrorLog& 
         fileName_.clear();
         return LoadStatus::kDamaged;
     }
-    const LoadStatus status = LoadFromStream(bytes, log, dialogs);
+    const LoadStatus status = LoadFromStream(bytes, log, dialogs, reading);
     fileName_ = fileName;
     return status;
 }
@@ -346,7 +368,8 @@ LoadStatus TItem::LoadFromFile(const std::filesystem::path& fileName, ErrorLog& 
 bool TItem::SaveToFile(const std::filesystem::path& fileName, ErrorLog& log, FileOps* ops) {
     std::filesystem::path backup = fileName;
     backup += ".bak";
-    const SaveOutcome outcome = SaveFileAtomically(fileName, SaveToStream(), {{}, backup}, ops);
+    const SaveOutcome outcome =
+        SaveFileAtomically(fileName, SaveToStream(), {{}, backup, FileAccess::kPrivate}, ops);
     if (outcome == SaveOutcome::kFailed) {
         log.LogError(kCodeFile, "SaveToFile");
         return false;

@@ -10,7 +10,10 @@
 //   record per child), "DataX" (the variables) and "FileData" (name and content), in that order.
 //
 // Loading never trusts a count or a length read from the file. A fault ends the load: every item
-// keeps what it read before the fault, and the fault is logged with its tag. Single-threaded.
+// keeps what it read before the fault, and the fault is logged with its tag. A tolerant load
+// steps over properties it does not know, as written by another version of a class; a strict
+// load (the user's file) takes anything that does not account for every byte of the file as
+// damage. Single-threaded.
 
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +39,15 @@ enum class LoadStatus {
     kMissing,    // there is no such file; the item is unchanged
     kNotAnItem,  // the bytes do not start with an item record; the item is empty
     kDamaged,    // the file could not be read, or a fault part-way; the item keeps what was read
+};
+
+enum class ItemReading {
+    // Properties the class does not know are skipped.
+    kTolerant,
+    // Only a record that is exactly what the loaded tree saves back to is loaded: an unknown or
+    // misplaced property, a count or a length that does not match the data, a variable of no
+    // known type or bytes after the record make it damaged.
+    kStrict,
 };
 
 // What one load shares between the items it creates.
@@ -84,16 +96,20 @@ class TItem {
     // The file last loaded or saved.
     const std::filesystem::path& FileName() const { return fileName_; }
 
-    LoadStatus LoadFromStream(std::string_view bytes, ErrorLog& log, Dialogs* dialogs = nullptr);
+    LoadStatus LoadFromStream(std::string_view bytes, ErrorLog& log, Dialogs* dialogs = nullptr,
+                              ItemReading reading = ItemReading::kTolerant);
     void SaveToStream(std::string& out) const;
     std::string SaveToStream() const;
     // A missing file leaves the item unchanged. An unknown class name among the children shows
     // "Error creating class " and the name through `dialogs` when given.
     LoadStatus LoadFromFile(const std::filesystem::path& fileName, ErrorLog& log,
-                            Dialogs* dialogs = nullptr);
+                            Dialogs* dialogs = nullptr,
+                            ItemReading reading = ItemReading::kTolerant);
     // Saves atomically, keeping the previous file as fileName + ".bak". A failure leaves the
     // file untouched, is logged as "SaveToFile" and returns false.
     bool SaveToFile(const std::filesystem::path& fileName, ErrorLog& log, FileOps* ops = nullptr);
+    // True when every data item of the tree holds only variables of the known types 1 to 5.
+    bool VariableTypesKnown() const;
     // Copies this item into `target` when that is of exactly the same class.
     bool AssignTo(TItem& target, ErrorLog& log) const;
 

@@ -265,6 +265,93 @@ TEST(ItemTreeLoad, UnknownPropertiesAreSteppedOver) {
     EXPECT_EQ(back.LoadFromStream(bytes, log), LoadStatus::kLoaded);
 }
 
+// The user's file is read strictly: whatever a tolerant load steps over or cannot place is damage
+// there, while other files keep being read as tolerantly as before.
+TEST(ItemTreeLoad, StrictReadingTakesWhatItCannotAccountForAsDamage) {
+    const std::size_t rootData = kTreeFixture.rfind(
+        "\x05"
+        "DataX"sv);
+    const std::size_t rootDataLength = rootData + 7;
+    const std::size_t varCount = rootDataLength + 4;
+    const std::size_t emptyStringType = kVar5Start - 12;
+    // An empty data item with its two binary properties in the wrong order.
+    std::string swapped = TDataItem().SaveToStream();
+    {
+        const std::size_t items = swapped.find(
+            "\x0A"
+            "ItemCount0"sv);
+        const std::size_t data = swapped.find(
+            "\x05"
+            "DataX"sv);
+        const std::string first = swapped.substr(items, data - items);
+        const std::string second = swapped.substr(data, swapped.size() - 2 - data);
+        swapped.replace(items, first.size() + second.size(), second + first);
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"one letter of a property name changed", Patched(rootData + 5, "Y")},
+        {"an unknown property",
+         [] {
+             std::string bytes = kTreeFixture;
+             bytes.insert(kTreeFixture.rfind("\x00\x00"sv),
+                          "\x04"
+                          "Hint"
+                          "\x06"
+                          "\x02"
+                          "hi"sv);
+             return bytes;
+         }()},
+        {"bytes after the record", kTreeFixture + std::string(1, '\0')},
+        {"a block longer than its content",
+         [&] {
+             std::string bytes = Patched(rootDataLength, "\x67\x00\x00\x00"sv);
+             bytes.insert(bytes.size() - 2, 1, '\x00');
+             return bytes;
+         }()},
+        {"fewer variables counted than written", Patched(varCount, "\x05\x00\x00\x00"sv)},
+        {"a variable of no known type", Patched(emptyStringType, "\x07")},
+        {"properties out of order", swapped},
+    };
+    for (const Case& c : cases) {
+        ErrorLog log;
+        TDataItem tolerant;
+        EXPECT_EQ(tolerant.LoadFromStream(c.bytes, log), LoadStatus::kLoaded) << c.what;
+        TDataItem strict;
+        EXPECT_EQ(strict.LoadFromStream(c.bytes, log, nullptr, ItemReading::kStrict),
+                  LoadStatus::kDamaged)
+            << c.what;
+    }
+    ErrorLog log;
+    TDataItem intact;
+    EXPECT_EQ(intact.LoadFromStream(kTreeFixture, log, nullptr, ItemReading::kStrict),
+              LoadStatus::kLoaded);
+}
+
+TEST(ItemTreeLoad, NoSingleBitFlipLoadsStrictlyWhileLosingAByte) {
+    // Whatever a flip does, a strict load either calls the file damaged or holds every byte of
+    // it: saving the loaded tree gives the flipped file back. (A changed value inside a
+    // variable is the checksum's to find.)
+    int damaged = 0;
+    for (std::size_t at = 0; at < kTreeFixture.size(); ++at) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string bytes = kTreeFixture;
+            bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+            ErrorLog log;
+            TDataItem root;
+            if (root.LoadFromStream(bytes, log, nullptr, ItemReading::kStrict) ==
+                LoadStatus::kLoaded) {
+                EXPECT_EQ(root.SaveToStream(), bytes) << "byte " << at << " bit " << bit;
+            } else {
+                ++damaged;
+            }
+        }
+    }
+    EXPECT_GT(damaged, 0);
+}
+
 TEST(DataItemVariables, NamesAreUpperCaseAndLookupsNameATypeOrAny) {
     TDataItem item;
     item.SetIntN(3, 24);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/numbers.h"
+#include "music/chord_spelling.h"
 #include "music/mark_descriptor.h"
 #include "music/pitch.h"
 #include "views/guitar.h"
@@ -24,7 +25,8 @@ int DigitOf(char c) {
 }  // namespace
 
 void ShowShape(std::string_view frets, std::string_view fingers, std::string_view rootPattern,
-               int baseFret, TVGuitar& guitar, bool sharp, bool highlight, int mode) {
+               int baseFret, TVGuitar& guitar, bool sharp, bool highlight, int mode,
+               std::string_view type) {
     using namespace shape_label;
     if (mode < kPlain || mode > kNotes) {
         mode = kPlain;
@@ -66,7 +68,9 @@ void ShowShape(std::string_view frets, std::string_view fingers, std::string_vie
                 style = DegreeLabelStyle(interval, rootString);
                 break;
             case kNotes:
-                style = NoteLabelStyle(pitch, sharp, rootString);
+                style = NoteLabelStyle(
+                    SpellChordTone(guitar.GetLook().notation, type, root, sharp, interval),
+                    rootString);
                 break;
             default:
                 break;  // placed, not drawn

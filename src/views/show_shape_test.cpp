@@ -72,6 +72,23 @@ TEST_F(ShowShapeTest, EachLabelMode) {
     }
 }
 
+TEST_F(ShowShapeTest, NoteNamesAreSpelledFromTheRootByTheChordType) {
+    // A major named with flats still has C# as its third, never Db.
+    ShowShape(kBarre, kBarreFingers, kBarreRoots, 5, guitar, false, false, shape_label::kNotes,
+              "maj");
+    EXPECT_EQ(LabelText(guitar.GetMarkz(3, 6), Notation::English), "C#");
+    EXPECT_EQ(LabelText(guitar.GetMarkz(6, 5), Notation::English), "A");
+    // C dim7 (string 5 at fret 3): the double-flat seventh on string 3, in German as well.
+    ShowShape("-1202-", "-2314-", "-X----", 2, guitar, false, false, shape_label::kNotes, "dim7");
+    EXPECT_EQ(LabelText(guitar.GetMarkz(3, 2), Notation::English), "Bbb");
+    TVGuitar::Look look = guitar.GetLook();
+    look.notation = Notation::German;
+    guitar.SetLook(look);
+    ShowShape("-1202-", "-2314-", "-X----", 2, guitar, false, false, shape_label::kNotes, "dim7");
+    EXPECT_EQ(LabelText(guitar.GetMarkz(3, 2), Notation::German), "Hbb");
+    EXPECT_EQ(LabelText(guitar.GetMarkz(2, 4), Notation::German), "Eb");
+}
+
 TEST_F(ShowShapeTest, OpenChordWithMutedString) {
     // Open C: string 6 muted, roots on strings 5 and 2, strings 3 and 1 open.
     ShowShape("-32010", "-32-1-", "-X--X-", 0, guitar, false, false, shape_label::kFingers);

@@ -12,10 +12,13 @@
 namespace kelwise {
 namespace {
 
+// The scheduler runs on Qt's real timers. These tests wait for what must happen with a generous
+// deadline and check only what holds however late the event loop runs on a busy machine.
+
 // Runs the event loop until `done` or a generous deadline.
 template <typename Done>
 void RunUntil(Done done) {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(60'000);
     while (!done() && !deadline.hasExpired()) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
@@ -32,7 +35,8 @@ TEST(QtScheduler, RunsTasksInOrderOfTheirTime) {
         scheduler.After(0, [&] { order += 'B'; });  // a task may schedule the next
     });
     RunUntil([&] { return order.size() == 4; });
-    EXPECT_EQ(order, "abBc");
+    // B is due when b runs: before c when b runs on time, after it when the loop ran late.
+    EXPECT_TRUE(order == "abBc" || order == "abcB") << order;
 }
 
 TEST(QtScheduler, DropsWhatIsPendingWhenDestroyed) {

@@ -26,9 +26,51 @@ bool Opaque(const QImage& image) {
     return true;
 }
 
+// A 1-bit bitmap with a two-colour table: black first, then white.
+std::string MonoBmpFile(const QImage& source) {
+    const int width = source.width();
+    const int height = source.height();
+    const int rowSize = (width + 31) / 32 * 4;
+    const std::uint32_t headerSize = 40;
+    const std::uint32_t dataOffset = 14 + headerSize + 2 * 4;
+    const std::uint32_t dataSize = static_cast<std::uint32_t>(rowSize * height);
+
+    std::string out = "BM";
+    Put32(out, dataOffset + dataSize);
+    Put32(out, 0);
+    Put32(out, dataOffset);
+    Put32(out, headerSize);
+    Put32(out, static_cast<std::uint32_t>(width));
+    Put32(out, static_cast<std::uint32_t>(height));  // bottom-up rows
+    Put16(out, 1);
+    Put16(out, 1);
+    Put32(out, 0);  // BI_RGB
+    Put32(out, dataSize);
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, 2);
+    Put32(out, 2);
+    Put32(out, 0x00000000);
+    Put32(out, 0x00FFFFFF);
+    for (int y = height - 1; y >= 0; --y) {
+        std::string row(static_cast<std::size_t>(rowSize), '\0');
+        for (int x = 0; x < width; ++x) {
+            if (qGray(source.pixel(x, y)) >= 128) {
+                row[static_cast<std::size_t>(x / 8)] =
+                    static_cast<char>(row[static_cast<std::size_t>(x / 8)] | (0x80 >> (x % 8)));
+            }
+        }
+        out += row;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string BmpFile(const QImage& source) {
+    if (source.format() == QImage::Format_Mono) {
+        return MonoBmpFile(source);
+    }
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
     const bool alpha = !Opaque(image);
     const int width = image.width();

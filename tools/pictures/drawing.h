@@ -49,3 +49,5 @@ void DrawStrokePictures(Pictures& out);
 void DrawStrumPictures(Pictures& out);
 void DrawSplashPicture(Pictures& out);
 void DrawCoursePictures(Pictures& out);
+// The staff's symbols, 1-bit.
+void DrawStaffSymbols(Pictures& out);

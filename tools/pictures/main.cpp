@@ -1,9 +1,11 @@
 // Build-time tool: draws the program's built-in pictures.
 //
-//   draw_pictures OUTDIR NAME...
+//   draw_pictures [--staff] OUTDIR NAME...
 //
 // writes every picture as a bitmap file named after its collection entry into OUTDIR, and fails
 // unless the names given are exactly the pictures it draws (so the build's list stays true).
+// With --staff it draws the staff's symbols, which the program keeps apart from the collections,
+// instead of the collections' pictures.
 // With the environment variable KELWISE_PICTURE_PREVIEW set to a folder, PNG copies are written
 // there for looking at.
 #include <QDir>
@@ -16,8 +18,13 @@
 #include "drawing.h"
 
 int main(int argc, char** argv) {
+    const bool staff = argc > 1 && std::string(argv[1]) == "--staff";
+    if (staff) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: draw_pictures OUTDIR NAME...\n");
+        std::fprintf(stderr, "usage: draw_pictures [--staff] OUTDIR NAME...\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -26,13 +33,17 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
 
     Pictures pictures;
-    DrawDigitPictures(pictures);
-    DrawSymbolPictures(pictures);
-    DrawMapPictures(pictures);
-    DrawStrokePictures(pictures);
-    DrawStrumPictures(pictures);
-    DrawSplashPicture(pictures);
-    DrawCoursePictures(pictures);
+    if (staff) {
+        DrawStaffSymbols(pictures);
+    } else {
+        DrawDigitPictures(pictures);
+        DrawSymbolPictures(pictures);
+        DrawMapPictures(pictures);
+        DrawStrokePictures(pictures);
+        DrawStrumPictures(pictures);
+        DrawSplashPicture(pictures);
+        DrawCoursePictures(pictures);
+    }
 
     std::set<std::string> drawn;
     for (const Picture& picture : pictures) {

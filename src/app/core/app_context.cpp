@@ -1,7 +1,10 @@
 #include "app/core/app_context.h"
 
+#include "app/core/autosave.h"
+#include "app/core/data_notices.h"
 #include "content/built_in_content.h"
 #include "practice/user_settings.h"
+#include "storage/safe_file.h"
 
 namespace kelwise {
 
@@ -16,6 +19,7 @@ AppContext::AppContext(AppPlatform& p)
       archive(&log),
       groups(&log),
       patternStore(profiles),
+      grooveGrid(beatClock),
       patterns(beatClock, playback, &midiOut, patternStore, grooveGrid, p.clock),
       woods(woodFiles) {
     // The MIDI device list, once.
@@ -26,10 +30,13 @@ AppContext::AppContext(AppPlatform& p)
     if (p.showSplash) {
         p.splash.Show();
     }
-    // The data folder holds the init store, the user file and the error log.
-    EnsureDataFolder(files.folder, log);
-
+    CheckDataFolder();
     profiles.LoadUsers();
+    const std::string loaded =
+        ProgressLoadNotice(profiles.LastLoad(), files.UserFile(), profiles.KeepDamagedFileAside());
+    if (!loaded.empty()) {
+        startupNotices.push_back(loaded);
+    }
     TDAXUser& user = profiles.CurrentUser();
 
     archive.LoadBuiltIns();
@@ -52,6 +59,26 @@ AppContext::~AppContext() {
     Shutdown();
 }
 
+void AppContext::CheckDataFolder() {
+    // The data folder holds the init store, the user file and the error log.
+    int error = 0;
+    if (!EnsureDataFolder(files.folder, log, &error) || !FolderWritable(files.folder, error)) {
+        dataFolderWritable = false;
+        startupNotices.push_back(FolderNotWritableNotice(files.folder, error));
+    }
+    const std::pair<std::filesystem::path, const char*> layoutFiles[] = {
+        {files.InitFile(), "saves the window's layout as it closes"},
+        {files.ErrorLogFile(), "writes its error log as it closes"},
+    };
+    for (const auto& [file, replacedWhen] : layoutFiles) {
+        const FileKind kind = KindOfFile(file);
+        if (kind == FileKind::kLink || kind == FileKind::kOther) {
+            log.LogError(0, "Not a regular file: " + file.filename().string());
+            startupNotices.push_back(NotARegularFileNotice(file, replacedWhen));
+        }
+    }
+}
+
 void AppContext::Shutdown() {
     if (shutDown_) {
         return;
@@ -59,7 +86,7 @@ void AppContext::Shutdown() {
     shutDown_ = true;
     playback.StopPlayback();
     playback.WaitForRunEnd();
-    profiles.SaveUsers();
+    SaveAtExit(profiles, platform.dialogs);
     initStore.InitClose();
     log.WriteLog(files.ErrorLogFile().string());
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/core/collection_woods.h"
 #include "app/core/command_queue.h"
@@ -63,8 +64,8 @@ class AppContext {
     AppContext& operator=(const AppContext&) = delete;
 
     // Module shutdown: stops the playback thread, stores the profile selection and writes the
-    // user file, writes the init store and the error log. Runs once; the destructor runs it when
-    // nobody did.
+    // user file (asking whether to try again when that fails), writes the init store and the
+    // error log. Runs once; the destructor runs it when nobody did.
     void Shutdown();
 
     AppPlatform& platform;
@@ -93,9 +94,17 @@ class AppContext {
     TFileColl woodFiles;
     CollectionWoods woods;
 
+    // What the user must hear of the data folder from the start-up (a damaged progress file, a
+    // folder that cannot be written ...), shown once the window is there.
+    std::vector<std::string> startupNotices;
+    // False when the data folder could not be written at start-up (and the user was told).
+    bool dataFolderWritable = true;
+
     TDAXUser& CurrentUser() { return profiles.CurrentUser(); }
 
   private:
+    void CheckDataFolder();
+
     bool shutDown_ = false;
 };
 

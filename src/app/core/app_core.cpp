@@ -32,10 +32,14 @@ AppCore::AppCore(AppContext& context, MainView& view)
                }}),
       images_(context, ImgColl, {&course_.Engine(), &help_.Engine()}),
       audition_(context, view, guitar_, state_),
+      keyNotes_(context),
       hundred_(context, view, help_, state_, busy_),
       archive_(context, view, help_, state_),
       finder_(context, view, help_),
-      dispatcher_(*this, state_) {
+      dispatcher_(*this, state_),
+      autosave_(
+          context.profiles, context.platform.clock,
+          [this](const std::string& text) { ShowNotice(text); }, !context.dataFolderWritable) {
     busy_.SetHook([this](bool busy) { view_.SetBusy(busy); });
     LoadBuiltIn(ImgColl, "ImgColl");
     LoadBuiltIn(FileColl, "FileColl");
@@ -46,7 +50,11 @@ AppCore::AppCore(AppContext& context, MainView& view)
     patternTest_ = std::make_unique<PatternTest>(context, view, *drill_, patternControls_);
     setup_ = std::make_unique<SetupTab>(context, view, guitar_, course_, archive_, hundred_,
                                         finder_, *drill_);
-    setup_->OnProfileApplied = [this] { drill_->ApplyProfile(); };
+    setup_->OnProfileApplied = [this] {
+        drill_->ApplyProfile();
+        ShowChordNotation();
+    };
+    setup_->OnConcertPitchChanged = [this] { ShowChordNotation(); };
     audition_.DrillRunning = [this] { return drill_->Running(); };
 }
 
@@ -74,8 +82,9 @@ void AppCore::FormCreate() {
     hundred_.Rebuild();
     course_.Refresh();
 
-    // Creates the user file on a first run.
-    context_.profiles.SaveUsers();
+    // Creates the user file on a first run, and puts restored progress in place of a damaged
+    // file.
+    autosave_.SaveNow();
     view_.Viewer(ViewerId::Hundred)
         .SetWidth(std::max(kMinGroupsWidth,
                            context_.initStore.InitReadInt(kGroupsWidthKey, kMinGroupsWidth)));
@@ -105,6 +114,22 @@ void AppCore::FinishFirstShow() {
     view_.SelectTab(stored >= 0 && stored < view_.VisibleTabCount() ? stored : 0);
     view_.SetCaption(WindowCaption(context_));
     PostCommand(CommandCode::CloseSplash, 0);
+    firstShowDone_ = true;
+    std::vector<std::string> notices = std::move(context_.startupNotices);
+    context_.startupNotices.clear();
+    notices.insert(notices.end(), pendingNotices_.begin(), pendingNotices_.end());
+    pendingNotices_.clear();
+    for (const std::string& notice : notices) {
+        context_.platform.dialogs.ShowMessage(notice);
+    }
+}
+
+void AppCore::ShowNotice(const std::string& text) {
+    if (!firstShowDone_) {
+        pendingNotices_.push_back(text);
+        return;
+    }
+    context_.platform.dialogs.ShowMessage(text);
 }
 
 bool AppCore::FormCloseQuery() {
@@ -129,8 +154,14 @@ void AppCore::FormDestroy() {
 // --- commands
 
 int AppCore::DrainCommands() {
-    return context_.commands.Drain(
+    const int ran = context_.commands.Drain(
         [this](CommandCode code, int argument) { HandleCommand(code, argument); });
+    // Only a window that stopped draining for minutes fills the queue; the count says how much
+    // of the display went missing.
+    if (const std::size_t lost = context_.commands.TakeLost()) {
+        context_.log.LogError(static_cast<int>(lost), "CommandQueue full");
+    }
+    return ran;
 }
 
 void AppCore::HandleCommand(CommandCode code, int argument) {
@@ -294,6 +325,11 @@ void AppCore::ShowTab(int position) {
     PCChange(position);
 }
 
+void AppCore::ShowChordNotation() {
+    view_.ShowArchiveChord(archive_.WorkingChord);
+    finder_.ShowChord();
+}
+
 bool AppCore::FormKeyDown(DrillRunner::Key key) {
     return drill_->KeyDown(key);
 }
@@ -308,6 +344,7 @@ void AppCore::LRTTimer() {
         drill_->Housekeeping();
         patternTest_->Housekeeping();
         setup_->Housekeeping();
+        autosave_.Tick();
     }
     tickRunning_ = false;
     later_.After(kHousekeepingMs, [this] { LRTTimer(); });
@@ -354,6 +391,8 @@ void AppCore::SetDrillDisplay(int choice) {
 
 void AppCore::Evaluate(std::string_view rating) {
     drill_->Evaluate(rating);
+    // A rating is the work of a whole drill: on the disk before anything else can happen.
+    autosave_.SaveNow();
 }
 
 void AppCore::StartMixer() {

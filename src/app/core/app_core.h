@@ -12,9 +12,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/core/app_context.h"
 #include "app/core/archive_tab.h"
+#include "app/core/autosave.h"
 #include "app/core/chord_audition.h"
 #include "app/core/continuations.h"
 #include "app/core/course_tab.h"
@@ -22,6 +24,7 @@
 #include "app/core/finder_tab.h"
 #include "app/core/hundred_tab.h"
 #include "app/core/image_answerer.h"
+#include "app/core/key_notes.h"
 #include "app/core/link_dispatcher.h"
 #include "app/core/main_view.h"
 #include "app/core/page_variables.h"
@@ -83,6 +86,9 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     void StepTab(bool backward);
 
     bool FormKeyDown(DrillRunner::Key key);
+    // The detail panels show their chords again, as the concert-pitch offset or the notation
+    // changed.
+    void ShowChordNotation();
     // The housekeeping tick; it schedules the next one itself until the window closes.
     void LRTTimer();
 
@@ -98,6 +104,8 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     ShellState& State() { return state_; }
     BusyCursor& Busy() { return busy_; }
     ChordAudition& Audition() { return audition_; }
+    // The notes played from the detail panels' keyboard and staff.
+    KeyNotes& KeyboardNotes() { return keyNotes_; }
     CourseTab& Course() { return course_; }
     ArchiveTab& Archive() { return archive_; }
     FinderTab& Finder() { return finder_; }
@@ -123,6 +131,9 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     void EndBusy() override { busy_.EndBusy(); }
     void ShowError(std::string_view text) override;
 
+    // A message about the user's data: shown at once, or once the first show has finished.
+    void ShowNotice(const std::string& text);
+
   private:
     void FinishFirstShow();
     void DrawingFailed();
@@ -141,6 +152,7 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     CourseTab course_;
     ImageAnswerer images_;
     ChordAudition audition_;
+    KeyNotes keyNotes_;
     HundredTab hundred_;
     ArchiveTab archive_;
     FinderTab finder_;
@@ -149,6 +161,10 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     std::unique_ptr<DrillRunner> drill_;
     std::unique_ptr<PatternTest> patternTest_;
     std::unique_ptr<SetupTab> setup_;
+    AutoSave autosave_;
+    // Notices that wait for the window to be shown.
+    std::vector<std::string> pendingNotices_;
+    bool firstShowDone_ = false;
     bool tickRunning_ = false;
     bool imageErrorPending_ = false;
 };

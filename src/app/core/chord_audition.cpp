@@ -5,6 +5,7 @@
 #include "app/core/app_context.h"
 #include "app/core/main_view.h"
 #include "app/core/shell_state.h"
+#include "music/chord_spelling.h"
 #include "music/mark_descriptor.h"
 #include "music/pitch.h"
 #include "practice/user_settings.h"
@@ -23,7 +24,7 @@ constexpr long long kFretLimit = 128;
 
 }  // namespace
 
-std::uint32_t AuditionMark(const TDAXChord& chord, int string) {
+std::uint32_t AuditionMark(const TDAXChord& chord, int string, Notation notation) {
     if (chord.ColumnOf(string) < 0) {
         return 0;
     }
@@ -39,7 +40,7 @@ std::uint32_t AuditionMark(const TDAXChord& chord, int string) {
         case kLabelDegrees:
             return DegreeLabelStyle(chord.IntervalOf(string), root).Pack();
         default:
-            return NoteLabelStyle(PitchClass(chord.PitchOf(string)), chord.Sharp, root).Pack();
+            return NoteLabelStyle(chord.ToneSpelling(string, notation), root).Pack();
     }
 }
 
@@ -87,7 +88,8 @@ void ChordAudition::Begin(const std::shared_ptr<Run>& run) {
         return;
     }
     for (int s = 1; s <= kStringCount; ++s) {
-        run->marks[static_cast<std::size_t>(s)] = AuditionMark(run->chord, s);
+        run->marks[static_cast<std::size_t>(s)] =
+            AuditionMark(run->chord, s, guitar_.GetLook().notation);
     }
     const TDAXUser& user = context_.CurrentUser();
     context_.midiOut.PrepareMidiOut(Get(user, setting::kMidiDevice),
@@ -172,6 +174,7 @@ void ChordAudition::ShowParamChord(std::string_view text, bool play) {
     const int root = GetParamInt(text, "Root", 0);
     const bool sharp = GetParamBool(text, "Sharp", true);
     const std::string shape = GetParam(text, "Chord", "------");
+    const std::string type = GetParam(text, "Name", "");
     const std::string fingers = GetParam(text, "Finger", "000000") + "000000";
     const int arpeggio = GetParamInt(text, "Arpg", 1);
     TDAXUser& user = context_.CurrentUser();
@@ -209,7 +212,10 @@ void ChordAudition::ShowParamChord(std::string_view text, bool play) {
             } else if (labels == kLabelDegrees) {
                 mark = DegreeLabelStyle(Modulo(pitchClass - root - fretMod, 12), isRoot);
             } else {
-                mark = NoteLabelStyle(pitchClass, sharp, isRoot);
+                mark =
+                    NoteLabelStyle(SpellChordTone(guitar_.GetLook().notation, type, root + fretMod,
+                                                  sharp, pitchClass - root - fretMod),
+                                   isRoot);
             }
             guitar_.SetMarkz(string, static_cast<int>(position), mark.Pack());
         }

@@ -38,8 +38,9 @@ inline constexpr int kReleaseDelay = 3500;
 // Posted after the strum with the audition's generation.
 
 // The fretboard marker of a chord's string in a display mode (0 finger numbers, 2 degrees,
-// anything else note names); 0 for a string that is not played.
-std::uint32_t AuditionMark(const TDAXChord& chord, int string);
+// anything else note names spelled from the chord's root in `notation`); 0 for a string that is
+// not played.
+std::uint32_t AuditionMark(const TDAXChord& chord, int string, Notation notation);
 
 class ChordAudition {
   public:

@@ -156,6 +156,24 @@ TEST(ChordAudition, AtPositionZeroTheBarresStringsAreOpenWithoutFingers) {
     expectOpenStrings("played");
 }
 
+TEST(ChordAudition, NoteLabelsAreSpelledFromTheChordsRoot) {
+    // A major named with flats: its third is C#, not Db, on the archive's chord and on a
+    // parameter chord alike.
+    TDAXChord chord = Chord("Name=maj;Chord=-02220;Finger=-12341;Root=9;Fret=0;Sharp=0;");
+    chord.DisplayMode = 1;
+    EXPECT_EQ(LabelText(AuditionMark(chord, 2, Notation::English), Notation::English), "C#");
+    EXPECT_EQ(LabelText(AuditionMark(chord, 5, Notation::English), Notation::English), "A");
+    EXPECT_EQ(AuditionMark(chord, 6, Notation::English), 0u);
+
+    Audition a;
+    a.audition.ShowParamChord(
+        "FINDSEL:Dot=N;Name=maj;Chord=-02220;Finger=-12341;Root=9;Fret=0;Sharp=0;", false);
+    EXPECT_EQ(LabelText(a.h.core.Guitar().GetMarkz(2, 2), Notation::English), "C#");
+    a.audition.ShowParamChord(
+        "FINDSEL:Dot=N;Name=dim7;Chord=-1202-;Finger=-2314-;Root=10;Fret=2;Sharp=0;", false);
+    EXPECT_EQ(LabelText(a.h.core.Guitar().GetMarkz(3, 2), Notation::English), "Bbb");
+}
+
 TEST(ChordAudition, PlayingAParameterChordUsesItsPositionAndArpeggioSwitch) {
     Audition a;
     a.audition.ShowParamChord("CHORDVIEW:Name=maj;Chord=022100;Root=4;Fret=3;Arpg=0", true);

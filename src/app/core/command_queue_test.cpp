@@ -1,6 +1,7 @@
 #include "app/core/command_queue.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <thread>
 #include <utility>
@@ -40,6 +41,79 @@ TEST(CommandQueue, WakesOncePerBatchAndAgainAfterADrain) {
     EXPECT_EQ(wakeUps, 2);
 }
 
+// The window watches this descriptor; it must be readable exactly while commands wait, or the
+// window either misses them or wakes for nothing over and over.
+bool Readable(int fd) {
+    pollfd watched{fd, POLLIN, 0};
+    return ::poll(&watched, 1, 0) == 1 && (watched.revents & POLLIN) != 0;
+}
+
+TEST(CommandQueue, TheEventfdIsReadableWhileCommandsWait) {
+    CommandQueue queue;
+    ASSERT_GE(queue.WakeFd(), 0);
+    EXPECT_FALSE(Readable(queue.WakeFd()));
+    queue.PostCommand(StepChanged, 0);
+    queue.PostCommand(BeatPosition, 401);
+    EXPECT_TRUE(Readable(queue.WakeFd()));
+    queue.Drain([&](CommandCode code, int) {
+        if (code == StepChanged) {
+            queue.PostCommand(BeatPosition, 402);  // runs in this drain: no wake-up left behind
+        }
+    });
+    EXPECT_FALSE(Readable(queue.WakeFd()));
+    queue.PostCommand(BeatPosition, 403);
+    EXPECT_TRUE(Readable(queue.WakeFd()));
+}
+
+TEST(CommandQueue, ANestedDrainQuietsTheEventfdAndLeavesTheCommandsToTheRunningOne) {
+    // A message box shown by a command runs the event loop: the notifier fires, the drain
+    // started there must take the wake-up, or the loop would spin on a readable descriptor.
+    CommandQueue queue;
+    Ran ran;
+    queue.PostCommand(MidiSendError, 3);
+    queue.Drain([&](CommandCode code, int argument) {
+        ran.emplace_back(code, argument);
+        if (code == MidiSendError) {
+            queue.PostCommand(StepChanged, 0);
+            EXPECT_EQ(queue.Drain([](CommandCode, int) {}), 0);
+            EXPECT_FALSE(Readable(queue.WakeFd()));
+        }
+    });
+    EXPECT_EQ(ran, (Ran{{MidiSendError, 3}, {StepChanged, 0}}));
+}
+
+TEST(CommandQueue, TheRingIsReusedLapAfterLapAndAFullOneDropsAndCounts) {
+    CommandQueue queue(8);
+    ASSERT_EQ(queue.Capacity(), 8u);
+    Ran ran;
+    const auto record = [&](CommandCode code, int argument) { ran.emplace_back(code, argument); };
+    for (int lap = 0; lap < 5; ++lap) {
+        for (int i = 0; i < 6; ++i) {
+            queue.PostCommand(BeatPosition, lap * 100 + i);
+        }
+        queue.Drain(record);
+    }
+    EXPECT_EQ(ran.size(), 30u);
+    EXPECT_EQ(ran.back(), (std::pair{BeatPosition, 405}));
+    EXPECT_EQ(queue.TakeLost(), 0u);
+
+    ran.clear();
+    for (int i = 0; i < 11; ++i) {
+        queue.PostCommand(BeatPosition, i);
+    }
+    EXPECT_EQ(queue.Size(), 8u);
+    EXPECT_EQ(queue.TakeLost(), 3u);
+    EXPECT_EQ(queue.TakeLost(), 0u);
+    queue.Drain(record);
+    Ran first;
+    for (int i = 0; i < 8; ++i) {
+        first.emplace_back(BeatPosition, i);
+    }
+    EXPECT_EQ(ran, first);
+    queue.PostCommand(StepChanged, 0);  // room again
+    EXPECT_EQ(queue.Size(), 1u);
+}
+
 TEST(CommandQueue, ADrainInsideAHandlerLeavesTheCommandsToTheRunningDrain) {
     // A message box shown by a command runs the event loop, which may try to drain again.
     CommandQueue queue;
@@ -60,7 +134,7 @@ TEST(CommandQueue, ADrainInsideAHandlerLeavesTheCommandsToTheRunningDrain) {
 TEST(CommandQueue, CommandsFromOtherThreadsAllArriveInEachThreadsOrder) {
     CommandQueue queue;
     constexpr int kThreads = 4;
-    constexpr int kEach = 3000;  // more than the reserved room
+    constexpr int kEach = 3000;
     std::vector<std::thread> posters;
     for (int t = 0; t < kThreads; ++t) {
         posters.emplace_back([&queue, t] {

@@ -84,6 +84,7 @@ class FakeMainView final : public MainView {
     void ShowArchiveChord(const TDAXChord& chord) override { archiveChord = chord.ToText(); }
     void SetArchiveButtons(const ArchiveButtons& b) override { buttons = b; }
     void SetChordDrillsVisible(bool visible) override { chordDrillsVisible = visible; }
+    void ShowFinderChord(const TDAXChord& chord) override { finderChord = chord.ToText(); }
     void RestorePlacement() override { ++placementRestored; }
     void SavePlacement() override { ++placementSaved; }
     void PrintViewer(ViewerId id) override { printed.push_back(id); }
@@ -97,6 +98,7 @@ class FakeMainView final : public MainView {
     bool drillPanelVisible = true;
     int wood = -1;
     std::string archiveChord;
+    std::string finderChord;
     ArchiveButtons buttons;
     bool chordDrillsVisible = false;
     int placementRestored = 0;

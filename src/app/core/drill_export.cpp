@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 
 #include "app/core/drill_launch.h"
 #include "base/numbers.h"
@@ -14,6 +13,7 @@
 #include "playback/synth_render.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
+#include "storage/safe_file.h"
 
 namespace kelwise {
 
@@ -44,6 +44,11 @@ bool PlayDrillOffline(std::string_view link, const TDataItem& profile, std::uint
     const std::optional<DrillLinkParts> parts = ReadDrillLink(link);
     if (!parts) {
         error = "not a drill link: \"ChordDrill@\" or \"ChordDrillX@\", a kind digit, chords";
+        return false;
+    }
+    if (const int chords = DrillLinkChordCount(*parts); chords > TDAXDrill::kChordLimit) {
+        error = "a drill holds at most " + std::to_string(TDAXDrill::kChordLimit) +
+                " chords; this link names " + std::to_string(chords);
         return false;
     }
     TDAXDrill drill;
@@ -150,7 +155,8 @@ std::string StandardMidiFile(const PlayedDrill& played) {
 }
 
 bool ExportDrill(std::string_view link, const std::filesystem::path& file, const TDataItem& profile,
-                 std::uint64_t seed, std::string& error) {
+                 std::uint64_t seed, std::string& error,
+                 const std::function<void(int percent)>& progress) {
     const std::string extension = LowerCase(file.extension().string());
     const bool midi = extension == ".mid" || extension == ".midi";
     if (!midi && extension != ".wav") {
@@ -162,20 +168,10 @@ bool ExportDrill(std::string_view link, const std::filesystem::path& file, const
         return false;
     }
     if (!midi) {
-        if (!RenderWav(played.messages, RenderOptions{}, file.string(), error)) {
-            if (error.empty()) {
-                error = "cannot write '" + file.string() + "'";
-            }
-            return false;
-        }
-        return true;
+        return RenderWav(played.messages, RenderOptions{}, file, error, progress);
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    const std::string bytes = StandardMidiFile(played);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        error = "cannot write '" + file.string() + "'";
+    if (const SaveResult saved = SaveFile(file, StandardMidiFile(played)); !saved.Saved()) {
+        error = "cannot write '" + file.string() + "': " + saved.Reason();
         return false;
     }
     return true;

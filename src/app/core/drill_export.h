@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,7 @@ struct PlayedDrill {
 };
 
 // Plays the drill of `link` with `profile`'s settings. False, with the reason, when the link is
-// no drill link or the drill has no questions.
+// no drill link, names more chords than a drill holds, or the drill has no questions.
 bool PlayDrillOffline(std::string_view link, const TDataItem& profile, std::uint64_t seed,
                       PlayedDrill& played, std::string& error);
 
@@ -36,7 +37,11 @@ bool PlayDrillOffline(std::string_view link, const TDataItem& profile, std::uint
 std::string StandardMidiFile(const PlayedDrill& played);
 
 // Writes `file` by its extension (".mid"/".midi" or ".wav"). False, with the reason, otherwise.
+// The file is replaced only by a complete one: on any failure an existing file stays as it was
+// and no part of the new one is left. A WAV file is rendered in blocks, at the same memory
+// however long the drill; `progress` hears the percentage done now and then.
 bool ExportDrill(std::string_view link, const std::filesystem::path& file, const TDataItem& profile,
-                 std::uint64_t seed, std::string& error);
+                 std::uint64_t seed, std::string& error,
+                 const std::function<void(int percent)>& progress = {});
 
 }  // namespace kelwise

@@ -1,5 +1,7 @@
 #include "app/core/drill_launch.h"
 
+#include <algorithm>
+
 #include "base/html_text.h"
 #include "base/text_util.h"
 #include "chords/diagram_names.h"
@@ -98,6 +100,16 @@ int QuestionTableMode(int drillType) {
         default:
             return question_table::kPerformance;
     }
+}
+
+int DrillLinkChordCount(const DrillLinkParts& parts) {
+    if (!parts.listForm) {
+        return 1;
+    }
+    const std::vector<std::string> pieces = Split(parts.text, ',');
+    return static_cast<int>(
+        std::count_if(pieces.begin(), pieces.end(),
+                      [](const std::string& piece) { return !Trim(piece).empty(); }));
 }
 
 std::string FillDrillFromLink(TDAXDrill& drill, int kind, std::string_view text, bool listForm) {

@@ -25,6 +25,9 @@ struct DrillLinkParts {
 // dispatcher cuts it (1000 bytes for one record, 9999 for a list).
 std::optional<DrillLinkParts> ReadDrillLink(std::string_view link);
 
+// The chords a link names: the non-empty pieces of a list, or the one record.
+int DrillLinkChordCount(const DrillLinkParts& parts);
+
 // The drill type a kind digit starts: 1 finger training, 3 sequence, 4 basic performance,
 // 5 basic reading, 6 basic question/answer, 7 family training, anything else performance then
 // reading.

@@ -266,17 +266,20 @@ TEST(DrillRunnerCore, APatternTestPlaysUntilStoppedOrLeftAlone) {
     EXPECT_FALSE(f.h.context.playback.ThreadAlive());
 
     // Left alone for five minutes on the Patterns tab, a test stops by itself; a tempo change
-    // counts as a change.
-    constexpr double kMinute = 1.0 / (24 * 60);
+    // counts as a change. The minutes pass on the monotonic tick (the scheduler's time, here in
+    // one stretch, as if the playback thread had been held up): the wall clock jumping a day
+    // ahead changes nothing.
+    constexpr std::int64_t kMinuteMs = 60'000;
     test.DoStart();
     f.h.Advance(2000);
-    f.h.base.scheduler.SetNow(f.h.base.scheduler.Now() + 4 * kMinute);
+    f.h.base.scheduler.Advance(4 * kMinuteMs);
     test.slPtnMMSlideChange(150);
-    f.h.base.scheduler.SetNow(f.h.base.scheduler.Now() + 4 * kMinute);
+    f.h.base.scheduler.Advance(4 * kMinuteMs);
+    f.h.base.scheduler.SetNow(f.h.base.scheduler.Now() + 1.0);
     f.h.Advance(200);
     EXPECT_TRUE(runner.Running());
     EXPECT_EQ(f.h.context.beatClock.Lock()->tempo, 150);
-    f.h.base.scheduler.SetNow(f.h.base.scheduler.Now() + 1.1 * kMinute);
+    f.h.base.scheduler.Advance(kMinuteMs + 6000);
     f.h.Advance(200);
     EXPECT_FALSE(runner.Running());
     EXPECT_FALSE(f.h.context.playback.ThreadAlive());

@@ -3,11 +3,13 @@
 // fakes of core_test_support.h plus LockstepTiming, and helpers to find drill links on the
 // pages. Header only; never part of a library.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 
 #include "app/core/core_test_support.h"
-#include "app/core/lockstep_timing.h"
+#include "testing/lockstep_timing.h"
 
 namespace kelwise::testing {
 
@@ -72,8 +74,11 @@ class DrillHarness {
     void Advance(std::int64_t ms) {
         for (std::int64_t t = 0; t < ms; ++t) {
             base.scheduler.Advance(1);
-            timing.AdvanceTo(base.scheduler.TickMs() * 1'000'000,
-                             [this] { return context.playback.ThreadAlive(); });
+            if (!timing.AdvanceTo(base.scheduler.TickMs() * 1'000'000,
+                                  [this] { return context.playback.ThreadAlive(); })) {
+                ADD_FAILURE() << "the playback thread kept its turn at " << base.scheduler.TickMs()
+                              << " ms";
+            }
         }
     }
     DrillRunner& Runner() { return core.Drill(); }

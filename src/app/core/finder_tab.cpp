@@ -72,6 +72,15 @@ void FinderTab::ShowHelp() {
     }
     view_.Viewer(ViewerId::FinderHelp)
         .LoadHtml(DetailPage(help_.Page(kFinderHelpPage), selection_, title));
+    ShowChord();
+}
+
+void FinderTab::ShowChord() {
+    TDAXChord chord;
+    if (!selection_.empty()) {
+        chord.FromText(selection_);
+    }
+    view_.ShowFinderChord(chord);
 }
 
 void FinderTab::SetKey(int keyCode) {

@@ -22,8 +22,11 @@ class FinderTab {
     // HFind shows the finder page for the profile's key and type (F and the archive's first type
     // when the profile has none); the help follows.
     void Rebuild();
-    // The help page, with the selected position when there is one.
+    // The help page, with the selected position when there is one; the position also goes on
+    // the staff and the keyboard.
     void ShowHelp();
+    // The selected position on the staff and the keyboard (hidden without one).
+    void ShowChord();
 
     // Rows 13 and 15 of the dispatcher: a new key or type forgets the selected position.
     void SetKey(int keyCode);

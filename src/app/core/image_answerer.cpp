@@ -3,6 +3,7 @@
 #include <QBuffer>
 
 #include "app/core/app_context.h"
+#include "app/core/notation_pictures.h"
 #include "base/text_util.h"
 #include "chords/skill_pictures.h"
 #include "content/file_coll.h"
@@ -60,6 +61,10 @@ bool ImageAnswerer::HImageRequest(std::string_view name, std::string& picture) {
     }
     if (StartsWithNoCase(name, "BIGCHORD?") &&
         Answer(pictures.BigDiagram(name, Settings()), picture)) {
+        return true;
+    }
+    if (IsNotationPictureName(name) &&
+        Answer(NotationPicture(name, Settings().notation), picture)) {
         return true;
     }
     if (images_.GetFile(name, picture)) {

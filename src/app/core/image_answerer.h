@@ -3,9 +3,10 @@
 //   1. knowledge-map cells ("Object=Map;..."),
 //   2. small chord diagrams ("CHORD?..."),
 //   3. big chord diagrams ("BIGCHORD?..."),
-//   4. the picture collection ImgColl,
-//   5. the chord groups' pictures (diagrams again, skill strips "SKL:...", icons "ChordSkill0-5"),
-//   6. the page engines' collections, the course first.
+//   4. the chord on a staff or a keyboard ("STAFF?...", "KEYBOARD?..."),
+//   5. the picture collection ImgColl,
+//   6. the chord groups' pictures (diagrams again, skill strips "SKL:...", icons "ChordSkill0-5"),
+//   7. the page engines' collections, the course first.
 // Drawn pictures reach the viewers as PNG files: a viewer reads them exactly, which it does not
 // do for the 16-bit bitmaps the chord library draws. UI thread only.
 

@@ -101,6 +101,9 @@ class MainView {
     virtual void ShowArchiveChord(const TDAXChord& chord) = 0;
     virtual void SetArchiveButtons(const ArchiveButtons& buttons) = 0;
     virtual void SetChordDrillsVisible(bool visible) = 0;
+    // The Finder tab's selected position on the staff and the keyboard; a chord that sounds no
+    // string hides them. (The archive's chord goes there with ShowArchiveChord.)
+    virtual void ShowFinderChord(const TDAXChord& chord) = 0;
 
     // The window's placement from the init store (clamped to the screen), and back into it.
     virtual void RestorePlacement() = 0;

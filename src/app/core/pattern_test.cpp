@@ -51,7 +51,7 @@ void PatternTest::DoStart() {
     context_.midiOut.PrepareMidiOut(Get(user, setting::kMidiDevice),
                                     Get(user, setting::kInstrument));
     runner_.BeginPatternRun();
-    startTime_ = context_.platform.clock.Now();
+    startTime_ = context_.platform.clock.TickMs();
 }
 
 void PatternTest::DoStop() {
@@ -61,7 +61,7 @@ void PatternTest::DoStop() {
 void PatternTest::slPtnMMSlideChange(int position) {
     controls_.tempo = std::clamp(position, kTempoLow, kTempoHigh);
     context_.patterns.PatternTempoChange();
-    startTime_ = context_.platform.clock.Now();
+    startTime_ = context_.platform.clock.TickMs();
     PatternsChanged();
 }
 
@@ -78,8 +78,8 @@ void PatternTest::DoRestoreDefaultPatterns() {
 void PatternTest::Housekeeping() {
     if (runner_.Running() && view_.ActiveTab() == kTabPatterns &&
         context_.beatClock.Lock()->freeRunning) {
-        const double changed = std::max(startTime_, context_.playback.GrooveChangeTime);
-        if (context_.platform.clock.Now() - changed > kPatternTestLimit) {
+        const std::int64_t changed = std::max(startTime_, context_.playback.GrooveChangeTime);
+        if (context_.platform.clock.TickMs() - changed > kPatternTestLimitMs) {
             DoStop();
         }
     }

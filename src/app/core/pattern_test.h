@@ -5,6 +5,7 @@
 // runner's playback run, so a test does not start while a drill runs and a drill stops a test.
 // The tab's metre and tempo are the PatternControls that AppCore owns. UI thread only.
 
+#include <cstdint>
 #include <functional>
 
 namespace kelwise {
@@ -16,8 +17,9 @@ class PatternControls;
 
 class PatternTest {
   public:
-    // A test stops after 5 minutes without a change (in days).
-    static constexpr double kPatternTestLimit = 1.0 / 288;
+    // A test stops after 5 minutes without a change, counted on the monotonic tick so that a
+    // change of the wall clock neither ends nor prolongs it.
+    static constexpr std::int64_t kPatternTestLimitMs = 5 * 60 * 1000;
 
     PatternTest(AppContext& context, MainView& view, DrillRunner& runner,
                 PatternControls& controls);
@@ -49,7 +51,7 @@ class PatternTest {
     MainView& view_;
     DrillRunner& runner_;
     PatternControls& controls_;
-    double startTime_ = 0;
+    std::int64_t startTime_ = 0;  // Clock::TickMs at the start
 };
 
 }  // namespace kelwise

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "playback/groove_editor.h"
 #include "playback/pattern_manager.h"
 
 namespace kelwise {
@@ -22,10 +23,13 @@ class ProfilePatternStore final : public PatternStore {
     UserProfiles& profiles_;
 };
 
-// The groove being edited. The Patterns tab's grid shows it and sets the repaint hook.
+// The groove being edited, and its editor, through which every edit also reaches the beat
+// clock. The Patterns tab's grid shows it, edits it and sets the repaint hook.
 class GrooveGridModel final : public GrooveGrid {
   public:
+    explicit GrooveGridModel(BeatClock& clock) : editor_(groove_, clock) {}
     GrooveModel& Groove() override { return groove_; }
+    GrooveEditor& Editor() { return editor_; }
     void Repaint() override {
         if (OnRepaint) {
             OnRepaint();
@@ -35,6 +39,7 @@ class GrooveGridModel final : public GrooveGrid {
 
   private:
     GrooveModel groove_;
+    GrooveEditor editor_;
 };
 
 }  // namespace kelwise

@@ -304,6 +304,9 @@ void SetupTab::tbTuningChange() {
     // the slider back.
     Set(context_.CurrentUser(), setting::kTransposition, controls_.tbTuning);
     ShowControls();
+    if (OnConcertPitchChanged) {
+        OnConcertPitchChanged();
+    }
 }
 
 // --- single notes

@@ -168,6 +168,8 @@ class SetupTab {
     // Called at the end of every ApplyProfile, for what other pages show of the profile (the
     // drill panel's options, the selected groove slot).
     std::function<void()> OnProfileApplied;
+    // Called when the concert-pitch slider moves, for the pages that show sounding notes.
+    std::function<void()> OnConcertPitchChanged;
 
   private:
     void ShowControls();

@@ -1,6 +1,8 @@
 #include "app/window/desktop_services.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -24,18 +26,53 @@ QUrl AddressUrl(std::string_view address) {
 }  // namespace
 
 void MessageBoxes::ShowMessage(std::string_view text) {
+    if (unattended_ != nullptr) {
+        StreamDialogs(*unattended_).ShowMessage(text);
+        return;
+    }
     placer_.Arm(0, kNearPointer);
     QMessageBox::information(parent_, FromBytes(kApplicationTitle), FromBytes(text));
     placer_.Disarm();
 }
 
 bool MessageBoxes::Confirm(std::string_view text) {
+    if (unattended_ != nullptr) {
+        return StreamDialogs(*unattended_).Confirm(text);
+    }
     placer_.Arm(0, kNearPointer);
     const QMessageBox::StandardButton answer =
         QMessageBox::question(parent_, FromBytes(kApplicationTitle), FromBytes(text),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     placer_.Disarm();
     return answer == QMessageBox::Yes;
+}
+
+void CloseOpenDialogs() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(widget);
+            dialog != nullptr && dialog->isVisible()) {
+            dialog->reject();
+        }
+    }
+}
+
+void StreamDialogs::ShowMessage(std::string_view text) {
+    err_ << "kelwise: " << text << "\n" << std::flush;
+}
+
+bool StreamDialogs::Confirm(std::string_view text) {
+    err_ << "kelwise: " << text << " [answered: no]\n" << std::flush;
+    return false;
+}
+
+bool DryRunDesktop::OpenAddress(std::string_view address) {
+    err_ << "kelwise: would open " << address << "\n" << std::flush;
+    return true;
+}
+
+bool DryRunDesktop::StartMixer(std::string&) {
+    err_ << "kelwise: would start the volume control\n" << std::flush;
+    return true;
 }
 
 bool QtKeyState::AltDown() const {

@@ -22,6 +22,7 @@
 #include "playback/soundfont.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
+#include "testing/file_size_limit.h"
 #include "testing/test_application.h"
 
 namespace kelwise {
@@ -302,7 +303,8 @@ TEST(DrillProgram, GrooveGridCyclesCellsIntoTheClockAndTheSlot) {
 TEST(DrillProgram, ADrumSoundChangedWhilePlayingReleasesTheOldNoteFirst) {
     GrooveModel groove;
     BeatClock clock;
-    TDAXMidiEventGrid grid(groove, clock);
+    GrooveEditor editor(groove, clock);
+    TDAXMidiEventGrid grid(editor);
     grid.InitTracks();
     ReadGrooveText(groove, DefaultGrooveText(0));
     grid.ShowGroove();
@@ -562,6 +564,89 @@ TEST(DrillExport, AWavFileThatSoundsAfterTheCountIn) {
     EXPECT_GT(groove, clicks);
     const int loudest = groove;
     EXPECT_LT(loudest, 32767);
+}
+
+std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+TEST(DrillExport, AFullDiskLeavesTheOldFileAndNoPartOfTheNew) {
+    ScratchFolder folder("kelwise-export");
+    TDataItem profile;
+    SetItemTempo(profile, "2", 200);
+    const std::string wavLink =
+        "ChordDrill@4Name=maj;Chord=-02220;Finger=-01230;Root=1;MaxAtoms=2;";
+    struct Case {
+        const char* file;
+        std::string link;
+        std::size_t room;
+    };
+    std::vector<Case> cases = {{"drill.mid", std::string(kExportLink), 100}};
+    if (!FindSoundFont().empty()) {
+        cases.push_back({"drill.wav", wavLink, 200000});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path file = folder / c.file;
+        std::ofstream(file) << "the drill exported last week";
+        std::string error;
+        {
+            const FileSizeLimit nearlyFull(c.room);
+            EXPECT_FALSE(ExportDrill(c.link, file, profile, 3, error));
+        }
+        EXPECT_NE(error.find("cannot write '" + file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+        EXPECT_EQ(ReadBytes(file), "the drill exported last week");
+        EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{c.file});
+        std::filesystem::remove(file);
+    }
+}
+
+TEST(DrillExport, AWavFileGoesToTheDiskWhileItIsRendered) {
+    if (FindSoundFont().empty()) {
+        GTEST_SKIP() << "no SoundFont installed";
+    }
+    ScratchFolder folder("kelwise-export");
+    TDataItem profile;
+    SetItemTempo(profile, "4", 200);
+    const std::filesystem::path file = folder / "drill.wav";
+    std::uintmax_t halfway = 0;
+    std::string error;
+    // Halfway through, half of the file is in its temporary file beside the target already:
+    // the samples are not held until the end.
+    ASSERT_TRUE(ExportDrill("ChordDrill@4Name=maj;Chord=-02220;Finger=-01230;Root=1;MaxAtoms=4;",
+                            file, profile, 5, error,
+                            [&](int percent) {
+                                if (percent == 50) {
+                                    for (const auto& entry :
+                                         std::filesystem::directory_iterator(folder.Path())) {
+                                        halfway = entry.file_size();
+                                    }
+                                }
+                            }))
+        << error;
+    const std::uintmax_t size = std::filesystem::file_size(file);
+    EXPECT_GT(halfway, size * 2 / 5);
+    EXPECT_LT(halfway, size * 3 / 5);
+}
+
+TEST(DrillExport, ALinkOfMoreChordsThanADrillHoldsIsRefused) {
+    const std::string record = "Name=maj;Chord=-02220;Finger=-01230;Root=1;";
+    std::string twelve;
+    for (int i = 0; i < TDAXDrill::kChordLimit; ++i) {
+        twelve += record + ",";
+    }
+    TDataItem profile;
+    PlayedDrill played;
+    std::string error;
+    EXPECT_TRUE(PlayDrillOffline("ChordDrillX@2" + twelve, profile, 1, played, error)) << error;
+    EXPECT_FALSE(
+        PlayDrillOffline("ChordDrillX@2" + twelve + ", ," + record, profile, 1, played, error));
+    EXPECT_EQ(error, "a drill holds at most 12 chords; this link names 13");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -19,7 +21,7 @@ namespace kelwise {
 
 namespace {
 
-// The event that tells the window that posted commands wait.
+// The event that tells the window that posted commands wait, where the system gave no eventfd.
 const QEvent::Type kCommandEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 constexpr int kFretboardHeight = 181;
@@ -76,8 +78,18 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
     pnlDrill->Attach(core_->Drill());
     pnlDrill->OnExport = [this] { ExportDrill(); };
 
-    context_.commands.SetWakeUp(
-        [this] { QCoreApplication::postEvent(this, new QEvent(kCommandEvent)); });
+    // Posted commands wake the window through the queue's eventfd, which costs the posting
+    // thread (the playback thread among them) one write and no allocation. Without one, each
+    // batch posts an event.
+    if (context_.commands.WakeFd() >= 0) {
+        commandNotifier_ =
+            new QSocketNotifier(context_.commands.WakeFd(), QSocketNotifier::Read, this);
+        connect(commandNotifier_, &QSocketNotifier::activated, this,
+                [this] { core_->DrainCommands(); });
+    } else {
+        context_.commands.SetWakeUp(
+            [this] { QCoreApplication::postEvent(this, new QEvent(kCommandEvent)); });
+    }
     qApp->installEventFilter(this);
 }
 
@@ -91,6 +103,8 @@ TfmORB::~TfmORB() {
     // No thread may post into a window that is gone.
     context_.playback.StopPlayback();
     context_.playback.WaitForRunEnd();
+    delete commandNotifier_;
+    commandNotifier_ = nullptr;
     context_.commands.SetWakeUp(nullptr);
     // The widgets go before the core: the fretboard widget detaches itself from the core's
     // guitar, and no viewer may call into a core that is gone.
@@ -144,6 +158,11 @@ void TfmORB::WireControls() {
 
     ArchiveTab& archive = core_->Archive();
     tsArchive->OnNameClick = [&archive] { archive.lblNameClick(); };
+    KeyNotes& notes = core_->KeyboardNotes();
+    for (ChordNotationPanel* panel : {tsArchive->notation.get(), tsFinder->notation.get()}) {
+        panel->OnNoteDown = [&notes](int note) { notes.KeyDown(note); };
+        panel->OnNoteUp = [&notes] { notes.KeyUp(); };
+    }
     tsArchive->pbChordX->OnPress = [&archive](QPoint, Qt::MouseButton) {
         archive.pbChordXMouseDown();
     };
@@ -161,6 +180,10 @@ void TfmORB::ExportDrill() {
     if (link.empty()) {
         return;
     }
+    if (unattended_ != nullptr) {
+        *unattended_ << "kelwise: would ask where to export the drill\n";
+        return;
+    }
     const QString file = QFileDialog::getSaveFileName(this, "Export drill", "drill.mid",
                                                       "MIDI file (*.mid);;WAV file (*.wav)");
     if (file.isEmpty()) {
@@ -168,8 +191,15 @@ void TfmORB::ExportDrill() {
     }
     std::string error;
     BusyScope busy(core_->Busy());
+    // A long WAV export shows how far it is; the profile was read before the first step.
+    QProgressDialog progress("Exporting the drill to " + QFileInfo(file).fileName() + "...",
+                             QString(), 0, 100, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(1000);
     if (!kelwise::ExportDrill(link, std::filesystem::path(ToBytes(file)), context_.CurrentUser(),
-                              std::random_device{}(), error)) {
+                              std::random_device{}(), error,
+                              [&progress](int percent) { progress.setValue(percent); })) {
+        progress.reset();
         context_.platform.dialogs.ShowMessage(error);
     }
 }
@@ -327,6 +357,19 @@ void TfmORB::ShowArchiveChord(const TDAXChord& chord) {
         name->setStyleSheet({});
     }
     tsArchive->pbChordX->SetChord(chord, ProfileDiagramSettings(context_.CurrentUser()));
+    tsArchive->notation->Show(NotationOf(chord));
+}
+
+void TfmORB::ShowFinderChord(const TDAXChord& chord) {
+    const ChordNotation notation = NotationOf(chord);
+    tsFinder->notation->Show(notation);
+    tsFinder->notation->SetVisible(!notation.Empty());
+}
+
+ChordNotation TfmORB::NotationOf(const TDAXChord& chord) const {
+    return ChordNotationOf(
+        chord, context_.playback.Transposition.load(),
+        NotationFromListPosition(Get(context_.CurrentUser(), setting::kNotation)));
 }
 
 void TfmORB::SetArchiveButtons(const ArchiveButtons& buttons) {
@@ -370,6 +413,10 @@ void TfmORB::SavePlacement() {
 }
 
 void TfmORB::PrintViewer(ViewerId id) {
+    if (unattended_ != nullptr) {
+        *unattended_ << "kelwise: would print the page of " << ViewerName(id) << "\n";
+        return;
+    }
     View(id).PrintWithDialog();
 }
 

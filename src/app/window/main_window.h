@@ -4,10 +4,13 @@
 // application core, hands every viewer's events and every user action to the core, and does
 // what the core asks of the screen (MainView). It decides nothing itself.
 
+#include <ostream>
+
 #include <array>
 #include <memory>
 
 #include <QMainWindow>
+#include <QSocketNotifier>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -33,6 +36,7 @@ class TfmORB final : public QMainWindow, public MainView {
     QTabWidget& Pages() { return *PC; }
     CoursePage& Course() { return *tsCourse; }
     ArchivePage& Archive() { return *tsArchive; }
+    FinderPage& Finder() { return *tsFinder; }
     PatternsPage& Patterns() { return *tsPatterns; }
     SetupPage& Setup() { return *tsSetup; }
     DrillPanel& Drill() { return *pnlDrill; }
@@ -40,6 +44,9 @@ class TfmORB final : public QMainWindow, public MainView {
     // True when the placement the core restored asks for a maximised window; the program shows
     // the window accordingly.
     bool StartsMaximised() const { return startMaximised_; }
+    // A run that nobody watches: printing and the export's file dialog only say on `err` what
+    // they would have done.
+    void SetUnattended(std::ostream* err) { unattended_ = err; }
     // The core's start-up steps of the first show, run once the window is on screen.
     void FormShow();
     // The core's part of the window's end; the program calls it after the event loop.
@@ -60,6 +67,7 @@ class TfmORB final : public QMainWindow, public MainView {
     void ShowArchiveChord(const TDAXChord& chord) override;
     void SetArchiveButtons(const ArchiveButtons& buttons) override;
     void SetChordDrillsVisible(bool visible) override;
+    void ShowFinderChord(const TDAXChord& chord) override;
     void RestorePlacement() override;
     void SavePlacement() override;
     void PrintViewer(ViewerId id) override;
@@ -75,6 +83,9 @@ class TfmORB final : public QMainWindow, public MainView {
     void WireViewer(ViewerId id);
     void WireControls();
     bool KeyPreview(QKeyEvent* key);
+    // The chord's notes as the detail panels show them: at the concert-pitch offset, named in
+    // the profile's notation.
+    ChordNotation NotationOf(const TDAXChord& chord) const;
     // "Export..." of the drill panel: the last drill link into a MIDI or WAV file.
     void ExportDrill();
 
@@ -93,10 +104,13 @@ class TfmORB final : public QMainWindow, public MainView {
     std::array<HtmlView*, kViewerCount> views_{};
     std::array<std::unique_ptr<HtmlPageView>, kViewerCount> pageViews_;
     std::unique_ptr<AppCore> core_;
+    // Readable when posted commands wait (the command queue's eventfd).
+    QSocketNotifier* commandNotifier_ = nullptr;
     bool selecting_ = false;  // a page chosen by the core, not by the user
     bool startMaximised_ = true;
     bool shown_ = false;
     bool destroyed_ = false;
+    std::ostream* unattended_ = nullptr;
 };
 
 }  // namespace kelwise

@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "playback/beat_clock.h"
 #include "playback/instrument_names.h"
 #include "widgets/qt_text.h"
 
@@ -40,23 +39,8 @@ bool IsPatchRow(int row) {
 
 }  // namespace
 
-std::uint8_t NextCellValue(int row, std::uint8_t current) {
-    switch (current) {
-        case 0:
-            return row == 0 ? kCellDownStroke : kCellStrike;
-        case kCellStrike:
-            return row <= 1 ? kCellRelease : 0;
-        case kCellDownStroke:
-            return kCellUpStroke;
-        case kCellUpStroke:
-            return kCellRelease;
-        default:
-            return 0;
-    }
-}
-
-TDAXMidiEventGrid::TDAXMidiEventGrid(GrooveModel& groove, BeatClock& clock, QWidget* parent)
-    : QWidget(parent), groove_(groove), clock_(clock) {
+TDAXMidiEventGrid::TDAXMidiEventGrid(GrooveEditor& editor, QWidget* parent)
+    : QWidget(parent), editor_(editor), groove_(editor.Groove()) {
     QComboBox probe;
     // The row is 2 pixels higher than its panel, the panel 8 lower than the list.
     rowHeight_ = probe.sizeHint().height() - 8 + 2;
@@ -153,16 +137,14 @@ void TDAXMidiEventGrid::AddRow() {
         if (showing_) {
             return;
         }
-        groove_.SetVolumeOf(row, knob.Position());
-        clock_.SetVolume(row, knob.Position());
+        editor_.SetVolume(row, knob.Position());
         Changed();
     };
     r.pan->OnChange = [this, row](TKnob& knob) {
         if (showing_) {
             return;
         }
-        groove_.SetPanOf(row, knob.Position());
-        clock_.SetPan(row, knob.Position());
+        editor_.SetPan(row, knob.Position());
         Changed();
     };
     for (QWidget* w : {static_cast<QWidget*>(r.label), r.panel, static_cast<QWidget*>(r.volume)}) {
@@ -175,13 +157,8 @@ void TDAXMidiEventGrid::SoundChanged(int row) {
         return;
     }
     const int position = SoundList(row)->currentIndex();
-    if (position < 0 || !groove_.SetSoundChoice(row, position)) {
+    if (position < 0 || !editor_.SetSoundChoice(row, position)) {
         return;
-    }
-    if (IsPatchRow(row)) {
-        clock_.SetPatch(row, position);
-    } else {
-        clock_.SetDrumNote(row, position);
     }
     Changed();
 }
@@ -299,15 +276,7 @@ void TDAXMidiEventGrid::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const std::uint8_t old = groove_.Cell(row, column);
-    const std::uint8_t value = NextCellValue(row, old);
-    groove_.SetCell(row, column, value);
-    {
-        auto state = clock_.Lock();
-        const int beat = column / groove_.BeatDiv();
-        const int subBeat = column % groove_.BeatDiv();
-        state->cells[static_cast<std::size_t>(row)]
-                    [static_cast<std::size_t>(beat * BeatClock::kGridSubSteps + subBeat)] = value;
-    }
+    const std::uint8_t value = editor_.CycleCell(row, column);
     if (value != old) {
         update(CellBox(row, column));
     }

@@ -1,9 +1,9 @@
 #pragma once
 // TDAXMidiEventGrid: the groove on the Patterns tab as rows of tracks against columns of
 // sub-beats. Each row has a sound list, a label, a volume knob and (rows 0-2) a pan knob; a click
-// on a cell cycles its value. Every edit goes into the groove model and at once into the beat
-// clock (cells under its lock), so a playing groove changes as it plays; OnChange follows, on
-// which the pattern manager saves the slot.
+// on a cell cycles its value. Every edit is one operation of the groove editor, which changes
+// the groove and what the beat clock plays together, so a playing groove changes as it plays;
+// OnChange follows, on which the pattern manager saves the slot.
 //
 // Layout in pixels: labels from x 0 (37 wide), sound lists at 38 (130 wide), volume knobs at
 // 170, pan knobs at 190, cells from x 212, ten pixels a column. UI thread only.
@@ -17,15 +17,10 @@
 #include <QWidget>
 
 #include "playback/groove.h"
+#include "playback/groove_editor.h"
 #include "widgets/knob.h"
 
 namespace kelwise {
-
-class BeatClock;
-
-// The value a click gives a cell of `row` that holds `current`: row 0 strums down, up, releases
-// and clears; row 1 strikes, releases and clears; drum and bass rows strike and clear.
-std::uint8_t NextCellValue(int row, std::uint8_t current);
 
 class TDAXMidiEventGrid final : public QWidget {
   public:
@@ -39,7 +34,7 @@ class TDAXMidiEventGrid final : public QWidget {
     static constexpr int kColumnWidth = 10;
     static constexpr std::uint32_t kBeatShade = 14540253;  // 0x00BBGGRR: light grey
 
-    TDAXMidiEventGrid(GrooveModel& groove, BeatClock& clock, QWidget* parent = nullptr);
+    explicit TDAXMidiEventGrid(GrooveEditor& editor, QWidget* parent = nullptr);
 
     // Nine rows with their sound lists, 4 beats.
     void InitTracks();
@@ -82,8 +77,8 @@ class TDAXMidiEventGrid final : public QWidget {
     void Changed();
     QRect CellBox(int row, int column) const;
 
-    GrooveModel& groove_;
-    BeatClock& clock_;
+    GrooveEditor& editor_;
+    GrooveModel& groove_;  // the editor's, for reading and the layout
     std::vector<Row> rows_;
     int rowHeight_ = 0;
     bool showing_ = false;  // lists and knobs being set from the model

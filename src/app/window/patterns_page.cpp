@@ -27,7 +27,7 @@ PatternsPage::PatternsPage(AppContext& context, QWidget* parent) : QWidget(paren
     auto* editor = new QVBoxLayout(pnlEG);
     editor->setContentsMargins(8, 8, 8, 8);
 
-    GrooveGrid = new TDAXMidiEventGrid(context.grooveGrid.Groove(), context.beatClock, pnlEG);
+    GrooveGrid = new TDAXMidiEventGrid(context.grooveGrid.Editor(), pnlEG);
     GrooveGrid->InitTracks();
     for (int row = 0; row < GrooveGrid->ChannelCount(); ++row) {
         GrooveGrid->RowLabel(row)->setText(kRowNames[row]);

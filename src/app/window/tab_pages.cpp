@@ -91,7 +91,13 @@ ArchivePage::ArchivePage(QWidget* parent) : QWidget(parent) {
     lblName->installEventFilter(this);
     column->addWidget(lblName);
     pbChordX = new BigDiagramView(side);
-    column->addWidget(pbChordX, 0, Qt::AlignLeft);
+    notation = std::make_unique<ChordNotationPanel>(side);
+    auto* chordRow = new QHBoxLayout;
+    chordRow->setSpacing(4);
+    chordRow->addWidget(pbChordX, 0, Qt::AlignTop);
+    chordRow->addWidget(notation->staff, 1, Qt::AlignTop);
+    column->addLayout(chordRow);
+    column->addWidget(notation->keyboard);
 
     auto* buttons = new QHBoxLayout;
     btnChordNew = new QPushButton("New", side);
@@ -116,6 +122,8 @@ ArchivePage::ArchivePage(QWidget* parent) : QWidget(parent) {
     layout->addWidget(Splitter(this, HArchive, side, kSideColumnWidth), 1);
 }
 
+ArchivePage::~ArchivePage() = default;
+
 bool ArchivePage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lblName && event->type() == QEvent::MouseButtonPress && OnNameClick) {
         OnNameClick();
@@ -127,8 +135,21 @@ bool ArchivePage::eventFilter(QObject* watched, QEvent* event) {
 FinderPage::FinderPage(QWidget* parent) : QWidget(parent) {
     QVBoxLayout* layout = Column(this);
     HFind = new HtmlView;
-    HFinderHelp = new HtmlView;
-    layout->addWidget(Splitter(this, HFind, HFinderHelp, kSideColumnWidth), 1);
+    auto* side = new QWidget;
+    QVBoxLayout* column = Column(side);
+    HFinderHelp = new HtmlView(side);
+    column->addWidget(HFinderHelp, 1);
+    notation = std::make_unique<ChordNotationPanel>(side);
+    auto* notes = new QVBoxLayout;
+    notes->setContentsMargins(4, 0, 4, 4);
+    notes->setSpacing(4);
+    notes->addWidget(notation->staff);
+    notes->addWidget(notation->keyboard);
+    column->addLayout(notes);
+    notation->SetVisible(false);
+    layout->addWidget(Splitter(this, HFind, side, kSideColumnWidth), 1);
 }
+
+FinderPage::~FinderPage() = default;
 
 }  // namespace kelwise

@@ -7,7 +7,10 @@
 #include <QSplitter>
 #include <QWidget>
 
+#include <memory>
+
 #include "app/window/big_diagram_view.h"
+#include "app/window/chord_notation_panel.h"
 #include "widgets/html_view.h"
 
 namespace kelwise {
@@ -37,16 +40,19 @@ class HundredPage final : public QWidget {
     QSplitter* splitter_;
 };
 
-// tsArchive: the chord list, and beside it the chord opened from it: its name, big diagram,
-// the editor buttons, its drill links and the help.
+// tsArchive: the chord list, and beside it the chord opened from it: its name, big diagram with
+// the chord on the staff beside it, the keyboard, the editor buttons, its drill links and the
+// help.
 class ArchivePage final : public QWidget {
   public:
     explicit ArchivePage(QWidget* parent = nullptr);
+    ~ArchivePage() override;
     HtmlView* HArchive;
     HtmlView* HArchiveHelp;
     HtmlView* HChordDrills;
     QLabel* lblName;
     BigDiagramView* pbChordX;
+    std::unique_ptr<ChordNotationPanel> notation;
     QPushButton* btnChordNew;
     QPushButton* btnChordCopy;
     QPushButton* btnChordOK;
@@ -58,12 +64,15 @@ class ArchivePage final : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// tsFinder: the selector and positions, and beside them the help with the selected position.
+// tsFinder: the selector and positions, and beside them the help with the selected position,
+// and that position on the staff and the keyboard.
 class FinderPage final : public QWidget {
   public:
     explicit FinderPage(QWidget* parent = nullptr);
+    ~FinderPage() override;
     HtmlView* HFind;
     HtmlView* HFinderHelp;
+    std::unique_ptr<ChordNotationPanel> notation;
 };
 
 // Width of the viewers that stand beside a tab's main page.

@@ -1,9 +1,11 @@
 #include "app/window/window_program.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QScreen>
 #include <QTimer>
 
+#include "app/core/data_notices.h"
 #include "app/window/desktop_services.h"
 #include "app/window/main_window.h"
 #include "app/window/splash_window.h"
@@ -12,6 +14,10 @@
 #include "base/text_util.h"
 #include "content/built_in_content.h"
 #include "playback/system_midi.h"
+#include "storage/data_folder.h"
+#include "storage/error_log.h"
+#include "storage/instance_lock.h"
+#include "storage/safe_file.h"
 #include "widgets/qt_scheduler.h"
 #include "widgets/qt_text.h"
 
@@ -70,13 +76,34 @@ void TakeScreenshot(TfmORB& window, const Screenshot& shot, int& result, std::os
     }
     const int wait = shot.clicks.empty() ? kSettleAfterShowMs : kAuditionMs;
     QTimer::singleShot(wait, &window, [&window, shot, &result, &err] {
-        const QPixmap picture = window.grab();
-        if (!picture.save(QString::fromStdString(shot.file.string()), "PNG")) {
-            err << "kelwise: cannot write '" << shot.file.string() << "'\n";
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        const bool drawn = window.grab().save(&buffer, "PNG");
+        const SaveResult saved =
+            drawn ? SaveFile(shot.file, std::string_view(png.constData(),
+                                                         static_cast<std::size_t>(png.size())))
+                  : SaveResult{};
+        if (!saved.Saved()) {
+            err << "kelwise: cannot write '" << shot.file.string() << "'"
+                << (saved.error != 0 ? ": " + saved.Reason() : std::string()) << "\n";
             result = 1;
         }
         window.close();
     });
+}
+
+// Tells on `err`, and in a box on the desktop unless nobody watches, that another program holds
+// the data folder.
+void RefuseSecondProgram(const std::filesystem::path& folder, long pid, bool attended,
+                         std::ostream& err) {
+    const std::string text = AlreadyRunningNotice(folder, pid);
+    err << "kelwise: " << text << "\n" << std::flush;
+    if (attended) {
+        MessageBoxes boxes;
+        const TerminationSignals closeOnSignal([] { CloseOpenDialogs(); });
+        boxes.ShowMessage(text);
+    }
 }
 
 }  // namespace
@@ -104,6 +131,9 @@ std::optional<WindowOptions> ReadWindowOptions(const std::vector<std::string>& a
                 return std::nullopt;
             }
             options.screenshot = Screenshot{tab, {}, {}};
+        } else if (arg == "--screenshot") {
+            error = "--screenshot needs a tab: course, 100, archive, finder, patterns or setup";
+            return std::nullopt;
         } else if (arg == "-o" && hasValue) {
             file = args[++i];
         } else if (arg == "--click" && hasValue) {
@@ -151,6 +181,16 @@ void Program::Start(std::optional<QSize> size) {
     window_->FormShow();
 }
 
+std::function<void()> EndOnSignal(Program& run, MessageBoxes& dialogs, std::ostream& err) {
+    return [&run, &dialogs, &err] {
+        dialogs.AnswerUnattended(err);
+        CloseOpenDialogs();
+        if (run.HasWindow()) {
+            run.Window().close();
+        }
+    };
+}
+
 void Program::Finish() {
     if (window_) {
         window_->FormDestroy();
@@ -176,13 +216,30 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("kelwise");
 
+    // One program per data folder, for the whole run. A folder that cannot be written has no
+    // lock either; the program then says that it cannot save.
+    ErrorLog folderLog;
+    EnsureDataFolder(options.dataFolder, folderLog);
+    InstanceLock lock(options.dataFolder);
+    const InstanceLock::Outcome locked = lock.Acquire();
+    if (locked == InstanceLock::Outcome::kHeldByOther) {
+        RefuseSecondProgram(options.dataFolder, lock.HolderPid(), !shot, err);
+        return 1;
+    }
+    if (locked == InstanceLock::Outcome::kAcquired) {
+        RemoveLeftovers(DataFiles{options.dataFolder});
+    }
+
     SystemMidiDriver systemDriver;
     SilentDriver silentDriver;
     QtScheduler scheduler;
     SystemClock clock;
     QtKeyState keys;
-    MessageBoxes dialogs;
+    MessageBoxes boxes;
     QtDesktop desktop;
+    // A screenshot has nobody to answer a box or to see a browser open.
+    StreamDialogs printed(err);
+    DryRunDesktop dryRun(err);
     TFileColl splashPictures;
     LoadBuiltIn(splashPictures, "FileColl1");
     SplashControl splash(splashPictures);
@@ -190,26 +247,27 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
                          scheduler,
                          clock,
                          keys,
-                         dialogs,
+                         shot ? static_cast<Dialogs&>(printed) : boxes,
                          shot ? static_cast<MidiDriver&>(silentDriver) : systemDriver,
-                         desktop,
+                         shot ? static_cast<DesktopActions&>(dryRun) : desktop,
                          splash,
                          options.splash && !shot};
 
     int result = 0;
     {
         Program run(platform);
+        const TerminationSignals endOnSignal(EndOnSignal(run, boxes, err));
         run.Start(shot ? std::optional<QSize>(QSize(shot->width, shot->height)) : std::nullopt);
-        dialogs.SetParent(&run.Window());
-        const TerminationSignals endOnSignal([&run] { run.Window().close(); });
+        boxes.SetParent(&run.Window());
         if (shot) {
+            run.Window().SetUnattended(&err);
             QTimer::singleShot(
                 kSettleMs + kSplashCloseDelay + kSettleAfterShowMs, &run.Window(),
                 [&run, &shot, &result, &err] { TakeScreenshot(run.Window(), *shot, result, err); });
         }
         const int code = QApplication::exec();
         result = result != 0 ? result : code;
-        dialogs.SetParent(nullptr);
+        boxes.SetParent(nullptr);
         run.Finish();
     }
     return result;

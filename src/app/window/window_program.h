@@ -7,6 +7,7 @@
 // window, and ends as at a normal exit.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -61,13 +62,24 @@ class Program {
 
     AppContext& Context() { return context_; }
     TfmORB& Window() { return *window_; }
+    // False before Start and once Finish has freed the window.
+    bool HasWindow() const { return window_ != nullptr; }
 
   private:
     AppContext context_;
     std::unique_ptr<TfmORB> window_;
 };
 
-// Runs the program with the desktop's services; returns the process exit code.
+class MessageBoxes;
+
+// What a termination signal (the session ending, the terminal closed, Ctrl+C) does to a run:
+// nobody answers dialogs any more (their texts go to `err`), open dialogs close as cancelled,
+// and the window closes as the user closes it, if it is still there. After the window is gone a
+// signal only lets the exit finish.
+std::function<void()> EndOnSignal(Program& run, MessageBoxes& dialogs, std::ostream& err);
+
+// Runs the program with the desktop's services; returns the process exit code. A data folder
+// that another running program holds is refused, untouched.
 int RunWindow(const WindowOptions& options, std::ostream& err);
 
 }  // namespace kelwise

@@ -13,11 +13,13 @@
 #include <QKeyEvent>
 #include <QSize>
 
+#include <gtest/gtest.h>
+
 #include "app/core/core_test_support.h"
 #include "app/core/drill_test_support.h"
-#include "app/core/lockstep_timing.h"
 #include "app/window/main_window.h"
 #include "app/window/window_program.h"
+#include "testing/lockstep_timing.h"
 
 namespace kelwise::testing {
 
@@ -40,8 +42,11 @@ class WindowRun {
         for (std::int64_t t = 0; t < ms; ++t) {
             QApplication::processEvents();
             base.scheduler.Advance(1);
-            timing.AdvanceTo(base.scheduler.TickMs() * 1'000'000,
-                             [this] { return program.Context().playback.ThreadAlive(); });
+            if (!timing.AdvanceTo(base.scheduler.TickMs() * 1'000'000,
+                                  [this] { return program.Context().playback.ThreadAlive(); })) {
+                ADD_FAILURE() << "the playback thread kept its turn at " << base.scheduler.TickMs()
+                              << " ms";
+            }
             if (each) {
                 each();
             }

@@ -1,0 +1,21 @@
+#pragma once
+// Draws a TORBStaff: the background, the five lines and the clef, every note with its ledger
+// lines, head and sign, then the texts in the given font. QtGui only.
+
+#include <QFont>
+#include <QImage>
+
+#include "views/staff.h"
+#include "views/staff_symbols.h"
+
+class QPainter;
+
+namespace kelwise {
+
+void PaintStaff(QPainter& painter, const TORBStaff& staff, const StaffSymbols& symbols,
+                const QFont& font);
+
+// The staff as a picture of its size.
+QImage StaffPicture(const TORBStaff& staff, const StaffSymbols& symbols, const QFont& font);
+
+}  // namespace kelwise
