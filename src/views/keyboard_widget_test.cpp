@@ -9,9 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "testing/test_application.h"
 #include "views/keyboard_painter.h"
 #include "views/staff_widget.h"
-#include "views/test_application.h"
 
 namespace kelwise {
 namespace {

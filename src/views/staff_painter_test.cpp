@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "views/test_application.h"
+#include "testing/test_application.h"
 
 namespace kelwise {
 namespace {

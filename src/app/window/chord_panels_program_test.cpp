@@ -8,7 +8,7 @@
 #include "app/core/key_notes.h"
 #include "app/window/main_window.h"
 #include "app/window/window_test_support.h"
-#include "views/test_application.h"
+#include "testing/test_application.h"
 
 namespace kelwise {
 namespace {

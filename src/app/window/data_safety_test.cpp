@@ -23,7 +23,7 @@
 #include "practice/user_settings.h"
 #include "storage/error_log.h"
 #include "storage/item_file_store.h"
-#include "views/test_application.h"
+#include "testing/test_application.h"
 
 namespace kelwise {
 namespace {
