@@ -124,13 +124,12 @@ void ChordAudition::Arpeggio(const std::shared_ptr<Run>& run, int index) {
         --index;
     }
     if (index < 0) {
-        later_.After(kArpeggioPause, [this, run] {
-            if (!Current(*run)) {
-                return;
+        // The strum follows after the same pause; its marks are the arpeggio's, which stay on
+        // the fretboard meanwhile instead of blinking off and on again.
+        later_.After(kArpeggioPause + kArpeggioClearPause, [this, run] {
+            if (Current(*run)) {
+                Strum(run, static_cast<int>(run->notes.size()) - 1);
             }
-            guitar_.ClearAllMarks();
-            later_.After(kArpeggioClearPause,
-                         [this, run] { Strum(run, static_cast<int>(run->notes.size()) - 1); });
         });
         return;
     }

@@ -38,7 +38,11 @@ struct Audition {
 TEST(ChordAudition, ArpeggioFromTheLowStringThenStrumThenReleaseAfterThreeAndAHalfSeconds) {
     Audition a;
     a.audition.AuditionChord(Chord(kEShape), true);
-    a.h.Advance(10000);
+    // Between the arpeggio and the strum the chord stays on the fretboard.
+    a.h.Advance(2100);
+    EXPECT_NE(a.h.core.Guitar().GetMarkz(6, 1), 0u);
+    EXPECT_NE(a.h.core.Guitar().GetMarkz(1, 1), 0u);
+    a.h.Advance(10000 - 2100);
 
     // E shape at the first fret: F A# ... from string 6 up.
     const std::vector<int> pitches = {41, 48, 53, 57, 60, 65};

@@ -12,6 +12,7 @@
 #include "app/core/link_dispatcher.h"
 #include "app/core/pattern_controls.h"
 #include "app/core/shell_state.h"
+#include "app/core/sound_advice.h"
 #include "base/busy_cursor.h"
 #include "base/numbers.h"
 #include "playback/groove.h"
@@ -124,6 +125,9 @@ void DrillRunner::HandleCommand(CommandCode code, int argument) {
         case CommandCode::BeatPosition:
             strip_.BeatPosition(argument);
             Repaint();
+            if (OnPatternBeat && RunActive && context_.beatClock.Lock()->freeRunning) {
+                OnPatternBeat(argument % 100);
+            }
             break;
         case CommandCode::RepeatDrill: {
             // A copy: dispatching the link stores it as the last drill link again.
@@ -237,6 +241,7 @@ void DrillRunner::StartDrill(int origin) {
         }
         context_.midiOut.PrepareMidiOut(Get(user, setting::kMidiDevice),
                                         Get(user, setting::kInstrument));
+        ShowSoundProblem();
         drill.CurrentAtom = 0;
         clock.Reset();
         clock.LoadCurrentNotes();
@@ -578,7 +583,17 @@ bool DrillRunner::KeyDown(Key key) {
     }
 }
 
+void DrillRunner::ShowSoundProblem() {
+    const std::string& reason = context_.midiOut.SilentReason();
+    if (reason != soundReason_) {
+        soundReason_ = reason;
+        panel_.SoundProblem = NoSoundAdvice(reason);
+        PanelChanged();
+    }
+}
+
 void DrillRunner::Housekeeping() {
+    ShowSoundProblem();
     if (!ratingShown_) {
         return;
     }
@@ -603,6 +618,9 @@ void DrillRunner::EndPatternRun() {
     context_.playback.StopPlayback();
     guitar_.ClearAllMarks();
     RunActive = false;
+    if (OnPatternBeat) {
+        OnPatternBeat(-1);
+    }
 }
 
 }  // namespace kelwise

@@ -148,6 +148,27 @@ TEST(DrillRunnerCore, TheRatingPageCountsItsLastSecondsAndClosesAfterAMinute) {
     EXPECT_EQ(GetSkill(f.h.User(), f.key, f.h.base.scheduler), 0);
 }
 
+// Without a sound device the drill runs silently and says why where the user looks: in the drill
+// panel and in the Setup tab's sound box. Once the output opens, both are quiet again.
+TEST(DrillRunnerCore, ASilentOutputSaysWhyInThePanelAndTheSetupTab) {
+    Fixture f("kelwise-drill");
+    f.h.base.driver.failWith = "no audio output (tried pulseaudio alsa)";
+    f.Click(f.link, 200);
+    const DrillRunner& runner = f.h.Runner();
+    ASSERT_TRUE(runner.Running());
+    const std::string& panel = runner.Panel().SoundProblem;
+    EXPECT_EQ(panel.find("No sound: no audio output (tried pulseaudio alsa)."), 0u) << panel;
+    EXPECT_NE(panel.find("sound server"), std::string::npos) << panel;
+    EXPECT_EQ(f.h.core.Setup().Controls().lbSoundProblem, panel);
+
+    f.h.core.FormKeyDown(Key::Escape);
+    f.h.base.driver.failWith.clear();
+    f.Click(f.link, 200);
+    EXPECT_TRUE(runner.Running());
+    EXPECT_EQ(runner.Panel().SoundProblem, "");
+    EXPECT_EQ(f.h.core.Setup().Controls().lbSoundProblem, "");
+}
+
 TEST(DrillRunnerCore, StopDuringTheLeadInStartsNoThread) {
     Fixture f("kelwise-drill");
     f.Click(f.link, 500);

@@ -8,6 +8,7 @@
 #include "app/core/drill_runner.h"
 #include "app/core/finder_tab.h"
 #include "app/core/hundred_tab.h"
+#include "app/core/sound_advice.h"
 #include "base/numbers.h"
 #include "base/text_util.h"
 #include "music/tuning.h"
@@ -338,6 +339,12 @@ void SetupTab::ReleaseHeldNote() {
 }
 
 void SetupTab::Housekeeping() {
+    // A failure to open the output shows in the sound box as soon as something tried.
+    if (const std::string& reason = context_.midiOut.SilentReason(); reason != soundReason_) {
+        soundReason_ = reason;
+        controls_.lbSoundProblem = NoSoundAdvice(reason);
+        ShowControls();
+    }
     if (heldNote_ != 0 && context_.platform.clock.TickMs() >= releaseAt_) {
         ReleaseHeldNote();
     }

@@ -103,6 +103,9 @@ struct SetupControls {
     std::string lbTuning = "Tuning: Concert Pitch";
     bool lbTuningRed = false;
 
+    // Why nothing sounds and what to do, in the sound box; empty while the output is open.
+    std::string lbSoundProblem;
+
     // The profiles.
     std::string lbID;
     std::vector<std::string> cbLoadUser;
@@ -203,6 +206,7 @@ class SetupTab {
     int cachedWood_ = -1;
     // The single note that sounds and when it is released.
     int heldNote_ = 0;
+    std::string soundReason_;  // the output's failure the sound box shows
     std::int64_t releaseAt_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/core/core_test_support.h"
+#include "app/core/sound_advice.h"
 #include "practice/user_settings.h"
 
 namespace kelwise {
@@ -128,6 +129,27 @@ TEST(SetupTab, NotationAndDiagramSettingsRebuildEveryPageOfNotesOrDiagrams) {
         // The finder names its keys and draws its positions anew.
         EXPECT_NE(f.h.view.Page(ViewerId::Find).Html(), finderBefore);
     }
+}
+
+TEST(SoundAdvice, SaysWhatToInstallOrStart) {
+    struct Case {
+        const char* reason;
+        const char* advice;  // a part of the advice
+    };
+    const Case cases[] = {
+        {"no General MIDI SoundFont found (KELWISE_SOUNDFONT or /usr/share/sounds/sf2)",
+         "sudo apt install timgm6mb-soundfont"},
+        {"the SoundFont /x.sf2 could not be loaded", "the SoundFont /x.sf2 could not be loaded."},
+        {"no audio output (tried pulseaudio alsa)", "Start the desktop's sound server"},
+        {"no ALSA sequencer", "Built-in synthesizer"},
+        {"port Synth:0 cannot be opened", "Connect and switch on the MIDI device"},
+    };
+    for (const Case& c : cases) {
+        const std::string advice = NoSoundAdvice(c.reason);
+        EXPECT_EQ(advice.find("No sound: "), 0u) << c.reason;
+        EXPECT_NE(advice.find(c.advice), std::string::npos) << advice;
+    }
+    EXPECT_EQ(NoSoundAdvice(""), "");
 }
 
 TEST(SetupTab, AProfileGetsTheDefaultsOnceWhenFirstShown) {

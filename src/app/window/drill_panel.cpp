@@ -143,6 +143,13 @@ DrillPanel::DrillPanel(Scheduler& scheduler, QWidget* parent) : QWidget(parent) 
     lbStatus->setWordWrap(true);
     lbStatus->hide();
     right->addWidget(lbStatus);
+    lbSound = new QLabel(this);
+    lbSound->setWordWrap(true);
+    lbSound->setContentsMargins(6, 4, 6, 4);
+    lbSound->setStyleSheet("color: #b00000; font-weight: bold;");
+    lbSound->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbSound->hide();
+    right->addWidget(lbSound);
     HRunDrill = new HtmlView(this);
     right->addWidget(HRunDrill, 1);
     row->addLayout(right, 1);
@@ -230,6 +237,10 @@ void DrillPanel::ShowPanelState(const DrillPanelState& state) {
     }
 
     const bool running = state.Running;
+    // The metre and tempo options belong to a running drill, not to its rating page.
+    cbDrillTime->setVisible(running);
+    cbVarTime->setVisible(running);
+    cbRotateTempo->setVisible(running);
     pnlMMHolder->setVisible(running);
     pbMM->setVisible(running);
     btnStopDrill->setVisible(running);
@@ -242,6 +253,8 @@ void DrillPanel::ShowPanelState(const DrillPanelState& state) {
     btnStopDrill->setEnabled(state.StopEnabled);
     lbStatus->setText(QString::fromStdString(state.Status));
     lbStatus->setVisible(!state.Status.empty());
+    lbSound->setText(QString::fromStdString(state.SoundProblem));
+    lbSound->setVisible(!state.SoundProblem.empty());
     QPalette palette = pnlMMHolder->palette();
     palette.setColor(QPalette::Window, state.HolderRed ? QColor(Qt::red) : QColor(Qt::white));
     pnlMMHolder->setPalette(palette);

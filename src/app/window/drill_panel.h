@@ -75,6 +75,8 @@ class DrillPanel final : public QWidget, public DrillPanelView {
     QPushButton* btnExport;
     // The status line above the questions (DrillPanelState::Status).
     QLabel* lbStatus;
+    // Why nothing sounds (DrillPanelState::SoundProblem), under the status line.
+    QLabel* lbSound;
     HtmlView* HRunDrill;
 
   private:

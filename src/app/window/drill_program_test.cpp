@@ -127,6 +127,13 @@ TEST(DrillProgram, AFingerTrainingDrillFromTheHundredPageToItsRating) {
     EXPECT_NE(window.View(ViewerId::RunDrill).Html().find("This finger training drill was..."),
               std::string::npos);
     EXPECT_FALSE(window.Drill().btnStopDrill->isVisible());
+    // Nothing of the run is left on the rating page: the run's options, its last question.
+    for (QWidget* option : {static_cast<QWidget*>(window.Drill().cbDrillTime),
+                            static_cast<QWidget*>(window.Drill().cbVarTime),
+                            static_cast<QWidget*>(window.Drill().cbRotateTempo)}) {
+        EXPECT_FALSE(option->isVisible());
+    }
+    EXPECT_EQ(window.View(ViewerId::RunDrill).Html().find("bgcolor=yellow"), std::string::npos);
     run.Shot("drill-rating");
 
     // 3 is "Easy": reviewed again in 7 days; the tab pages and the new level come back, on the
@@ -280,7 +287,7 @@ TEST(DrillProgram, GrooveGridCyclesCellsIntoTheClockAndTheSlot) {
     grid.SetBeats(9);
     grid.SetBeatDiv(2);
     EXPECT_EQ(grid.size(), size);
-    EXPECT_EQ(grid.width(), 4 * 4 * 10 + 213);
+    EXPECT_EQ(grid.width(), 4 * 4 * 10 + 213 + TDAXMidiEventGrid::kVolumeNoteWidth);
     // Pan knobs on the chord and bass rows only.
     for (int row = 0; row < 9; ++row) {
         EXPECT_EQ(!grid.PanKnob(row)->isHidden(), row < 3) << row;
@@ -289,7 +296,7 @@ TEST(DrillProgram, GrooveGridCyclesCellsIntoTheClockAndTheSlot) {
     // The metre choice loads that metre's groove.
     run.Window().Patterns().rbMetre[3]->click();
     EXPECT_EQ(run.Core().Patterns().Patterns().metre, 3);
-    EXPECT_EQ(grid.width(), 2 * 3 * 10 + 213);
+    EXPECT_EQ(grid.width(), 2 * 3 * 10 + 213 + TDAXMidiEventGrid::kVolumeNoteWidth);
     EXPECT_EQ(Get(run.User(), setting::kGrooveSlot), 3);
     // Restoring asks first.
     run.base.dialogs.answer = false;
@@ -297,6 +304,55 @@ TEST(DrillProgram, GrooveGridCyclesCellsIntoTheClockAndTheSlot) {
     ASSERT_EQ(run.base.dialogs.questions.size(), 1u);
     EXPECT_EQ(run.base.dialogs.questions[0],
               "This will replace this pattern with the default. Continue?");
+    run.Close();
+}
+
+// The built-in 4/4 groove mutes its bass and two toms: the rows say so, and turning the volume
+// up brings the row in.
+TEST(DrillProgram, MutedGrooveRowsAreGreyedAndNamedWithTheirVolume) {
+    ScratchFolder folder("kelwise-drill-program");
+    DrillProgramRun run(folder.Path());
+    TDAXMidiEventGrid& grid = *run.Window().Patterns().GrooveGrid;
+    ASSERT_EQ(run.Core().Patterns().Patterns().metre, 0);
+    const GrooveModel& groove = run.Context().grooveGrid.Groove();
+    for (int row = 0; row < grid.ChannelCount(); ++row) {
+        EXPECT_EQ(grid.RowLabel(row)->isEnabled(), groove.Volume(row) > 0) << row;
+    }
+    EXPECT_FALSE(grid.RowLabel(2)->isEnabled()) << "the 4/4 bass starts muted";
+    EXPECT_EQ(TDAXMidiEventGrid::VolumeNote(0), "0 (muted)");
+    EXPECT_EQ(TDAXMidiEventGrid::VolumeNote(78), "78");
+    grid.VolumeKnob(2)->SetPosition(78);
+    EXPECT_EQ(groove.Volume(2), 78);
+    EXPECT_TRUE(grid.RowLabel(2)->isEnabled());
+    EXPECT_EQ(grid.VolumeKnob(2)->toolTip(), "Volume 78");
+    run.Close();
+}
+
+// Test on the Patterns tab plays the groove with a playhead on the grid, beat by beat.
+TEST(DrillProgram, ThePatternTestShowsAPlayheadOnTheGrid) {
+    ScratchFolder folder("kelwise-drill-program");
+    DrillProgramRun run(folder.Path());
+    run.Window().Core().ShowTab(kTabPatterns);
+    run.Pump(20);
+    PatternsPage& page = run.Window().Patterns();
+    TDAXMidiEventGrid& grid = *page.GrooveGrid;
+    EXPECT_EQ(grid.Playhead(), -1);
+    page.btnTest->click();
+    std::set<int> beats;
+    bool shot = false;
+    run.Pump(DrillRunner::kLeadInMs + 4000, [&] {
+        if (grid.Playhead() >= 0) {
+            beats.insert(grid.Playhead());
+            if (!shot && grid.Playhead() == 2) {
+                shot = true;
+                run.Shot("patterns-test");
+            }
+        }
+    });
+    EXPECT_EQ(beats, (std::set<int>{0, 1, 2, 3}));
+    page.btnStop->click();
+    run.Pump(10);
+    EXPECT_EQ(grid.Playhead(), -1);
     run.Close();
 }
 

@@ -76,6 +76,7 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
     WireControls();
     tsPatterns->Attach(core_->Patterns(), context);
     pnlDrill->Attach(core_->Drill());
+    core_->Drill().OnPatternBeat = [this](int beat) { tsPatterns->GrooveGrid->SetPlayhead(beat); };
     pnlDrill->OnExport = [this] { ExportDrill(); };
 
     // Posted commands wake the window through the queue's eventfd, which costs the posting

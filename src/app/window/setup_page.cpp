@@ -76,7 +76,10 @@ QWidget* SetupPage::BuildSound(Scheduler& scheduler, ErrorLog& log) {
     nextStart->setStyleSheet("color: gray;");
     form->addRow(QString(), nextStart);
     cbInstrument = new QComboBox(group);
-    form->addRow("Instrument", cbInstrument);
+    cbInstrument->setToolTip(
+        "The sound of the chords and notes you click to hear. Drills strum with the sound of "
+        "the Patterns tab's Strum row.");
+    form->addRow("Instrument (chords you click)", cbInstrument);
     neDefaultMM = new TNumEdit(scheduler, log, group);
     neDefaultMM->SetRange(kDefaultTempoLow, kDefaultTempoHigh);
     neDefaultMM->SetCommentRight("  BPM");
@@ -85,6 +88,13 @@ QWidget* SetupPage::BuildSound(Scheduler& scheduler, ErrorLog& log) {
     btnMixer = new QPushButton("Mixer", group);
     btnMixer->setToolTip("The desktop's volume control");
     form->addRow(QString(), btnMixer);
+    lbSoundProblem = new QLabel(group);
+    lbSoundProblem->setWordWrap(true);
+    lbSoundProblem->setMaximumWidth(420);
+    lbSoundProblem->setStyleSheet("color: #b00000; font-weight: bold;");
+    lbSoundProblem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbSoundProblem->hide();
+    form->addRow(lbSoundProblem);
     return group;
 }
 
@@ -126,6 +136,15 @@ QWidget* SetupPage::BuildTuning(Scheduler& scheduler, ErrorLog& log) {
     btnTuningDefault = new QPushButton("default", group);
     editors->addWidget(btnTuningDefault, 1, 6);
     layout->addLayout(editors);
+    // What the editors change, so that nobody retunes them expecting the drills to follow.
+    auto* tuningNote = new QLabel(
+        "Your guitar's tuning, kept with your profile. Chords, drills and the fretboard are "
+        "in standard tuning (E A D G B E); to hear everything higher or lower, move the "
+        "concert-pitch slider below.",
+        group);
+    tuningNote->setWordWrap(true);
+    tuningNote->setStyleSheet("color: gray;");
+    layout->addWidget(tuningNote);
 
     auto* pitch = new QHBoxLayout;
     tbTuning = new QSlider(Qt::Horizontal, group);
@@ -287,6 +306,8 @@ void SetupPage::ShowControls(const SetupControls& c) {
     lbTuning->setText(FromBytes(c.lbTuning));
     lbTuning->setStyleSheet(c.lbTuningRed ? "color: red;" : "color: black;");
     lbID->setText(FromBytes(c.lbID));
+    lbSoundProblem->setText(FromBytes(c.lbSoundProblem));
+    lbSoundProblem->setVisible(!c.lbSoundProblem.empty());
     if (eNewUser->text() != FromBytes(c.eNewUser)) {
         eNewUser->setText(FromBytes(c.eNewUser));
     }

@@ -35,6 +35,8 @@ class SetupPage final : public QWidget {
     QComboBox* cbInstrument;
     TNumEdit* neDefaultMM;
     QPushButton* btnMixer;
+    // Why nothing sounds and what to do (SetupControls::lbSoundProblem).
+    QLabel* lbSoundProblem;
     QComboBox* cbFretboardView;
     QComboBox* cbFretboardWood;
     QComboBox* cbNoteStyle;
