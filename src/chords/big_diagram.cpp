@@ -21,6 +21,9 @@ constexpr int kMirror = 163;
 constexpr int kStringSpacing = 18;
 constexpr int kFirstString = 20, kLastString = 110;
 constexpr int kDotRadius = 7;  // a dot fills the 15 × 15 box around its cell
+// The open-string mark: a ring this far before the nut line, between the nut and the edge.
+constexpr int kOpenMarkGap = 5;
+constexpr int kOpenMarkRadius = 4;  // the mark and its stroke lie within 9 × 9 pixels
 constexpr int kCaptionPoints = 8;
 // Horizontal captions start after the strings' end (headstock left) or end where the strings
 // start (headstock right).
@@ -187,7 +190,9 @@ void BigDiagramPainter::PaintGrid(QPainter& painter, const TDAXChord& chord,
                                     : QRect(alongFrom, at, alongTo - alongFrom + 1, 1);
         painter.fillRect(line, Qt::black);
     }
-    if (fretNumber && chord.Fret >= 0) {
+    // At position 0 the open-string marks at the nut say where the shape lies; a "0" beside
+    // the first fret space would name the wrong fret.
+    if (fretNumber && chord.Fret >= 0 && !AtOpenPosition(chord)) {
         PaintFretNumber(painter, chord);
     }
 }
@@ -205,7 +210,9 @@ void BigDiagramPainter::PaintFretNumber(QPainter& painter, const TDAXChord& chor
             edgeString = s;
         }
     }
-    const bool edgeOpen = chord.ColumnOf(edgeString) == 0;
+    // A note in the first fret space beside the number: column 0, or at position 0 column 1.
+    const int firstSpaceColumn = AtOpenPosition(chord) ? 1 : 0;
+    const bool edgeOpen = chord.ColumnOf(edgeString) == firstSpaceColumn;
     int left = 0;
     int top = 0;
     if (geometry_.Vertical()) {
@@ -218,9 +225,47 @@ void BigDiagramPainter::PaintFretNumber(QPainter& painter, const TDAXChord& chor
     DrawTextAt(painter, left, top, number, Qt::black);
 }
 
+bool BigDiagramPainter::IsOpenString(const TDAXChord& chord, DiagramCell cell) {
+    return AtOpenPosition(chord) && cell.column == 0;
+}
+
+QPoint BigDiagramPainter::DotCentre(const TDAXChord& chord, DiagramCell cell) const {
+    if (!AtOpenPosition(chord)) {
+        return geometry_.CellCentre(cell.string, cell.column);
+    }
+    if (cell.column > 0) {
+        // Fret c lies in the c-th fret space.
+        return geometry_.CellCentre(cell.string, cell.column - 1);
+    }
+    const int nut = geometry_.FretLineAt(0);
+    const bool mirrored = !geometry_.Vertical() && geometry_.HeadstockRight();
+    const int along = mirrored ? nut + kOpenMarkGap : nut - kOpenMarkGap;
+    const int across = geometry_.StringAt(cell.string);
+    return geometry_.Vertical() ? QPoint(across, along) : QPoint(along, across);
+}
+
 void BigDiagramPainter::PaintDot(QPainter& painter, const TDAXChord& chord,
                                  DiagramCell cell) const {
-    const QPoint centre = geometry_.CellCentre(cell.string, cell.column);
+    const QPoint centre = DotCentre(chord, cell);
+    if (IsOpenString(chord, cell)) {
+        // The open-string mark before the nut: a ring, square for the root, owning its box as
+        // a dot does.
+        ClearCell(painter, chord, cell);
+        painter.save();
+        // Whole pixels without smoothing: the mark stays within the box ClearCell clears.
+        painter.setPen(QPen(Qt::black, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const QRect box(centre.x() - kOpenMarkRadius + 1, centre.y() - kOpenMarkRadius + 1,
+                        2 * kOpenMarkRadius - 2, 2 * kOpenMarkRadius - 2);
+        if (IsRootCell(chord, cell)) {
+            painter.drawRect(box);
+        } else {
+            painter.drawEllipse(box);
+        }
+        painter.restore();
+        return;
+    }
     painter.drawImage(centre.x() - kDotRadius, centre.y() - kDotRadius,
                       IsRootCell(chord, cell) ? rootSquare_ : disc_);
 }
@@ -228,10 +273,12 @@ void BigDiagramPainter::PaintDot(QPainter& painter, const TDAXChord& chord,
 void BigDiagramPainter::PaintFinger(QPainter& painter, const TDAXChord& chord,
                                     DiagramCell cell) const {
     const int finger = FingerAt(chord, cell);
-    if (finger < 1 || finger > 4 || MarkAt(chord, cell) == TDAXChord::kNoMark) {
+    // An open string takes no finger, whatever the shape's barre had there.
+    if (finger < 1 || finger > 4 || MarkAt(chord, cell) == TDAXChord::kNoMark ||
+        IsOpenString(chord, cell)) {
         return;
     }
-    const QPoint centre = geometry_.CellCentre(cell.string, cell.column);
+    const QPoint centre = DotCentre(chord, cell);
     const auto& glyph = kFingerGlyph[static_cast<std::size_t>(finger - 1)];
     for (int row = 0; row < 7; ++row) {
         for (int col = 0; col < 7; ++col) {
@@ -242,8 +289,16 @@ void BigDiagramPainter::PaintFinger(QPainter& painter, const TDAXChord& chord,
     }
 }
 
-void BigDiagramPainter::ClearCell(QPainter& painter, DiagramCell cell) const {
-    const QPoint centre = geometry_.CellCentre(cell.string, cell.column);
+void BigDiagramPainter::ClearCell(QPainter& painter, const TDAXChord& chord,
+                                  DiagramCell cell) const {
+    const QPoint centre = DotCentre(chord, cell);
+    if (IsOpenString(chord, cell)) {
+        // Nothing but the mark lies before the nut.
+        const int box = 2 * kOpenMarkRadius + 1;
+        painter.fillRect(centre.x() - kOpenMarkRadius, centre.y() - kOpenMarkRadius, box, box,
+                         Qt::white);
+        return;
+    }
     const int box = 2 * kDotRadius + 1;
     painter.fillRect(centre.x() - kDotRadius, centre.y() - kDotRadius, box, box, Qt::white);
     const QRect segment = geometry_.Vertical() ? QRect(centre.x(), centre.y() - kDotRadius, 1, box)
@@ -266,7 +321,7 @@ void BigDiagramPainter::PaintFingers(QPainter& painter, const TDAXChord& chord) 
 void BigDiagramPainter::PaintCell(QPainter& painter, const TDAXChord& chord,
                                   DiagramCell cell) const {
     if (MarkAt(chord, cell) == TDAXChord::kNoMark) {
-        ClearCell(painter, cell);
+        ClearCell(painter, chord, cell);
         return;
     }
     PaintDot(painter, chord, cell);

@@ -55,6 +55,13 @@ class BigDiagramGeometry {
     bool headstockRight_;
 };
 
+// A shape at position 0 (an open-position chord, or a movable one played at fret 0) has its
+// column 0 on the open strings: those get the open-string mark before the nut and no finger,
+// and column c is drawn in the c-th fret space.
+inline bool AtOpenPosition(const TDAXChord& chord) {
+    return chord.Nut || chord.Fret == 0;
+}
+
 class BigDiagramPainter {
   public:
     // `scale`: the device pixels per pixel of what it paints on (see picture_text.h).
@@ -85,7 +92,10 @@ class BigDiagramPainter {
   private:
     void PaintDot(QPainter& painter, const TDAXChord& chord, DiagramCell cell) const;
     void PaintFinger(QPainter& painter, const TDAXChord& chord, DiagramCell cell) const;
-    void ClearCell(QPainter& painter, DiagramCell cell) const;
+    void ClearCell(QPainter& painter, const TDAXChord& chord, DiagramCell cell) const;
+    static bool IsOpenString(const TDAXChord& chord, DiagramCell cell);
+    // Where a cell's dot goes: its cell, or for an open position see AtOpenPosition.
+    QPoint DotCentre(const TDAXChord& chord, DiagramCell cell) const;
     void PaintFretNumber(QPainter& painter, const TDAXChord& chord) const;
 
     BigDiagramGeometry geometry_;

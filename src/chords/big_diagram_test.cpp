@@ -43,6 +43,8 @@ class BigDiagram : public ::testing::Test {
     }
 
     QImage Draw(const std::string& name) const { return DrawBigDiagram(name, user_); }
+    // Edits of `start` in every orientation, each repainted cell by cell and in full.
+    static void ExpectRepaintsMatch(const TDAXChord& start);
 
     DiagramSettings user_;
 };
@@ -109,7 +111,7 @@ TEST_F(BigDiagram, GridLinesEndWhereTheyShould) {
 
 TEST_F(BigDiagram, RootNotesAreRoundedSquaresOtherNotesDiscsEachInAWhiteBox) {
     // A minor seventh: root A on string 5, the others not roots.
-    const TDAXChord chord = ChordFromText("Name=m7;Chord=-02010;Finger=-13121;Root=9;");
+    const TDAXChord chord = ChordFromText("Name=m7;Chord=-02010;Finger=-13121;Root=9;Fret=5;");
     const Orientation vertical{true, false, false};
     const QImage picture = Paint(vertical, chord, false, false);
     const BigDiagramGeometry g(true, false, false);
@@ -138,8 +140,9 @@ TEST_F(BigDiagram, RootNotesAreRoundedSquaresOtherNotesDiscsEachInAWhiteBox) {
 TEST_F(BigDiagram, FingerNumbersAreWhiteInTheDots) {
     const Orientation o{false, false, false};
     const BigDiagramGeometry g(false, false, false);
-    const QImage fingered = Paint(o, ChordFromText("Name=x;Chord=-0----;Finger=-1----;Root=9;"));
-    const QImage bare = Paint(o, ChordFromText("Name=x;Chord=-0----;Root=9;"));
+    const QImage fingered =
+        Paint(o, ChordFromText("Name=x;Chord=-0----;Finger=-1----;Root=9;Fret=5;"));
+    const QImage bare = Paint(o, ChordFromText("Name=x;Chord=-0----;Root=9;Fret=5;"));
     const QPoint c = g.CellCentre(5, 0);
     int white = 0;
     for (int y = -3; y <= 3; ++y) {
@@ -152,9 +155,67 @@ TEST_F(BigDiagram, FingerNumbersAreWhiteInTheDots) {
     EXPECT_TRUE(IsWhite(fingered, c.x(), c.y() - 3));  // the top of the "1"
 }
 
+// At position 0 the barre's column is the open strings: a ring before the nut, no finger, and
+// every other note one fret space nearer the nut.
+TEST_F(BigDiagram, AtPositionZeroTheBarreColumnIsOpenStrings) {
+    const char* const records[] = {
+        "Name=m7;Chord=-02010;Finger=-13121;Root=9;Fret=0;",  // a movable A minor 7 at fret 0
+        "Name=m7;Nut=1;Chord=-02010;Finger=-02010;Root=9;",   // the same as an open chord
+    };
+    const TDAXChord moved = ChordFromText(records[0]);
+    const QImage atFive =
+        Paint({true, false, false}, ChordFromText(std::string(records[0]) + "Fret=5;"));
+    for (const char* record : records) {
+        for (const Orientation& o : kOrientations) {
+            SCOPED_TRACE(std::string(record) + " " + Describe(o));
+            const QImage picture = Paint(o, ChordFromText(record), false, false);
+            const BigDiagramGeometry g(o.vertical, o.leftHanded, o.headstockRight);
+            const int nut = g.FretLineAt(0);
+            const bool mirrored = !o.vertical && o.headstockRight;
+            // Ink between the nut and the picture's edge on the open strings 5, 3 and 1 only.
+            for (int s = 1; s <= 6; ++s) {
+                int ink = 0;
+                for (int d = 1; d <= 9; ++d) {
+                    for (int across = -4; across <= 4; ++across) {
+                        const int along = mirrored ? nut + d : nut - d;
+                        const QPoint p = o.vertical ? QPoint(g.StringAt(s) + across, along)
+                                                    : QPoint(along, g.StringAt(s) + across);
+                        ink += IsWhite(picture, p.x(), p.y()) ? 0 : 1;
+                    }
+                }
+                EXPECT_EQ(ink > 0, s == 5 || s == 3 || s == 1) << "string " << s;
+            }
+            // The first fret space holds string 2's note (fret 1), nothing on the open strings.
+            for (int s : {5, 3, 1}) {
+                const QPoint c = g.CellCentre(s, 0);
+                EXPECT_TRUE(IsWhite(picture, c.x() + 3, c.y() + 3)) << "string " << s;
+            }
+            // Beside the finger numbers, inside the dots.
+            EXPECT_EQ(picture.pixel(g.CellCentre(2, 0) + QPoint(-5, 0)), kBlack);
+            EXPECT_EQ(picture.pixel(g.CellCentre(4, 1) + QPoint(-5, 0)), kBlack);
+        }
+    }
+    // Of the barre's fingers only those on fretted notes are left: 3 and 2, none in a ring.
+    const QImage moved0 = Paint({true, false, false}, moved, false, false);
+    const BigDiagramGeometry g(true, false, false);
+    const auto whiteIn = [](const QImage& picture, QPoint c) {
+        int white = 0;
+        for (int y = -3; y <= 3; ++y) {
+            for (int x = -3; x <= 3; ++x) {
+                white += IsWhite(picture, c.x() + x, c.y() + y) ? 1 : 0;
+            }
+        }
+        return white;
+    };
+    EXPECT_GE(whiteIn(moved0, g.CellCentre(2, 0)), 9);
+    EXPECT_GE(whiteIn(moved0, g.CellCentre(4, 1)), 9);
+    // At fret 5 the same shape keeps its barre in the first space, with its fingers.
+    EXPECT_GE(whiteIn(atFive, g.CellCentre(5, 0)), 9);
+}
+
 TEST_F(BigDiagram, CaptionsBesideTheStringsSplitOnTwoLinesOnlyWhenVertical) {
     // String 2 of this A minor seventh carries the minor third, "m3/+9"; string 4 the fifth.
-    const TDAXChord chord = ChordFromText("Name=m7;Chord=-02010;Finger=-13121;Root=9;");
+    const TDAXChord chord = ChordFromText("Name=m7;Chord=-02010;Finger=-13121;Root=9;Fret=5;");
     {
         const QImage picture = Paint({true, false, false}, chord);
         const BigDiagramGeometry g(true, false, false);
@@ -218,6 +279,9 @@ TEST_F(BigDiagram, FretNumberOnlyOnRequestAndClearOfAnOpenEdgeString) {
     // The request is the exact text.
     EXPECT_EQ(Draw("BIGCHORD?Chord=022100;Root=4;Fret=8;showfretno=1"),
               Draw("BIGCHORD?Chord=022100;Root=4;Fret=8"));
+    // At position 0 the open strings show where the shape lies: no "0".
+    EXPECT_EQ(Draw("BIGCHORD?Chord=022100;Root=4;Fret=0;ShowFretNo=1"),
+              Draw("BIGCHORD?Chord=022100;Root=4;Fret=0"));
 }
 
 TEST_F(BigDiagram, NamesChooseTheOrientationAndTheCaptions) {
@@ -242,9 +306,17 @@ TEST_F(BigDiagram, NamesChooseTheOrientationAndTheCaptions) {
     EXPECT_EQ(Draw("BIGCHORD"), Paint({false, true, false}, TDAXChord{}));
 }
 
-// The editor's partial repaint must leave exactly the picture a full paint gives.
+// The editor's partial repaint must leave exactly the picture a full paint gives, also at
+// position 0 where the open strings have their own mark.
 TEST_F(BigDiagram, RepaintingOnlyTheChangedCellsGivesTheFullPicture) {
-    const TDAXChord start = ChordFromText("Name=m7;Chord=-02010;Finger=-13121;Root=9;");
+    for (const char* record : {"Name=m7;Chord=-02010;Finger=-13121;Root=9;Fret=5;",
+                               "Name=m7;Chord=-02010;Finger=-13121;Root=9;Fret=0;"}) {
+        SCOPED_TRACE(record);
+        ExpectRepaintsMatch(ChordFromText(record));
+    }
+}
+
+void BigDiagram::ExpectRepaintsMatch(const TDAXChord& start) {
     using Edit = std::function<void(TDAXChord&)>;
     const auto set = [](TDAXChord& c, int s, int column, int mark, int finger) {
         At(c.Marks, s - 1) = {};

@@ -49,7 +49,9 @@ std::string DiagramName(const TDAXChord& chord, int root, int fret, bool grey, b
     if (settings.headstockRight) {
         item("HeadstockRight", "1");
     }
-    if (chord.Nut) {
+    // Shown at fret 0, a movable shape's column 0 is the open strings: drawn as an
+    // open-position shape.
+    if (chord.Nut || (withFret && fret == 0)) {
         item("Nut", "1");
     }
     if (chord.In100) {

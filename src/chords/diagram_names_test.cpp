@@ -75,6 +75,10 @@ TEST(DiagramName, FixedUsesOfTheArchiveTheListsAndTheFinder) {
     moved.Fret = 8;
     EXPECT_EQ(FinderDiagramName(moved, false, settings),
               "CHORD?C6=022100;Name=;Fret=8;Family=2;Root=4");
+    // At fret 0 the shape's first column is the open strings: drawn as an open-position shape.
+    moved.Fret = 0;
+    EXPECT_EQ(FinderDiagramName(moved, false, settings),
+              "CHORD?C6=022100;Name=;Fret=0;Family=2;Nut=1;Root=4");
 }
 
 TEST(DiagramName, TheArchivePageShowsTheArchiveNames) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include <QFontMetrics>
+
 #include "base/text_util.h"
 #include "chords/picture_text.h"
 #include "music/pitch.h"
@@ -19,6 +21,9 @@ constexpr int kGridStart = 4;    // first string line, and the fret lines' start
 constexpr int kGridEnd = 44;     // last string line
 constexpr int kStringEnd = 54;   // where the string lines end
 constexpr int kCrossShift = 60;  // from a column centre before the nut to the last fret space
+// Vertical diagrams: the position number's ink starts here, clear of the dots on the last
+// string line (44, two pixels each side).
+constexpr int kVerticalNumberInk = 48;
 // Labels longer than this cannot show in the picture; the rest is not measured.
 constexpr qsizetype kMaxLabel = 64;
 const QRgb kWhite = qRgb(255, 255, 255);
@@ -246,18 +251,26 @@ QImage SmallDiagrams::Draw(std::string_view name, const DiagramSettings& user, i
         }
         if (n.fret > 0) {
             const bool small = vertical && n.fret >= 10;
-            const QFont font = PictureFont(small ? 7 : 8, true);
-            painter.setFont(font);
+            QFont font = PictureFont(small ? 7 : 8, true);
             const QString number = QString::number(n.fret);
             int left = 0;
             int top = 0;
             if (vertical) {
-                left = small ? 46 : 48;
+                // Right of the last string's dot, with a pixel between them, and within the
+                // picture: a number too wide for the room is set narrower.
+                const int room = picture.width() - kVerticalNumberInk;
+                QRect box = QFontMetrics(font).tightBoundingRect(number);
+                if (box.width() > room) {
+                    font.setStretch(std::max(50, 100 * room / box.width()));
+                    box = QFontMetrics(font).tightBoundingRect(number);
+                }
+                left = kVerticalNumberInk - box.left();
                 top = 5 - TextHeight(font) / 2;
             } else {
                 left = (n.headstockRight ? 49 : 5) - TextWidth(font, number) / 2;
                 top = 46;
             }
+            painter.setFont(font);
             DrawTextAt(painter, left, top, number, Qt::black);
         }
     }

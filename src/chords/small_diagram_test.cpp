@@ -266,6 +266,19 @@ TEST_F(SmallDiagram, PositionNumberBesideTheGrid) {
     EXPECT_LT(twelve.height(), eight.height());
 }
 
+// Upright, the number stands beside the first fret space, where string 1's dot may be: a pixel
+// between them at every position of the neck.
+TEST_F(SmallDiagram, VerticalPositionNumberIsClearOfTheLastStringsDot) {
+    for (int fret = 1; fret <= 24; ++fret) {
+        SCOPED_TRACE(fret);
+        const std::string name = "CHORD?C6=022100;Name=m6/9;Vert=1;Root=4";
+        const QImage with = Draw(name + ";Fret=" + std::to_string(fret));
+        const QRect ink = DifferenceBox(with, Draw(name));
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GE(ink.left(), 48);  // string 1's dot ends at 46
+    }
+}
+
 TEST_F(SmallDiagram, AFretStringOfAnotherLengthGivesTheBareGrid) {
     const QImage& grid = diagrams_.Grid(false, false);
     for (const char* frets : {"02210", "0221000", ""}) {

@@ -77,6 +77,7 @@ int MidiOutput::OpenMidiOut(int deviceId) {
         if (error == 0) {
             error = kMidiErrNoDevice;
         }
+        silentReason_ = reason.empty() ? "the MIDI output could not be opened" : reason;
         // One line per distinct reason: a missing device is retried at every PrepareMidiOut.
         if (reason != loggedReason_) {
             loggedReason_ = reason;
@@ -86,6 +87,7 @@ int MidiOutput::OpenMidiOut(int deviceId) {
     }
     owned_ = std::move(sink);
     handle_.store(owned_.get(), std::memory_order_release);
+    silentReason_.clear();
     return 0;
 }
 

@@ -71,6 +71,8 @@ class MidiOutput {
 
     // The open output or null. Stays valid for the life of this object once set.
     MidiSink* Handle() const { return handle_.load(std::memory_order_acquire); }
+    // Why the last attempt to open failed; empty while open or before any attempt.
+    const std::string& SilentReason() const { return silentReason_; }
 
   private:
     MidiDriver& driver_;
@@ -79,6 +81,7 @@ class MidiOutput {
     std::unique_ptr<MidiSink> owned_;
     std::atomic<MidiSink*> handle_{nullptr};
     std::string loggedReason_;
+    std::string silentReason_;
 };
 
 }  // namespace kelwise

@@ -40,6 +40,12 @@ inline constexpr int kReading = 0;           // blocks of 16 without pictures
 inline constexpr int kPerformance = 1;       // blocks of 8 with pictures
 }  // namespace question_table
 
+// In the beat clock's question/answer cycle the answer is due from its first showing (state 6)
+// until the next pair begins: states 6, 7 and 8.
+constexpr bool AnswerDue(int cycleState) {
+    return cycleState >= 6;
+}
+
 class TDAXDrill {
   public:
     static constexpr int kChordLimit = 12;
@@ -106,8 +112,9 @@ class TDAXDrill {
     void ShowAtomOnGuitar(TVGuitar& guitar, BeatClock& clock, int labelMode, bool highlight) const;
 
     // The block of questions around the current step. Single types take a mode of
-    // question_table; the pair types show each pair's two chords, highlighting the current pair.
-    std::string QuestionTableHtml(int stepIndex, int mode) const;
+    // question_table; the pair types show each pair's two chords, highlighting the current pair,
+    // with the answers of later pairs hidden, and the current pair's until `answerShown`.
+    std::string QuestionTableHtml(int stepIndex, int mode, bool answerShown = true) const;
 
   private:
     void LoadSequence(BeatClock& clock);

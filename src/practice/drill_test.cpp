@@ -646,11 +646,11 @@ TEST_F(DrillTest, QuestionTableOfTheLastBlockDropsRowsBeyondTheEnd) {
     const std::string blank = cell + "&nbsp;</b></font></td>\r\n";
     const std::string expected =
         "<table xborder=1 cellspacing=0 cellpadding=8>\r\n<tr align=center>\r\n" + blank + cell +
-        "<img src=\"" + drill.Atom(8)->First.ImageName + "\" transp><br>\r\n" +
-        drill.Atom(8)->First.Label + "</b></font></td>\r\n" +
+        "<img src=\"" + drill.Atom(8)->First.ImageName + "\" transp><br>\r\n" + "<nobr>" +
+        drill.Atom(8)->First.Label + "</nobr></b></font></td>\r\n" +
         "<td width=90  bgcolor=yellow align=center valign=top><font size=5><b>\r\n<img src=\"" +
-        drill.Atom(9)->First.ImageName + "\" transp><br>\r\n" + drill.Atom(9)->First.Label +
-        "</b></font></td>\r\n" + blank + blank + blank + "</tr>\r\n</table>\r\n";
+        drill.Atom(9)->First.ImageName + "\" transp><br>\r\n<nobr>" + drill.Atom(9)->First.Label +
+        "</nobr></b></font></td>\r\n" + blank + blank + blank + "</tr>\r\n</table>\r\n";
     EXPECT_EQ(drill.QuestionTableHtml(9, question_table::kPerformance), expected);
 }
 
@@ -695,17 +695,43 @@ TEST_F(DrillTest, QuestionTableBlocksPerMode) {
     }
 }
 
-TEST_F(DrillTest, PairTableShowsBothChordsOfEachPair) {
+TEST_F(DrillTest, PairTableRevealsEachAnswerOnlyWhenItIsDue) {
     Build(drill_type::kSequence, {kEMajor, kAMajor});
-    // Step 11 is the answer of pair 5.
-    const std::string html = drill.QuestionTableHtml(11, question_table::kPerformance);
-    const TDAXAtom& pair = *drill.Atom(5);
-    const std::string current =
-        "bgcolor=yellow align=center valign=top><font size=5><b>\r\n<img src=\"" +
-        pair.First.ImageName + "\" transp><br>\r\n" + pair.First.Label + "<br>\r\n<img src=\"" +
-        pair.Second.ImageName + "\" transp><br>\r\n" + pair.Second.Label + "</b>";
-    EXPECT_THAT(html, HasSubstr(current));
-    EXPECT_EQ(std::count(html.begin(), html.end(), '\n'), 2 + 2 * (2 + 6 * 2) + 8 * 3);
+    ASSERT_GE(drill.QuestionCount(), 8);
+    const std::string hidden = "<font size=7 color=gray>?</font>";
+    auto cell = [](const AtomPart& first, const std::string& second) {
+        return "bgcolor=yellow align=center valign=top><font size=5><b>\r\n<img src=\"" +
+               first.ImageName + "\" transp><br>\r\n<nobr>" + first.Label + "</nobr><br>\r\n" +
+               second + "</b>";
+    };
+    struct Case {
+        int step;
+        bool answerShown;
+        int hiddenAnswers;  // in the block of pairs 0..7
+    };
+    // Step 10 asks pair 5, step 11 plays its answer chord; the answer is due only in the
+    // cycle's answer states. Earlier pairs keep theirs.
+    const Case cases[] = {{10, false, 3}, {11, false, 3}, {11, true, 2}, {0, false, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.step) + (c.answerShown ? " answer" : " question"));
+        const std::string html =
+            drill.QuestionTableHtml(c.step, question_table::kPerformance, c.answerShown);
+        const TDAXAtom& pair = *drill.Atom(c.step / 2);
+        const std::string answer = c.answerShown ? "<img src=\"" + pair.Second.ImageName +
+                                                       "\" transp><br>\r\n<nobr>" +
+                                                       pair.Second.Label + "</nobr>"
+                                                 : hidden;
+        EXPECT_THAT(html, HasSubstr(cell(pair.First, answer)));
+        std::ptrdiff_t count = 0;
+        for (std::size_t at = html.find(hidden); at != std::string::npos;
+             at = html.find(hidden, at + 1)) {
+            ++count;
+        }
+        EXPECT_EQ(count, c.hiddenAnswers);
+        // The pairs whose answer is not hidden show its picture.
+        EXPECT_EQ(static_cast<std::ptrdiff_t>(std::count(html.begin(), html.end(), '\n')),
+                  2 + 2 * (2 + 6 * 2) + 8 * 2 + (8 - count));
+    }
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kPerRow = 4;
 // A block may reach this many questions beyond the last one before its last row is dropped.
 constexpr int kOverhang = 4;
+// Stands in for an answer that is not due yet.
+constexpr std::string_view kHiddenAnswer = "<font size=7 color=gray>?</font>";
 
 std::string Cell(bool current, std::string_view content) {
     std::string cell = "<td width=90  ";
@@ -26,6 +28,11 @@ std::string Cell(bool current, std::string_view content) {
     cell += "</b></font></td>";
     cell += kLineEnd;
     return cell;
+}
+
+// A chord's name never breaks across lines, also where the cell is too narrow for it.
+std::string Name(std::string_view label) {
+    return "<nobr>" + HtmlText(label) + "</nobr>";
 }
 
 std::string Picture(std::string_view imageName) {
@@ -60,17 +67,21 @@ std::string BlockTable(int count, int current, int start, int rows,
 
 }  // namespace
 
-std::string TDAXDrill::QuestionTableHtml(int stepIndex, int mode) const {
+std::string TDAXDrill::QuestionTableHtml(int stepIndex, int mode, bool answerShown) const {
     const int count = QuestionCount();
     stepIndex = std::max(stepIndex, 0);
     if (IsPairType()) {
-        // A pair takes two steps; blocks of eight pairs with both pictures.
+        // A pair takes two steps; blocks of eight pairs with both pictures. The answers of the
+        // pairs still to come, and of the current one until its answer is due, stay hidden:
+        // naming them would give the drill away.
         const int pair = stepIndex / 2;
-        return BlockTable(count, pair, pair - pair % 8, 2, [this](int i) {
+        return BlockTable(count, pair, pair - pair % 8, 2, [this, pair, answerShown](int i) {
             const TDAXAtom& atom = atoms_[static_cast<std::size_t>(i)];
-            return Picture(atom.First.ImageName) + HtmlText(atom.First.Label) + "<br>" +
-                   std::string(kLineEnd) + Picture(atom.Second.ImageName) +
-                   HtmlText(atom.Second.Label);
+            const bool revealed = i < pair || (i == pair && answerShown);
+            return Picture(atom.First.ImageName) + Name(atom.First.Label) + "<br>" +
+                   std::string(kLineEnd) +
+                   (revealed ? Picture(atom.Second.ImageName) + Name(atom.Second.Label)
+                             : std::string(kHiddenAnswer));
         });
     }
     int start = 0;
@@ -90,8 +101,7 @@ std::string TDAXDrill::QuestionTableHtml(int stepIndex, int mode) const {
     }
     return BlockTable(count, stepIndex, start, rows, [this, pictures](int i) {
         const TDAXAtom& atom = atoms_[static_cast<std::size_t>(i)];
-        return (pictures ? Picture(atom.First.ImageName) : std::string()) +
-               HtmlText(atom.First.Label);
+        return (pictures ? Picture(atom.First.ImageName) : std::string()) + Name(atom.First.Label);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/html_view.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
@@ -15,6 +16,7 @@
 #include <QTextDocument>
 
 #include "base/picture_scale.h"
+#include "base/text_util.h"
 #include "widgets/qt_text.h"
 
 namespace kelwise {
@@ -38,6 +40,9 @@ HtmlView::HtmlView(QWidget* parent) : QTextBrowser(parent) {
     setOpenExternalLinks(false);
     setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     viewport()->setMouseTracking(true);
+    // As a browser does: lines break between words only. A word wider than its cell (a chord
+    // name in a narrow table cell) widens the cell instead of breaking inside the word.
+    setWordWrapMode(QTextOption::WordWrap);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { Activated(url); });
     connect(this, &QTextBrowser::highlighted, this, [this](const QUrl& url) { Hovered(url); });
 }
@@ -70,29 +75,74 @@ void HtmlView::ScrollToEnd() {
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
+namespace {
+
+// Where an anchor named `name` starts in a page's source ("<a name=Group3>", quoted or not),
+// none when the page has no such anchor.
+std::optional<std::size_t> AnchorInSource(std::string_view html, std::string_view name) {
+    const std::string bare = std::string(name);
+    for (const std::string& value : {bare, '"' + bare + '"', '\'' + bare + '\''}) {
+        for (std::size_t at = FindNoCase(html, "name=" + value); at != std::string_view::npos;
+             at = FindNoCase(html, "name=" + value, at + 1)) {
+            const std::size_t end = at + 5 + value.size();
+            const char after = end < html.size() ? html[end] : '>';
+            const std::size_t tag = html.rfind('<', at);
+            const bool whole = value != bare || after == '>' || after == ' ' || after == '\t' ||
+                               after == '\r' || after == '\n' || after == '/';
+            if (whole && tag != std::string_view::npos && html.find('>', tag) > at &&
+                (html[tag + 1] == 'a' || html[tag + 1] == 'A')) {
+                return tag;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool HtmlView::ScrollToAnchor(std::string_view name) {
     const QString anchor = FromBytes(name);
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             if (it.fragment().charFormat().anchorNames().contains(anchor)) {
-                scrollToAnchor(anchor);
+                // Qt's own scrollToAnchor finds only names on link text; a page's anchors mark
+                // places ("<a name=Group3>" before a table) and carry no link.
+                QTextCursor cursor(document());
+                cursor.setPosition(it.fragment().position());
+                ScrollToTop(cursorRect(cursor).top());
                 return true;
             }
         }
     }
+    // Qt drops the name of an anchor that stands before a new paragraph, as "<a name=Group3>"
+    // before each pair of the 100 Chords page does: the place is found from the source.
+    if (const std::optional<std::size_t> at = AnchorInSource(html_, name)) {
+        QTextCursor cursor(document());
+        cursor.setPosition(DocumentPosition(*at));
+        ScrollToTop(cursorRect(cursor).top());
+        return true;
+    }
     return false;
 }
 
-void HtmlView::ScrollToSourcePosition(std::size_t position) {
+int HtmlView::DocumentPosition(std::size_t sourcePosition) const {
     // What the page shows up to that offset, counted in characters of the document: the
     // position the same text has in the whole page.
     QTextDocument prefix;
-    prefix.setHtml(FromBytes(
-        NormaliseLegacyHtml(std::string_view(html_).substr(0, std::min(position, html_.size())))
-            .html));
+    prefix.setHtml(FromBytes(NormaliseLegacyHtml(std::string_view(html_).substr(
+                                                     0, std::min(sourcePosition, html_.size())))
+                                 .html));
+    return std::clamp(prefix.characterCount() - 1, 0, document()->characterCount() - 1);
+}
+
+void HtmlView::ScrollToTop(int viewportY) {
+    QScrollBar& bar = *verticalScrollBar();
+    bar.setValue(std::clamp(bar.value() + viewportY, bar.minimum(), bar.maximum()));
+}
+
+void HtmlView::ScrollToSourcePosition(std::size_t position) {
     QTextCursor cursor(document());
-    cursor.setPosition(
-        std::clamp(prefix.characterCount() - 1, 0, document()->characterCount() - 1));
+    cursor.setPosition(DocumentPosition(position));
     const QRect place = cursorRect(cursor);
     if (place.top() < 0 || place.bottom() > viewport()->height()) {
         verticalScrollBar()->setValue(verticalScrollBar()->value() + place.center().y() -

@@ -85,6 +85,10 @@ class HtmlView : public QTextBrowser {
     bool viewportEvent(QEvent* event) override;
 
   private:
+    // Scrolls the view so that a line at `viewportY` (viewport coordinates) is at its top.
+    void ScrollToTop(int viewportY);
+    // The document position of what the page's source shows up to `sourcePosition`.
+    int DocumentPosition(std::size_t sourcePosition) const;
     void Activated(const QUrl& url);
     void Hovered(const QUrl& url);
     void Deliver(std::string text, bool control);

@@ -10,13 +10,18 @@ namespace kelwise {
 namespace {
 
 constexpr std::string_view kLetters = "CDEFGAB";
+constexpr int kOctaveWithoutDigit = 1;
 
 }  // namespace
+
+int ScientificOctave(int value) {
+    return FloorDiv(value, 12) - 1;
+}
 
 std::string NoteEditText(Notation notation, int value, bool sharp, bool showOctave) {
     std::string text(NoteName(notation, value, sharp));
     if (showOctave) {
-        text += std::to_string(FloorDiv(value, 12) - 2);
+        text += std::to_string(ScientificOctave(value));
     }
     return text;
 }
@@ -30,17 +35,20 @@ std::optional<NoteStringValue> ParseNoteString(std::string_view text) {
     if (letter == std::string_view::npos) {
         return std::nullopt;
     }
-    NoteStringValue note{24 + kNaturalPitchClass[letter], 0};
+    NoteStringValue note{kNaturalPitchClass[letter], 0};
     std::size_t at = 1;
     if (at < text.size() && (text[at] == '#' || text[at] == 'b')) {
         note.accidental = text[at] == '#' ? 1 : -1;
         note.value += note.accidental;
         ++at;
     }
-    if (at < text.size() && text[at] >= '1' && text[at] <= '9') {
-        note.value += 12 * (text[at] - '0');
+    // Without a digit the lowest octave the editors offer.
+    int octave = kOctaveWithoutDigit;
+    if (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        octave = text[at] - '0';
         ++at;
     }
+    note.value += 12 * (octave + 1);
     if (at != text.size()) {
         return std::nullopt;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // TNoteEdit: a number editor for MIDI notes that shows note names in the notation it is given,
 // spelling black keys with a sharp after a step up and with a flat after a step down, and with
-// the octave digit (60 reads "C3" in letters).
+// the octave number of scientific pitch notation (middle C, 60, reads "C4"; the low E string,
+// 40, "E2").
 
 #include <optional>
 #include <string>
@@ -12,8 +13,11 @@
 
 namespace kelwise {
 
-// The editor text for a note: its name in the notation, with the octave digit (value div 12 - 2)
-// when asked for.
+// The octave of a MIDI note in scientific pitch notation: value div 12 - 1.
+int ScientificOctave(int value);
+
+// The editor text for a note: its name in the notation, with its scientific octave when asked
+// for.
 std::string NoteEditText(Notation notation, int value, bool sharp, bool showOctave);
 
 struct NoteStringValue {
@@ -21,9 +25,9 @@ struct NoteStringValue {
     int accidental = 0;  // +1 "#", -1 "b", 0 none
 };
 
-// A note written as a letter of "CDEFGAB", then "#" or "b", then an octave digit 1..9, the last
-// two optional: 24 + the letter's pitch class + the accidental + 12 x the digit ("Bb3" is 70).
-// None for anything else.
+// A note written as a letter of "CDEFGAB", then "#" or "b", then a scientific octave digit
+// 0..9, the last two optional: the letter's pitch class + the accidental + 12 x (the digit + 1)
+// ("Bb4" is 70, "E2" 40); without a digit octave 1. None for anything else.
 std::optional<NoteStringValue> ParseNoteString(std::string_view text);
 
 class TNoteEdit : public TCustomNumEdit {
@@ -46,7 +50,7 @@ class TNoteEdit : public TCustomNumEdit {
     // The value is a white key.
     bool Natural() const;
 
-    // The note in letters with its octave digit ("C#3"); writing one sets the value and the
+    // The note in letters with its octave digit ("C#4"); writing one sets the value and the
     // spelling. Text that is not a note is ignored.
     std::string NoteString() const;
     void SetNoteString(std::string_view text);

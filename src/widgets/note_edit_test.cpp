@@ -17,11 +17,13 @@ TEST(NoteEditText, NamesInEachNotation) {
         const char* text;
     };
     const Case cases[] = {
-        {Notation::English, 60, true, true, "C3"},   {Notation::English, 61, true, true, "C#3"},
-        {Notation::English, 61, false, true, "Db3"}, {Notation::English, 59, false, true, "B2"},
-        {Notation::English, 24, true, true, "C0"},   {Notation::English, 70, false, false, "Bb"},
-        {Notation::Italian, 67, true, true, "Sol3"}, {Notation::French, 60, true, true, "Ut3"},
-        {Notation::German, 71, true, true, "H3"},    {Notation::German, 70, false, true, "B3"},
+        // Scientific octaves: middle C is C4, the low E string E2.
+        {Notation::English, 60, true, true, "C4"},   {Notation::English, 61, true, true, "C#4"},
+        {Notation::English, 61, false, true, "Db4"}, {Notation::English, 59, false, true, "B3"},
+        {Notation::English, 40, true, true, "E2"},   {Notation::English, 64, true, true, "E4"},
+        {Notation::English, 24, true, true, "C1"},   {Notation::English, 70, false, false, "Bb"},
+        {Notation::Italian, 67, true, true, "Sol4"}, {Notation::French, 60, true, true, "Ut4"},
+        {Notation::German, 71, true, true, "H4"},    {Notation::German, 70, false, true, "B4"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NoteEditText(c.notation, c.value, c.sharp, c.octave), c.text) << c.value;
@@ -34,10 +36,22 @@ TEST(NoteEditText, ParsesNoteStrings) {
         std::optional<int> value;
     };
     const Case cases[] = {
-        {"Bb3", 70},          {"C3", 60},           {"C#1", 37},           {"C", 24},
-        {"Cb", 23},           {" D2 ", 50},         {"B#3", 72},           {"E9", 136},
-        {"c3", std::nullopt}, {"H3", std::nullopt}, {"C0", std::nullopt},  {"C#10", std::nullopt},
-        {"", std::nullopt},   {"#3", std::nullopt}, {"Cx3", std::nullopt},
+        {"Bb4", 70},
+        {"C4", 60},
+        {"E2", 40},
+        {"C#2", 37},
+        {"C", 24},
+        {"Cb", 23},
+        {" D3 ", 50},
+        {"B#4", 72},
+        {"C0", 12},
+        {"E9", 124},
+        {"c3", std::nullopt},
+        {"H3", std::nullopt},
+        {"C#10", std::nullopt},
+        {"", std::nullopt},
+        {"#3", std::nullopt},
+        {"Cx3", std::nullopt},
     };
     for (const Case& c : cases) {
         const auto note = ParseNoteString(c.text);
@@ -57,21 +71,21 @@ class NoteEditTest : public ::testing::Test {
 
 TEST_F(NoteEditTest, SharpsGoingUpFlatsGoingDown) {
     EXPECT_EQ(edit.Value(), 60);
-    EXPECT_EQ(Text(), "C3");
+    EXPECT_EQ(Text(), "C4");
     edit.Step(1);
-    EXPECT_EQ(Text(), "C#3");
+    EXPECT_EQ(Text(), "C#4");
     EXPECT_TRUE(edit.Sharp());
     edit.Step(-1);
-    EXPECT_EQ(Text(), "C3");
+    EXPECT_EQ(Text(), "C4");
     edit.Step(-1);
-    EXPECT_EQ(Text(), "B2");
+    EXPECT_EQ(Text(), "B3");
     edit.SetValue(62);
     edit.Step(-1);
-    EXPECT_EQ(Text(), "Db3");
+    EXPECT_EQ(Text(), "Db4");
     EXPECT_TRUE(edit.Flat());
     EXPECT_FALSE(edit.Natural());
     testing_support::Key(edit, Qt::Key_PageUp);
-    EXPECT_EQ(Text(), "C#4");
+    EXPECT_EQ(Text(), "C#5");
     EXPECT_EQ(edit.Value(), 73);
 }
 
@@ -85,7 +99,7 @@ TEST_F(NoteEditTest, StaysWithinItsRange) {
 
 TEST_F(NoteEditTest, LoopStaysInTheOctaveAndWrapsAtTheEnds) {
     edit.SetLoop(true);
-    edit.Step(-1);  // C3 down: B of the same octave
+    edit.Step(-1);  // C4 down: B of the same octave
     EXPECT_EQ(edit.Value(), 71);
     edit.Step(1);
     EXPECT_EQ(edit.Value(), 60);
@@ -99,13 +113,13 @@ TEST_F(NoteEditTest, LoopStaysInTheOctaveAndWrapsAtTheEnds) {
 }
 
 TEST_F(NoteEditTest, NoteStringSetsValueAndSpelling) {
-    edit.SetNoteString("Bb3");
+    edit.SetNoteString("Bb4");
     EXPECT_EQ(edit.Value(), 70);
-    EXPECT_EQ(Text(), "Bb3");
-    EXPECT_EQ(edit.NoteString(), "Bb3");
-    edit.SetNoteString("A#3");
+    EXPECT_EQ(Text(), "Bb4");
+    EXPECT_EQ(edit.NoteString(), "Bb4");
+    edit.SetNoteString("A#4");
     EXPECT_EQ(edit.Value(), 70);
-    EXPECT_EQ(edit.NoteString(), "A#3");
+    EXPECT_EQ(edit.NoteString(), "A#4");
     edit.SetNoteString("Q7");  // ignored
     EXPECT_EQ(edit.Value(), 70);
     edit.SetNoteString("E9");  // beyond the range: limited
@@ -115,10 +129,10 @@ TEST_F(NoteEditTest, NoteStringSetsValueAndSpelling) {
 TEST_F(NoteEditTest, ShowsTheNotationItIsGiven) {
     edit.SetValue(67);
     edit.SetNotation(Notation::Italian);
-    EXPECT_EQ(Text(), "Sol3");
+    EXPECT_EQ(Text(), "Sol4");
     edit.SetShowOctave(false);
     EXPECT_EQ(Text(), "Sol");
-    EXPECT_EQ(edit.NoteString(), "G3");
+    EXPECT_EQ(edit.NoteString(), "G4");
     EXPECT_EQ(edit.Value(), 67);
 }
 

@@ -56,8 +56,8 @@ AppCore::AppCore(AppContext& context, MainView& view)
     drill_ = std::make_unique<DrillRunner>(context, view, guitar_, state_, busy_, hundred_,
                                            archive_, dispatcher_, patternControls_);
     patternTest_ = std::make_unique<PatternTest>(context, view, *drill_, patternControls_);
-    setup_ =
-        std::make_unique<SetupTab>(context, view, guitar_, course_, archive_, hundred_, *drill_);
+    setup_ = std::make_unique<SetupTab>(context, view, guitar_, course_, archive_, hundred_,
+                                        finder_, *drill_);
     setup_->OnProfileApplied = [this] {
         drill_->ApplyProfile();
         hearing_.ApplyProfile();

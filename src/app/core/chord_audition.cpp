@@ -31,6 +31,9 @@ std::uint32_t AuditionMark(const TDAXChord& chord, int string, Notation notation
     const bool root = chord.IsRootString(string);
     switch (chord.DisplayMode) {
         case kLabelFingers: {
+            if (chord.ColumnOf(string) + chord.Fret == 0) {
+                return OpenStringStyle().Pack();  // no finger holds an open string
+            }
             const int finger = chord.FingerOf(string);
             return FingerLabelStyle(finger >= 1 && finger <= 4 ? finger : 0, root).Pack();
         }
@@ -121,13 +124,12 @@ void ChordAudition::Arpeggio(const std::shared_ptr<Run>& run, int index) {
         --index;
     }
     if (index < 0) {
-        later_.After(kArpeggioPause, [this, run] {
-            if (!Current(*run)) {
-                return;
+        // The strum follows after the same pause; its marks are the arpeggio's, which stay on
+        // the fretboard meanwhile instead of blinking off and on again.
+        later_.After(kArpeggioPause + kArpeggioClearPause, [this, run] {
+            if (Current(*run)) {
+                Strum(run, static_cast<int>(run->notes.size()) - 1);
             }
-            guitar_.ClearAllMarks();
-            later_.After(kArpeggioClearPause,
-                         [this, run] { Strum(run, static_cast<int>(run->notes.size()) - 1); });
         });
         return;
     }
@@ -200,7 +202,10 @@ void ChordAudition::ShowParamChord(std::string_view text, bool play) {
             const int pitchClass = PitchClass((c - '0') + OpenPitch(string) + fretMod);
             const bool isRoot = Modulo(pitchClass - fretMod, 12) == root;
             MarkDescriptor mark;
-            if (labels == kLabelFingers) {
+            if (labels == kLabelFingers && position == 0) {
+                // At position 0 the shape's first column is an open string: no finger holds it.
+                mark = OpenStringStyle();
+            } else if (labels == kLabelFingers) {
                 const char f = fingers[static_cast<std::size_t>(p - 1)];
                 mark = FingerLabelStyle(f >= '1' && f <= '4' ? f - '0' : 0, isRoot);
             } else if (labels == kLabelDegrees) {

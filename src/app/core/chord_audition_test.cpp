@@ -38,7 +38,11 @@ struct Audition {
 TEST(ChordAudition, ArpeggioFromTheLowStringThenStrumThenReleaseAfterThreeAndAHalfSeconds) {
     Audition a;
     a.audition.AuditionChord(Chord(kEShape), true);
-    a.h.Advance(10000);
+    // Between the arpeggio and the strum the chord stays on the fretboard.
+    a.h.Advance(2100);
+    EXPECT_NE(a.h.core.Guitar().GetMarkz(6, 1), 0u);
+    EXPECT_NE(a.h.core.Guitar().GetMarkz(1, 1), 0u);
+    a.h.Advance(10000 - 2100);
 
     // E shape at the first fret: F A# ... from string 6 up.
     const std::vector<int> pitches = {41, 48, 53, 57, 60, 65};
@@ -131,6 +135,29 @@ TEST(ChordAudition, ParameterChordsAreMarkedWithTheChosenLabels) {
     // A shape of five characters or fewer clears the board and shows nothing.
     a.audition.ShowParamChord("FINDSEL:Chord=0221;", false);
     EXPECT_EQ(guitar.GetMarkz(6, 3), 0u);
+}
+
+// A barre shape shown at position 0 (the finder's first positions): its first column is open
+// strings, which no finger holds; the fretted notes keep theirs.
+TEST(ChordAudition, AtPositionZeroTheBarresStringsAreOpenWithoutFingers) {
+    Audition a;
+    TVGuitar& guitar = a.h.core.Guitar();
+    constexpr std::string_view kAm7 = "Name=m7;Chord=-02010;Finger=-13121;Root=9;Fret=0;";
+    const auto expectOpenStrings = [&guitar](const char* what) {
+        SCOPED_TRACE(what);
+        for (int s : {5, 3, 1}) {
+            EXPECT_EQ(guitar.GetMarkz(s, 0), OpenStringStyle().Pack()) << "string " << s;
+        }
+        const MarkDescriptor second = MarkDescriptor::Unpack(guitar.GetMarkz(2, 1));
+        EXPECT_EQ(second.kind, label::kNumber);
+        EXPECT_EQ(second.value, 2);
+        EXPECT_EQ(MarkDescriptor::Unpack(guitar.GetMarkz(4, 2)).value, 3);
+    };
+    a.audition.ShowParamChord("FINDSEL:Dot=F;" + std::string(kAm7), false);
+    expectOpenStrings("shown");
+    a.audition.AuditionChord(Chord(kAm7), false);
+    a.h.Advance(1000);
+    expectOpenStrings("played");
 }
 
 TEST(ChordAudition, NoteLabelsAreSpelledFromTheChordsRoot) {

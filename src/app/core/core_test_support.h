@@ -175,9 +175,15 @@ class RecordingDriver final : public MidiDriver {
         info.Caps.Technology = kTechSoftwareSynth;
         return {info};
     }
-    std::unique_ptr<MidiSink> Open(int, int&, std::string&) override {
+    std::unique_ptr<MidiSink> Open(int, int&, std::string& reason) override {
+        if (!failWith.empty()) {
+            reason = failWith;
+            return nullptr;
+        }
         return std::make_unique<Forward>(output_);
     }
+    // Set: opening fails for this reason, as without a sound device or SoundFont.
+    std::string failWith;
 
   private:
     class Forward final : public MidiSink {

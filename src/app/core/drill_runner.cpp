@@ -8,10 +8,12 @@
 #include "app/core/app_context.h"
 #include "app/core/archive_tab.h"
 #include "app/core/drill_launch.h"
+#include "app/core/drill_progress.h"
 #include "app/core/hundred_tab.h"
 #include "app/core/link_dispatcher.h"
 #include "app/core/pattern_controls.h"
 #include "app/core/shell_state.h"
+#include "app/core/sound_advice.h"
 #include "base/busy_cursor.h"
 #include "base/numbers.h"
 #include "playback/groove.h"
@@ -83,6 +85,13 @@ void DrillRunner::PanelChanged() {
     }
 }
 
+void DrillRunner::SetStatus(std::string status) {
+    if (panel_.Status != status) {
+        panel_.Status = std::move(status);
+        PanelChanged();
+    }
+}
+
 bool DrillRunner::StripClockStopped() {
     return context_.beatClock.Lock()->stopped;
 }
@@ -118,6 +127,9 @@ void DrillRunner::HandleCommand(CommandCode code, int argument) {
         case CommandCode::BeatPosition:
             strip_.BeatPosition(argument);
             Repaint();
+            if (OnPatternBeat && RunActive && context_.beatClock.Lock()->freeRunning) {
+                OnPatternBeat(argument % 100);
+            }
             break;
         case CommandCode::RepeatDrill: {
             // A copy: dispatching the link stores it as the last drill link again.
@@ -233,6 +245,7 @@ void DrillRunner::StartDrill(int origin) {
         }
         context_.midiOut.PrepareMidiOut(Get(user, setting::kMidiDevice),
                                         Get(user, setting::kInstrument));
+        ShowSoundProblem();
         drill.CurrentAtom = 0;
         clock.Reset();
         clock.LoadCurrentNotes();
@@ -266,6 +279,8 @@ void DrillRunner::StepShown() {
         return;
     }
     int stepIndex = 0;
+    bool answerShown = true;
+    ClockProgress progress;
     {
         auto state = context_.beatClock.Lock();
         if (state->freeRunning) {
@@ -273,13 +288,20 @@ void DrillRunner::StepShown() {
         }
         stepIndex = state->stepIndex;
         drill.CurrentAtom = state->steps[static_cast<std::size_t>(stepIndex)].atom;
+        answerShown = !state->cycleEnabled || AnswerDue(state->cycleState);
+        progress = ClockProgress{stepIndex,           state->stepCount,      state->beatsPerBar,
+                                 state->barsPerStep,  state->PlayingTempo(), state->doubleTime,
+                                 state->cycleEnabled, state->cycleState,     state->doubleQuestion,
+                                 state->doubleAnswer};
     }
+    SetStatus(ProgressText(ReadProgress(progress)));
     drill.ShowAtomOnGuitar(guitar_, context_.beatClock, LabelCodeOfShowChoice(panel_.Show),
                            panel_.Running && panel_.Spread);
     view_.Viewer(ViewerId::RunDrill)
-        .LoadHtml("<center>" +
-                  drill.QuestionTableHtml(stepIndex, QuestionTableMode(drill.DrillType)) +
-                  "</center>");
+        .LoadHtml(
+            "<center>" +
+            drill.QuestionTableHtml(stepIndex, QuestionTableMode(drill.DrillType), answerShown) +
+            "</center>");
 }
 
 // --- tempo
@@ -466,10 +488,12 @@ void DrillRunner::StopRun(int code) {
         state_.PlanQueue.clear();  // a stopped run ends the plan
     }
     RunActive = false;
+    // The last question, with its highlight, must not come back with the next panel.
+    view_.Viewer(ViewerId::RunDrill).LoadHtml("");
+    panel_.Status.clear();
     if (!finished) {
         view_.SetDrillPanelVisible(false);
     } else {
-        view_.Viewer(ViewerId::RunDrill).LoadHtml("");
         LayoutLeftColumn(false);
     }
     context_.playback.StopPlayback();
@@ -518,6 +542,7 @@ void DrillRunner::Close() {
 // --- rating
 
 void DrillRunner::ShowRatingPage() {
+    panel_.Status.clear();
     LayoutLeftColumn(false);
     ratingShown_ = true;
     ratingDeadline_ = context_.platform.clock.TickMs() + kRatingTimeoutMs;
@@ -536,6 +561,7 @@ void DrillRunner::CloseRatingPage(bool refresh) {
     }
     view_.Viewer(ViewerId::RunDrill).LoadHtml("");
     ratingShown_ = false;
+    SetStatus({});
     if (refresh || DrillOrigin == 2) {
         hundred_.Rebuild();
     }
@@ -590,10 +616,26 @@ bool DrillRunner::KeyDown(Key key) {
     }
 }
 
-void DrillRunner::Housekeeping() {
-    if (ratingShown_ && context_.platform.clock.TickMs() >= ratingDeadline_) {
-        Evaluate("");
+void DrillRunner::ShowSoundProblem() {
+    const std::string& reason = context_.midiOut.SilentReason();
+    if (reason != soundReason_) {
+        soundReason_ = reason;
+        panel_.SoundProblem = NoSoundAdvice(reason);
+        PanelChanged();
     }
+}
+
+void DrillRunner::Housekeeping() {
+    ShowSoundProblem();
+    if (!ratingShown_) {
+        return;
+    }
+    const std::int64_t left = ratingDeadline_ - context_.platform.clock.TickMs();
+    if (left <= 0) {
+        Evaluate("");
+        return;
+    }
+    SetStatus(RatingCountdownText(left));
 }
 
 // --- the pattern test's run
@@ -609,6 +651,9 @@ void DrillRunner::EndPatternRun() {
     context_.playback.StopPlayback();
     guitar_.ClearAllMarks();
     RunActive = false;
+    if (OnPatternBeat) {
+        OnPatternBeat(-1);
+    }
 }
 
 }  // namespace kelwise

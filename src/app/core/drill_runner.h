@@ -59,6 +59,11 @@ struct DrillPanelState {
     bool QAShown = false;
     bool StopEnabled = true;
     bool HolderRed = false;  // pnlMMHolder: variable tempo is on
+    // The status line above the questions: the question asked and the time left while a drill
+    // runs, the countdown in the rating page's last seconds, or what keeps the drill silent.
+    std::string Status;
+    // Why nothing sounds, and what to do about it; empty while the output is open.
+    std::string SoundProblem;
     bool operator==(const DrillPanelState&) const = default;
 };
 
@@ -138,6 +143,9 @@ class DrillRunner {
     // sequence end, and stops with the test.
     void BeginPatternRun();
     void EndPatternRun();
+    // During the pattern test, the beat that plays (0-based), -1 when the test ends: the groove
+    // grid shows it as a playhead, as the drill panel's strip does for drills.
+    std::function<void(int beat)> OnPatternBeat;
 
     const DrillPanelState& Panel() const { return panel_; }
     BeatStrip& Strip() { return strip_; }
@@ -164,6 +172,9 @@ class DrillRunner {
     void LogRun();
     // "Double question" or "Double answer".
     void SetDoubleOption(bool answer, bool on);
+    void SetStatus(std::string status);
+    // The panel's SoundProblem from the MIDI output's state.
+    void ShowSoundProblem();
 
     AppContext& context_;
     MainView& view_;
@@ -180,6 +191,7 @@ class DrillRunner {
     DrillPanelState panel_;
     BeatStrip strip_;
     std::string drillKey_;
+    std::string soundReason_;  // the output's failure the panel shows
     bool ratingShown_ = false;
     std::int64_t ratingDeadline_ = 0;
     int baseTempo_ = 0;

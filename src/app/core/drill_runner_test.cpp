@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "app/core/drill_launch.h"
 #include "app/core/drill_test_support.h"
@@ -111,6 +112,10 @@ TEST(DrillRunnerCore, RRepeatsTheDrillAndClosingTheWindowStopsIt) {
     EXPECT_TRUE(runner.Running());
     EXPECT_FALSE(runner.RatingShown());
     EXPECT_EQ(runner.DrillKey(), f.key);
+    // The panel says which question is asked and how long the drill still lasts.
+    const std::string questions = " of " + std::to_string(f.h.context.drill.QuestionCount());
+    EXPECT_EQ(runner.Panel().Status.find("Question 1" + questions), 0u) << runner.Panel().Status;
+    EXPECT_NE(runner.Panel().Status.find(" left"), std::string::npos);
     ASSERT_TRUE(f.h.context.playback.ThreadAlive());
     // The close query stops the thread before the window goes.
     EXPECT_TRUE(f.h.core.FormCloseQuery());
@@ -212,16 +217,51 @@ TEST(DrillRunnerCore, StartThePlanRunsItsDrillsWithTheirRatingPagesBetween) {
     again.Close();
 }
 
-TEST(DrillRunnerCore, TheRatingPageClosesAfterAMinute) {
+TEST(DrillRunnerCore, TheRatingPageCountsItsLastSecondsAndClosesAfterAMinute) {
     Fixture f("kelwise-drill");
     f.h.base.keys.ctrl = true;
     f.Click(f.link);
-    f.h.Advance(DrillRunner::kRatingTimeoutMs - 500);
-    EXPECT_TRUE(f.h.Runner().RatingShown());
-    f.h.Advance(700);
+    const DrillPanelState& panel = f.h.Runner().Panel();
+    f.h.Advance(DrillRunner::kRatingTimeoutMs - 16000);
+    EXPECT_EQ(panel.Status, "");
+    // Every second of the last fifteen is counted, then the page goes.
+    std::set<std::string> countdown;
+    for (int tick = 0; tick < 200 && f.h.Runner().RatingShown(); ++tick) {
+        if (!panel.Status.empty()) {
+            countdown.insert(panel.Status.substr(0, panel.Status.find(':')));
+        }
+        f.h.Advance(100);
+    }
+    std::set<std::string> seconds;
+    for (int n = 1; n <= 15; ++n) {
+        seconds.insert("This page closes in " + std::to_string(n) + " s");
+    }
+    EXPECT_EQ(countdown, seconds);
+    EXPECT_EQ(panel.Status, "");
     EXPECT_FALSE(f.h.Runner().RatingShown());
     EXPECT_FALSE(f.h.view.drillPanelVisible);
     EXPECT_EQ(GetSkill(f.h.User(), f.key, f.h.base.scheduler), 0);
+}
+
+// Without a sound device the drill runs silently and says why where the user looks: in the drill
+// panel and in the Setup tab's sound box. Once the output opens, both are quiet again.
+TEST(DrillRunnerCore, ASilentOutputSaysWhyInThePanelAndTheSetupTab) {
+    Fixture f("kelwise-drill");
+    f.h.base.driver.failWith = "no audio output (tried pulseaudio alsa)";
+    f.Click(f.link, 200);
+    const DrillRunner& runner = f.h.Runner();
+    ASSERT_TRUE(runner.Running());
+    const std::string& panel = runner.Panel().SoundProblem;
+    EXPECT_EQ(panel.find("No sound: no audio output (tried pulseaudio alsa)."), 0u) << panel;
+    EXPECT_NE(panel.find("sound server"), std::string::npos) << panel;
+    EXPECT_EQ(f.h.core.Setup().Controls().lbSoundProblem, panel);
+
+    f.h.core.FormKeyDown(Key::Escape);
+    f.h.base.driver.failWith.clear();
+    f.Click(f.link, 200);
+    EXPECT_TRUE(runner.Running());
+    EXPECT_EQ(runner.Panel().SoundProblem, "");
+    EXPECT_EQ(f.h.core.Setup().Controls().lbSoundProblem, "");
 }
 
 TEST(DrillRunnerCore, StopDuringTheLeadInStartsNoThread) {

@@ -6,7 +6,9 @@
 #include "app/core/archive_tab.h"
 #include "app/core/course_tab.h"
 #include "app/core/drill_runner.h"
+#include "app/core/finder_tab.h"
 #include "app/core/hundred_tab.h"
+#include "app/core/sound_advice.h"
 #include "base/numbers.h"
 #include "base/text_util.h"
 #include "music/tuning.h"
@@ -67,6 +69,16 @@ const std::vector<std::string>& StringsLookChoices() {
     return choices;
 }
 
+std::string StringButtonCaption(std::size_t index, Notation notation) {
+    const std::size_t at = std::min(index, kStringButtonNotes.size() - 1);
+    std::string caption = "&";
+    caption += static_cast<char>('1' + at);
+    caption += " (";
+    caption += NoteName(notation, kStringButtonNotes[at], true);
+    caption += ')';
+    return caption;
+}
+
 std::string TuningCaption(int offset) {
     if (offset == 0) {
         return "Tuning: Concert Pitch";
@@ -75,13 +87,14 @@ std::string TuningCaption(int offset) {
 }
 
 SetupTab::SetupTab(AppContext& context, MainView& view, TVGuitar& guitar, CourseTab& course,
-                   ArchiveTab& archive, HundredTab& hundred, DrillRunner& drill)
+                   ArchiveTab& archive, HundredTab& hundred, FinderTab& finder, DrillRunner& drill)
     : context_(context),
       view_(view),
       guitar_(guitar),
       course_(course),
       archive_(archive),
       hundred_(hundred),
+      finder_(finder),
       drill_(drill),
       later_(context.platform.scheduler) {
     guitar_.OnClick = [this](int, int, int midiNote, std::uint32_t) { GClick(midiNote); };
@@ -207,11 +220,13 @@ void SetupTab::UpdateSettings(SetupControl sender) {
         return;
     }
     SaveSettings(true);
-    if (sender == SetupControl::FretboardView || sender == SetupControl::ChordOrientation) {
-        // Their diagrams follow these two.
+    if (sender == SetupControl::FretboardView || sender == SetupControl::ChordOrientation ||
+        sender == SetupControl::ChordNames) {
+        // Every page that shows diagrams or note names follows these three at once.
         archive_.RebuildArchivePage();
         hundred_.Rebuild();
         course_.Refresh();
+        finder_.Rebuild();
     }
     view_.SetFretboardVisible(!Get(context_.CurrentUser(), setting::kHideFretboard));
 }
@@ -324,6 +339,12 @@ void SetupTab::ReleaseHeldNote() {
 }
 
 void SetupTab::Housekeeping() {
+    // A failure to open the output shows in the sound box as soon as something tried.
+    if (const std::string& reason = context_.midiOut.SilentReason(); reason != soundReason_) {
+        soundReason_ = reason;
+        controls_.lbSoundProblem = NoSoundAdvice(reason);
+        ShowControls();
+    }
     if (heldNote_ != 0 && context_.platform.clock.TickMs() >= releaseAt_) {
         ReleaseHeldNote();
     }

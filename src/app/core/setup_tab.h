@@ -30,6 +30,7 @@ class AppContext;
 class ArchiveTab;
 class CourseTab;
 class DrillRunner;
+class FinderTab;
 class HundredTab;
 class MainView;
 class TVGuitar;
@@ -61,6 +62,10 @@ const std::vector<std::string>& NoteStyleChoices();
 const std::vector<std::string>& ChordOrientationChoices();
 const std::vector<std::string>& NotationChoices();
 const std::vector<std::string>& StringsLookChoices();
+
+// The caption of string button i (0 for string 1): "&1 (E)" ... "&6 (E)", the open string's
+// note named in the notation ("&2 (H)" in German).
+std::string StringButtonCaption(std::size_t index, Notation notation);
 
 // "Tuning: Concert Pitch", "Tuning: -3", "Tuning: +2".
 std::string TuningCaption(int offset);
@@ -98,6 +103,9 @@ struct SetupControls {
     std::string lbTuning = "Tuning: Concert Pitch";
     bool lbTuningRed = false;
 
+    // Why nothing sounds and what to do, in the sound box; empty while the output is open.
+    std::string lbSoundProblem;
+
     // The profiles.
     std::string lbID;
     std::vector<std::string> cbLoadUser;
@@ -124,7 +132,7 @@ enum class SetupControl {
 class SetupTab {
   public:
     SetupTab(AppContext& context, MainView& view, TVGuitar& guitar, CourseTab& course,
-             ArchiveTab& archive, HundredTab& hundred, DrillRunner& drill);
+             ArchiveTab& archive, HundredTab& hundred, FinderTab& finder, DrillRunner& drill);
     SetupTab(const SetupTab&) = delete;
     SetupTab& operator=(const SetupTab&) = delete;
 
@@ -189,6 +197,7 @@ class SetupTab {
     CourseTab& course_;
     ArchiveTab& archive_;
     HundredTab& hundred_;
+    FinderTab& finder_;
     DrillRunner& drill_;
     Continuations later_;
     SetupControls controls_;
@@ -200,6 +209,7 @@ class SetupTab {
     int cachedWood_ = -1;
     // The single note that sounds and when it is released.
     int heldNote_ = 0;
+    std::string soundReason_;  // the output's failure the sound box shows
     std::int64_t releaseAt_ = 0;
 };
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/core/core_test_support.h"
+#include "app/core/sound_advice.h"
 #include "practice/user_settings.h"
 
 namespace kelwise {
@@ -90,6 +93,63 @@ TEST(SetupTab, VerticalChordsRebuildThePagesWithUprightDiagrams) {
     f.Setup().UpdateSettings(SetupControl::NoteStyle);
     EXPECT_EQ(archive.loads, loads);
     EXPECT_EQ(Get(f.h.User(), setting::kNoteStyle), 2);
+}
+
+TEST(SetupTab, NotationAndDiagramSettingsRebuildEveryPageOfNotesOrDiagrams) {
+    struct Case {
+        SetupControl sender;
+        int SetupControls::*control;
+        int value;
+    };
+    const Case cases[] = {
+        {SetupControl::ChordNames, &SetupControls::cbChordNames, 2},  // German: "H"
+        {SetupControl::ChordOrientation, &SetupControls::cbChordOrientation, 1},
+        {SetupControl::FretboardView, &SetupControls::cbFretboardView, 2},  // left-handed
+    };
+    const ViewerId pages[] = {ViewerId::CourseMain, ViewerId::Hundred, ViewerId::Archive,
+                              ViewerId::Find, ViewerId::FinderHelp};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.sender));
+        SetupFixture f;
+        std::map<ViewerId, int> loads;
+        for (ViewerId id : pages) {
+            loads[id] = f.h.view.Page(id).loads;
+        }
+        const std::string finderBefore = f.h.view.Page(ViewerId::Find).Html();
+        f.Controls().*c.control = c.value;
+        f.Setup().UpdateSettings(c.sender);
+        // At once, not at the re-apply that follows. The 100 Chords page names no notes: its
+        // viewer keeps the unchanged text.
+        for (ViewerId id : pages) {
+            if (id == ViewerId::Hundred && c.sender == SetupControl::ChordNames) {
+                continue;
+            }
+            EXPECT_GT(f.h.view.Page(id).loads, loads[id]) << ViewerName(id);
+        }
+        // The finder names its keys and draws its positions anew.
+        EXPECT_NE(f.h.view.Page(ViewerId::Find).Html(), finderBefore);
+    }
+}
+
+TEST(SoundAdvice, SaysWhatToInstallOrStart) {
+    struct Case {
+        const char* reason;
+        const char* advice;  // a part of the advice
+    };
+    const Case cases[] = {
+        {"no General MIDI SoundFont found (KELWISE_SOUNDFONT or /usr/share/sounds/sf2)",
+         "sudo apt install timgm6mb-soundfont"},
+        {"the SoundFont /x.sf2 could not be loaded", "the SoundFont /x.sf2 could not be loaded."},
+        {"no audio output (tried pulseaudio alsa)", "Start the desktop's sound server"},
+        {"no ALSA sequencer", "Built-in synthesizer"},
+        {"port Synth:0 cannot be opened", "Connect and switch on the MIDI device"},
+    };
+    for (const Case& c : cases) {
+        const std::string advice = NoSoundAdvice(c.reason);
+        EXPECT_EQ(advice.find("No sound: "), 0u) << c.reason;
+        EXPECT_NE(advice.find(c.advice), std::string::npos) << advice;
+    }
+    EXPECT_EQ(NoSoundAdvice(""), "");
 }
 
 TEST(SetupTab, AProfileGetsTheDefaultsOnceWhenFirstShown) {

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -131,8 +132,29 @@ DrillPanel::DrillPanel(Scheduler& scheduler, QWidget* parent) : QWidget(parent) 
     left->addWidget(btnExport);
     left->addStretch();
     row->addWidget(pnlDrillLeft);
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    lbStatus = new QLabel(this);
+    QFont statusFont = lbStatus->font();
+    statusFont.setPointSize(statusFont.pointSize() + 3);
+    statusFont.setBold(true);
+    lbStatus->setFont(statusFont);
+    lbStatus->setAlignment(Qt::AlignCenter);
+    lbStatus->setContentsMargins(6, 6, 6, 6);
+    lbStatus->setWordWrap(true);
+    lbStatus->hide();
+    right->addWidget(lbStatus);
+    lbSound = new QLabel(this);
+    lbSound->setWordWrap(true);
+    lbSound->setContentsMargins(6, 4, 6, 4);
+    lbSound->setStyleSheet("color: #b00000; font-weight: bold;");
+    lbSound->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbSound->hide();
+    right->addWidget(lbSound);
     HRunDrill = new HtmlView(this);
-    row->addWidget(HRunDrill, 1);
+    right->addWidget(HRunDrill, 1);
+    row->addLayout(right, 1);
     layout->addLayout(row, 1);
 }
 
@@ -217,6 +239,10 @@ void DrillPanel::ShowPanelState(const DrillPanelState& state) {
     }
 
     const bool running = state.Running;
+    // The metre and tempo options belong to a running drill, not to its rating page.
+    cbDrillTime->setVisible(running);
+    cbVarTime->setVisible(running);
+    cbRotateTempo->setVisible(running);
     pnlMMHolder->setVisible(running);
     pbMM->setVisible(running);
     btnStopDrill->setVisible(running);
@@ -227,6 +253,10 @@ void DrillPanel::ShowPanelState(const DrillPanelState& state) {
     cbDoubleQ->setVisible(state.QAShown);
     cbDoubleA->setVisible(state.QAShown);
     btnStopDrill->setEnabled(state.StopEnabled);
+    lbStatus->setText(QString::fromStdString(state.Status));
+    lbStatus->setVisible(!state.Status.empty());
+    lbSound->setText(QString::fromStdString(state.SoundProblem));
+    lbSound->setVisible(!state.SoundProblem.empty());
     QPalette palette = pnlMMHolder->palette();
     palette.setColor(QPalette::Window, state.HolderRed ? QColor(Qt::red) : QColor(Qt::white));
     pnlMMHolder->setPalette(palette);

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
@@ -77,6 +78,10 @@ class DrillPanel final : public QWidget, public DrillPanelView {
     QWidget* rgFbdDisplay;
     QRadioButton* rbShow[3];
     QPushButton* btnExport;
+    // The status line above the questions (DrillPanelState::Status).
+    QLabel* lbStatus;
+    // Why nothing sounds (DrillPanelState::SoundProblem), under the status line.
+    QLabel* lbSound;
     HtmlView* HRunDrill;
 
   private:

@@ -127,6 +127,13 @@ TEST(DrillProgram, AFingerTrainingDrillFromTheHundredPageToItsRating) {
     EXPECT_NE(window.View(ViewerId::RunDrill).Html().find("This finger training drill was..."),
               std::string::npos);
     EXPECT_FALSE(window.Drill().btnStopDrill->isVisible());
+    // Nothing of the run is left on the rating page: the run's options, its last question.
+    for (QWidget* option : {static_cast<QWidget*>(window.Drill().cbDrillTime),
+                            static_cast<QWidget*>(window.Drill().cbVarTime),
+                            static_cast<QWidget*>(window.Drill().cbRotateTempo)}) {
+        EXPECT_FALSE(option->isVisible());
+    }
+    EXPECT_EQ(window.View(ViewerId::RunDrill).Html().find("bgcolor=yellow"), std::string::npos);
     run.Shot("drill-rating");
 
     // 3 is "Easy": reviewed again in 7 days; the tab pages and the new level come back, on the
@@ -158,6 +165,81 @@ TEST(DrillProgram, AFingerTrainingDrillFromTheHundredPageToItsRating) {
     EXPECT_GT(easyOnMap(), easyBefore);
     run.Close();
     EXPECT_TRUE(run.base.dialogs.messages.empty());
+}
+
+// The pair table's cells in page order, and which of them is the current (yellow) one.
+struct PairCells {
+    std::vector<std::string> cells;  // only the cells that show a pair
+    int current = -1;
+};
+PairCells ReadPairCells(const std::string& page) {
+    PairCells table;
+    for (std::size_t at = page.find("<td"); at != std::string::npos;) {
+        const std::size_t next = page.find("<td", at + 1);
+        std::string cell = page.substr(at, next == std::string::npos ? next : next - at);
+        if (cell.find("<img") != std::string::npos) {
+            if (cell.find("bgcolor=yellow") != std::string::npos) {
+                table.current = static_cast<int>(table.cells.size());
+            }
+            table.cells.push_back(std::move(cell));
+        }
+        at = next;
+    }
+    return table;
+}
+
+TEST(DrillProgram, EarTrainingNamesNoAnswerBeforeItIsDue) {
+    ScratchFolder folder("kelwise-drill-program");
+    DrillProgramRun run(folder.Path());
+    TfmORB& window = run.Window();
+    const std::string link =
+        testing::FindLink(window.View(ViewerId::Hundred).Html(), "ChordDrillX@3");
+    ASSERT_FALSE(link.empty());
+    run.User().SetDoubleTime(0, false);
+    window.View(ViewerId::Hundred).OnLinkClick(link);
+    run.Pump(10);
+    ASSERT_TRUE(run.Runner().Running());
+    run.Runner().MMSlideChange(200);
+
+    // Every page of the drill panel: answers are shown for the pairs before the current one,
+    // hidden for those after it, and for the current one until the cycle reaches its answer.
+    const std::string hidden = "color=gray>?";
+    const TDAXDrill& drill = run.Context().drill;
+    std::string last;
+    int questionPages = 0;
+    int answerPages = 0;
+    run.Pump(30000, [&] {
+        const std::string& page = window.View(ViewerId::RunDrill).Html();
+        if (page == last || !drill.Running) {
+            return;
+        }
+        last = page;
+        const PairCells table = ReadPairCells(page);
+        ASSERT_GE(table.current, 0);
+        for (int i = 0; i < static_cast<int>(table.cells.size()); ++i) {
+            const bool answerHidden =
+                table.cells[static_cast<std::size_t>(i)].find(hidden) != std::string::npos;
+            if (i != table.current) {
+                EXPECT_EQ(answerHidden, i > table.current) << i << " of " << page;
+            }
+        }
+        const TDAXAtom& pair = *drill.Atom(drill.CurrentAtom);
+        const bool answerShown =
+            table.cells[static_cast<std::size_t>(table.current)].find(hidden) == std::string::npos;
+        (answerShown ? answerPages : questionPages) += 1;
+        if (answerShown) {
+            EXPECT_NE(
+                table.cells[static_cast<std::size_t>(table.current)].find(pair.Second.ImageName),
+                std::string::npos);
+        } else if (questionPages == 3) {
+            run.Shot("drill-ear-training-question");
+        }
+    });
+    EXPECT_GE(questionPages, 2);
+    EXPECT_GE(answerPages, 2);
+    run.Key(Qt::Key_Escape);
+    run.Pump(10);
+    EXPECT_FALSE(window.DrillPanelVisible());
 }
 
 // --- the groove grid
@@ -205,7 +287,7 @@ TEST(DrillProgram, GrooveGridCyclesCellsIntoTheClockAndTheSlot) {
     grid.SetBeats(9);
     grid.SetBeatDiv(2);
     EXPECT_EQ(grid.size(), size);
-    EXPECT_EQ(grid.width(), 4 * 4 * 10 + 213);
+    EXPECT_EQ(grid.width(), 4 * 4 * 10 + 213 + TDAXMidiEventGrid::kVolumeNoteWidth);
     // Pan knobs on the chord and bass rows only.
     for (int row = 0; row < 9; ++row) {
         EXPECT_EQ(!grid.PanKnob(row)->isHidden(), row < 3) << row;
@@ -214,7 +296,7 @@ TEST(DrillProgram, GrooveGridCyclesCellsIntoTheClockAndTheSlot) {
     // The metre choice loads that metre's groove.
     run.Window().Patterns().rbMetre[3]->click();
     EXPECT_EQ(run.Core().Patterns().Patterns().metre, 3);
-    EXPECT_EQ(grid.width(), 2 * 3 * 10 + 213);
+    EXPECT_EQ(grid.width(), 2 * 3 * 10 + 213 + TDAXMidiEventGrid::kVolumeNoteWidth);
     EXPECT_EQ(Get(run.User(), setting::kGrooveSlot), 3);
     // Restoring asks first.
     run.base.dialogs.answer = false;
@@ -222,6 +304,55 @@ TEST(DrillProgram, GrooveGridCyclesCellsIntoTheClockAndTheSlot) {
     ASSERT_EQ(run.base.dialogs.questions.size(), 1u);
     EXPECT_EQ(run.base.dialogs.questions[0],
               "This will replace this pattern with the default. Continue?");
+    run.Close();
+}
+
+// The built-in 4/4 groove mutes its bass and two toms: the rows say so, and turning the volume
+// up brings the row in.
+TEST(DrillProgram, MutedGrooveRowsAreGreyedAndNamedWithTheirVolume) {
+    ScratchFolder folder("kelwise-drill-program");
+    DrillProgramRun run(folder.Path());
+    TDAXMidiEventGrid& grid = *run.Window().Patterns().GrooveGrid;
+    ASSERT_EQ(run.Core().Patterns().Patterns().metre, 0);
+    const GrooveModel& groove = run.Context().grooveGrid.Groove();
+    for (int row = 0; row < grid.ChannelCount(); ++row) {
+        EXPECT_EQ(grid.RowLabel(row)->isEnabled(), groove.Volume(row) > 0) << row;
+    }
+    EXPECT_FALSE(grid.RowLabel(2)->isEnabled()) << "the 4/4 bass starts muted";
+    EXPECT_EQ(TDAXMidiEventGrid::VolumeNote(0), "0 (muted)");
+    EXPECT_EQ(TDAXMidiEventGrid::VolumeNote(78), "78");
+    grid.VolumeKnob(2)->SetPosition(78);
+    EXPECT_EQ(groove.Volume(2), 78);
+    EXPECT_TRUE(grid.RowLabel(2)->isEnabled());
+    EXPECT_EQ(grid.VolumeKnob(2)->toolTip(), "Volume 78");
+    run.Close();
+}
+
+// Test on the Patterns tab plays the groove with a playhead on the grid, beat by beat.
+TEST(DrillProgram, ThePatternTestShowsAPlayheadOnTheGrid) {
+    ScratchFolder folder("kelwise-drill-program");
+    DrillProgramRun run(folder.Path());
+    run.Window().Core().ShowTab(kTabPatterns);
+    run.Pump(20);
+    PatternsPage& page = run.Window().Patterns();
+    TDAXMidiEventGrid& grid = *page.GrooveGrid;
+    EXPECT_EQ(grid.Playhead(), -1);
+    page.btnTest->click();
+    std::set<int> beats;
+    bool shot = false;
+    run.Pump(DrillRunner::kLeadInMs + 4000, [&] {
+        if (grid.Playhead() >= 0) {
+            beats.insert(grid.Playhead());
+            if (!shot && grid.Playhead() == 2) {
+                shot = true;
+                run.Shot("patterns-test");
+            }
+        }
+    });
+    EXPECT_EQ(beats, (std::set<int>{0, 1, 2, 3}));
+    page.btnStop->click();
+    run.Pump(10);
+    EXPECT_EQ(grid.Playhead(), -1);
     run.Close();
 }
 

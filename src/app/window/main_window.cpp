@@ -85,6 +85,7 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
     fmNewGroup = new TfmNewGroup(*core_, context.initStore, this);
     tsPatterns->Attach(core_->Patterns(), context);
     pnlDrill->Attach(core_->Drill());
+    core_->Drill().OnPatternBeat = [this](int beat) { tsPatterns->GrooveGrid->SetPlayhead(beat); };
     pnlDrill->OnExport = [this] { ExportDrill(); };
 
     // Posted commands wake the window through the queue's eventfd, which costs the posting
@@ -321,6 +322,13 @@ bool TfmORB::KeyPreview(QKeyEvent* key) {
     if (modifiers.testFlag(Qt::ControlModifier) &&
         (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
         core_->StepTab(key->key() == Qt::Key_Backtab || modifiers.testFlag(Qt::ShiftModifier));
+        return true;
+    }
+    // Alt+F4 reaches the program when the window system leaves it to the program; both keys
+    // end the program as the close button does.
+    if ((modifiers == Qt::AltModifier && key->key() == Qt::Key_F4) ||
+        (modifiers == Qt::ControlModifier && key->key() == Qt::Key_Q)) {
+        close();
         return true;
     }
     if (modifiers != Qt::NoModifier) {

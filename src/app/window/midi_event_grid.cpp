@@ -116,7 +116,7 @@ void TDAXMidiEventGrid::AddRow() {
     r.list->setGeometry(0, -4, kListWidth, r.list->sizeHint().height());
     const int knobSize = rowHeight_ - 4;
     r.volume = new TKnob(this);
-    r.volume->setToolTip("Volume");
+
     r.volume->SetCaption("Volume");
     r.volume->SetGranularity(2);
     r.volume->SetPageSize(4);
@@ -138,6 +138,8 @@ void TDAXMidiEventGrid::AddRow() {
             return;
         }
         editor_.SetVolume(row, knob.Position());
+        ShowMuted(row);
+        update();
         Changed();
     };
     r.pan->OnChange = [this, row](TKnob& knob) {
@@ -194,6 +196,7 @@ void TDAXMidiEventGrid::ShowGroove() {
         SoundList(row)->setCurrentIndex(groove_.SoundChoice(row));
         VolumeKnob(row)->SetPosition(groove_.Volume(row));
         PanKnob(row)->SetPosition(groove_.Pan(row));
+        ShowMuted(row);
     }
     showing_ = false;
     UpdateSize();
@@ -201,8 +204,29 @@ void TDAXMidiEventGrid::ShowGroove() {
 }
 
 void TDAXMidiEventGrid::UpdateSize() {
-    setFixedSize(groove_.Columns() * kColumnWidth + kCellsLeft + 1,
+    setFixedSize(groove_.Columns() * kColumnWidth + kCellsLeft + 1 + kVolumeNoteWidth,
                  ChannelCount() * rowHeight_ + 1);
+}
+
+void TDAXMidiEventGrid::SetPlayhead(int beat) {
+    const int playhead = beat >= 0 && beat < groove_.Beats() ? beat : -1;
+    if (playhead != playhead_) {
+        playhead_ = playhead;
+        update();
+    }
+}
+
+std::string TDAXMidiEventGrid::VolumeNote(int volume) {
+    return volume <= 0 ? "0 (muted)" : std::to_string(volume);
+}
+
+void TDAXMidiEventGrid::ShowMuted(int row) {
+    // A muted row is greyed: its label, its sound list, and its cells (paintEvent).
+    const bool muted = groove_.Volume(row) <= 0;
+    const Row& r = rows_[static_cast<std::size_t>(row)];
+    r.label->setEnabled(!muted);
+    r.label->setToolTip(muted ? "Muted: turn the volume knob up to hear this row" : QString());
+    r.volume->setToolTip(QString("Volume %1").arg(groove_.Volume(row)));
 }
 
 QRect TDAXMidiEventGrid::CellBox(int row, int column) const {
@@ -262,6 +286,29 @@ void TDAXMidiEventGrid::paintEvent(QPaintEvent*) {
                     break;
             }
         }
+    }
+    if (playhead_ >= 0) {
+        const int left = kCellsLeft + playhead_ * groove_.BeatDiv() * kColumnWidth;
+        p.setPen(QPen(QColor(220, 0, 0), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(left + 1, 1, groove_.BeatDiv() * kColumnWidth - 1, bottom - 1));
+    }
+    // Each row's volume at its end; a muted row's cells under a grey veil.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const int notesLeft = kCellsLeft + columns * kColumnWidth + 1;
+    p.fillRect(notesLeft, 0, width() - notesLeft, height(), palette().window());
+    for (int row = 0; row < ChannelCount(); ++row) {
+        const int volume = groove_.Volume(row);
+        const QRect line(notesLeft + 4, row * rowHeight_, kVolumeNoteWidth - 4, rowHeight_);
+        if (volume <= 0) {
+            p.fillRect(QRect(kCellsLeft + 1, row * rowHeight_ + 1, columns * kColumnWidth - 1,
+                             rowHeight_ - 1),
+                       QColor(160, 160, 160, 110));
+        }
+        p.setPen(volume <= 0 ? palette().color(QPalette::Disabled, QPalette::WindowText)
+                             : palette().color(QPalette::WindowText));
+        p.drawText(line, Qt::AlignVCenter | Qt::AlignLeft,
+                   QString::fromStdString(VolumeNote(volume)));
     }
 }
 

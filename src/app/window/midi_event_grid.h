@@ -6,10 +6,12 @@
 // OnChange follows, on which the pattern manager saves the slot.
 //
 // Layout in pixels: labels from x 0 (37 wide), sound lists at 38 (130 wide), volume knobs at
-// 170, pan knobs at 190, cells from x 212, ten pixels a column. UI thread only.
+// 170, pan knobs at 190, cells from x 212, ten pixels a column, then each row's volume as a
+// number (64 wide). UI thread only.
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QComboBox>
@@ -33,6 +35,9 @@ class TDAXMidiEventGrid final : public QWidget {
     static constexpr int kCellsLeft = 212;
     static constexpr int kColumnWidth = 10;
     static constexpr std::uint32_t kBeatShade = 14540253;  // 0x00BBGGRR: light grey
+    // After the cells, each row's volume as a number, "0 (muted)" for a silent row.
+    static constexpr int kVolumeNoteWidth = 64;
+    static std::string VolumeNote(int volume);
 
     explicit TDAXMidiEventGrid(GrooveEditor& editor, QWidget* parent = nullptr);
 
@@ -58,6 +63,10 @@ class TDAXMidiEventGrid final : public QWidget {
 
     std::function<void()> OnChange;
 
+    // The beat that plays while the groove is tested, -1 for none: its columns are framed.
+    void SetPlayhead(int beat);
+    int Playhead() const { return playhead_; }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -73,11 +82,13 @@ class TDAXMidiEventGrid final : public QWidget {
     void AddRow();
     void FillSoundList(int row);
     void SoundChanged(int row);
+    void ShowMuted(int row);
     void UpdateSize();
     void Changed();
     QRect CellBox(int row, int column) const;
 
     GrooveEditor& editor_;
+    int playhead_ = -1;
     GrooveModel& groove_;  // the editor's, for reading and the layout
     std::vector<Row> rows_;
     int rowHeight_ = 0;

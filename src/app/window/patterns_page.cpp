@@ -16,8 +16,19 @@
 namespace kelwise {
 
 namespace {
-constexpr const char* kRowNames[] = {"Chord1", "Chord2", "Bass1", "Drum1", "Drum2",
-                                     "Drum3",  "Drum4",  "Drum5", "Drum6"};
+// Each row named by what it plays; the Setup tab's instrument is the sound of the chords the
+// user clicks, not of these.
+constexpr const char* kRowNames[] = {"Strum", "Held",  "Bass",  "Drum1", "Drum2",
+                                     "Drum3", "Drum4", "Drum5", "Drum6"};
+constexpr const char* kRowTips[] = {"The strummed chord of drills and of Test",
+                                    "A held chord under the strum",
+                                    "The walking bass",
+                                    "Drum",
+                                    "Drum",
+                                    "Drum",
+                                    "Drum",
+                                    "Drum",
+                                    "Drum"};
 }  // namespace
 
 PatternsPage::PatternsPage(AppContext& context, QWidget* parent) : QWidget(parent) {
@@ -31,6 +42,7 @@ PatternsPage::PatternsPage(AppContext& context, QWidget* parent) : QWidget(paren
     GrooveGrid->InitTracks();
     for (int row = 0; row < GrooveGrid->ChannelCount(); ++row) {
         GrooveGrid->RowLabel(row)->setText(kRowNames[row]);
+        GrooveGrid->RowLabel(row)->setToolTip(kRowTips[row]);
         QFont font = GrooveGrid->RowLabel(row)->font();
         font.setPointSize(7);
         GrooveGrid->RowLabel(row)->setFont(font);

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include "app/window/main_window.h"
 #include "app/window/termination_signals.h"
@@ -218,6 +219,55 @@ TEST(Program, TheKeyboardReachesEveryControlAndTheKeysAreShown) {
     expectTabReachable(window.Drill(), "drill panel");
     for (const char* key : {"Esc", "1 Hard", "4 Mastered", "R repeats", "X exits"}) {
         EXPECT_TRUE(window.Drill().toolTip().contains(key)) << key;
+    }
+}
+
+TEST(Program, AKnowledgeMapCellTakesTheHundredPageToItsPair) {
+    ScratchFolder folder("kelwise-program");
+    ProgramRun run(folder.Path());
+    run.Window().Pages().setCurrentIndex(kTab100);
+    run.Pump(50);
+    HtmlView& hundred = run.Window().View(ViewerId::Hundred);
+    QScrollBar& bar = *hundred.verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    // Each cell goes to its own pair, further down the page for a later pair.
+    std::vector<int> positions;
+    for (const char* cell : {"Group10", "Group30", "Group49", "Group0"}) {
+        run.Click(ViewerId::Map, cell);
+        run.Pump(10);
+        positions.push_back(bar.value());
+    }
+    EXPECT_GT(positions[1], positions[0]);
+    EXPECT_GT(positions[2], positions[1]);
+    EXPECT_LT(positions[3], positions[0]);
+    EXPECT_GT(positions[0], 0);
+    // The pair's first chord number (21 for pair 10) stands at the top of the view.
+    run.Click(ViewerId::Map, "Group10");
+    run.Pump(10);
+    EXPECT_EQ(bar.value(), positions[0]);
+    const int top = hundred.cursorForPosition(QPoint(10, 10)).position();
+    EXPECT_NE(hundred.document()->toPlainText().mid(top, 80).indexOf("21"), -1);
+}
+
+TEST(Program, AltF4AndCtrlQCloseTheWindowAsTheCloseButtonDoes) {
+    const std::pair<int, Qt::KeyboardModifiers> keys[] = {{Qt::Key_F4, Qt::AltModifier},
+                                                          {Qt::Key_Q, Qt::ControlModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(key);
+        ScratchFolder folder("kelwise-program");
+        {
+            ProgramRun run(folder.Path());
+            run.Window().Pages().setCurrentIndex(kTabFinder);
+            // From a page's viewer, which has the focus as the user works.
+            run.Window().View(ViewerId::Find).setFocus();
+            run.Pump(10);
+            run.Key(key, modifiers);
+            run.Pump(10);
+            EXPECT_FALSE(run.Window().isVisible());
+        }
+        // Saved as at every close.
+        ProgramRun next(folder.Path());
+        EXPECT_EQ(next.Window().Pages().currentIndex(), kTabFinder);
     }
 }
 

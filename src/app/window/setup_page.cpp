@@ -15,8 +15,6 @@ namespace kelwise {
 
 namespace {
 
-constexpr std::array<const char*, 6> kStringButtonCaptions = {"&1 (E)", "&2 (B)", "&3 (G)",
-                                                              "&4 (D)", "&5 (A)", "&6 (E)"};
 constexpr std::array<const char*, 6> kStringCaptions = {"1 (high)", "2", "3", "4", "5", "6 (low)"};
 
 QComboBox* NewChoice(const std::vector<std::string>& items, QWidget* parent) {
@@ -93,7 +91,10 @@ QWidget* SetupPage::BuildSound(Scheduler& scheduler, ErrorLog& log) {
     nextStart->setStyleSheet("color: gray;");
     form->addRow(QString(), nextStart);
     cbInstrument = new QComboBox(group);
-    form->addRow("Instrument", cbInstrument);
+    cbInstrument->setToolTip(
+        "The sound of the chords and notes you click to hear. Drills strum with the sound of "
+        "the Patterns tab's Strum row.");
+    form->addRow("Instrument (chords you click)", cbInstrument);
     neDefaultMM = new TNumEdit(scheduler, log, group);
     neDefaultMM->SetRange(kDefaultTempoLow, kDefaultTempoHigh);
     neDefaultMM->SetCommentRight("  BPM");
@@ -117,6 +118,13 @@ QWidget* SetupPage::BuildSound(Scheduler& scheduler, ErrorLog& log) {
     lbHearing = new QLabel(group);
     lbHearing->setWordWrap(true);
     form->addRow(QString(), lbHearing);
+    lbSoundProblem = new QLabel(group);
+    lbSoundProblem->setWordWrap(true);
+    lbSoundProblem->setMaximumWidth(420);
+    lbSoundProblem->setStyleSheet("color: #b00000; font-weight: bold;");
+    lbSoundProblem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbSoundProblem->hide();
+    form->addRow(lbSoundProblem);
     return group;
 }
 
@@ -158,6 +166,15 @@ QWidget* SetupPage::BuildTuning(Scheduler& scheduler, ErrorLog& log) {
     btnTuningDefault = new QPushButton("default", group);
     editors->addWidget(btnTuningDefault, 1, 6);
     layout->addLayout(editors);
+    // What the editors change, so that nobody retunes them expecting the drills to follow.
+    auto* tuningNote = new QLabel(
+        "Your guitar's tuning, kept with your profile. Chords, drills and the fretboard are "
+        "in standard tuning (E A D G B E); to hear everything higher or lower, move the "
+        "concert-pitch slider below.",
+        group);
+    tuningNote->setWordWrap(true);
+    tuningNote->setStyleSheet("color: gray;");
+    layout->addWidget(tuningNote);
 
     auto* pitch = new QHBoxLayout;
     tbTuning = new QSlider(Qt::Horizontal, group);
@@ -179,7 +196,8 @@ QWidget* SetupPage::BuildTuning(Scheduler& scheduler, ErrorLog& log) {
     strings->addWidget(new QLabel("Tune it:", group), 1, 0);
     for (std::size_t i = 0; i < StringButton.size(); ++i) {
         const int column = static_cast<int>(i) + 1;
-        StringButton[i] = new QPushButton(kStringButtonCaptions[i], group);
+        StringButton[i] =
+            new QPushButton(FromBytes(StringButtonCaption(i, Notation::English)), group);
         StringButton[i]->setProperty("Tag", kStringButtonNotes[i]);
         strings->addWidget(StringButton[i], 0, column);
         TuneButton[i] = new QPushButton("Tune", group);
@@ -342,6 +360,9 @@ void SetupPage::ShowControls(const SetupControls& c) {
         }
         editor->SetSharp(c.NoteEdit[i].sharp);
     }
+    for (std::size_t i = 0; i < StringButton.size(); ++i) {
+        StringButton[i]->setText(FromBytes(StringButtonCaption(i, c.notation)));
+    }
     {
         const QSignalBlocker blocker(tbTuning);
         tbTuning->setValue(c.tbTuning);
@@ -349,6 +370,8 @@ void SetupPage::ShowControls(const SetupControls& c) {
     lbTuning->setText(FromBytes(c.lbTuning));
     lbTuning->setStyleSheet(c.lbTuningRed ? "color: red;" : "color: black;");
     lbID->setText(FromBytes(c.lbID));
+    lbSoundProblem->setText(FromBytes(c.lbSoundProblem));
+    lbSoundProblem->setVisible(!c.lbSoundProblem.empty());
     if (eNewUser->text() != FromBytes(c.eNewUser)) {
         eNewUser->setText(FromBytes(c.eNewUser));
     }

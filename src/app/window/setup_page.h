@@ -47,6 +47,8 @@ class SetupPage final : public QWidget {
     TLevelMeter* pbInputLevel;
     QLabel* lbInputLevel;
     QLabel* lbHearing;  // what is heard from where, or why nothing is
+    // Why nothing sounds and what to do (SetupControls::lbSoundProblem).
+    QLabel* lbSoundProblem;
     QComboBox* cbFretboardView;
     QComboBox* cbFretboardWood;
     QComboBox* cbNoteStyle;

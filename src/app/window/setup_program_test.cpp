@@ -120,30 +120,34 @@ TEST(SetupPage, TuningEditorsStepAndStoreNormalised) {
     SetupRun run(folder.Path());
     SetupPage& page = run.Page();
     TNoteEdit* second = page.NoteEdit[1];
-    EXPECT_EQ(second->text(), "B2");
+    EXPECT_EQ(second->text(), "B3");
     run.Key(second, Qt::Key_Down);
-    EXPECT_EQ(second->text(), "Bb2");
+    EXPECT_EQ(second->text(), "Bb3");
     EXPECT_EQ(Get(run.User(), setting::kTuningAccidentals).substr(4, 1), "f");
     for (int i = 0; i < 4; ++i) {
         run.Key(second, Qt::Key_Down);
     }
     // Below the third string's G it is raised back to G.
     EXPECT_EQ(second->Value(), 55);
-    EXPECT_EQ(second->text(), "G2");
+    EXPECT_EQ(second->text(), "G3");
     EXPECT_EQ(TuningPitch(Get(run.User(), setting::kTuningNotes), 2), 55);
 
     TNoteEdit* sixth = page.NoteEdit[5];
     run.Key(sixth, Qt::Key_Up);
     run.Key(sixth, Qt::Key_Up);
-    EXPECT_EQ(sixth->text(), "F#1");
+    EXPECT_EQ(sixth->text(), "F#2");
     page.btnTuningDefault->click();
     run.Pump(1);
-    EXPECT_EQ(second->text(), "B2");
-    EXPECT_EQ(sixth->text(), "E1");
+    // Scientific octaves, as guitarists learn them: the low E string is E2.
+    EXPECT_EQ(second->text(), "B3");
+    EXPECT_EQ(sixth->text(), "E2");
 
-    // The notation choice names the editors' notes.
+    // The notation choice names the editors' notes and the string buttons.
     run.Choose(page.cbChordNames, 3);
-    EXPECT_EQ(page.NoteEdit[0]->text(), "Mi3");
+    EXPECT_EQ(page.NoteEdit[0]->text(), "Mi4");
+    EXPECT_EQ(page.StringButton[0]->text(), "&1 (Mi)");
+    run.Choose(page.cbChordNames, 2);
+    EXPECT_EQ(page.StringButton[1]->text(), "&2 (H)");
 }
 
 TEST(SetupPage, ConcertPitchTransposesTheStringButtons) {

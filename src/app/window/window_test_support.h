@@ -55,9 +55,9 @@ class WindowRun {
     }
 
     // A key pressed in the widget that has the focus (the window when none has).
-    void Key(int key) {
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(target != nullptr ? target : &Window(), &press);
     }
 
