@@ -34,6 +34,8 @@ for _ in $(seq 50); do
 done
 pactl info >/dev/null 2>&1 || { echo "PulseAudio did not start"; cat "$work/pulse.log"; exit 1; }
 export PULSE_SOURCE=kelwise_test.monitor PULSE_SINK=kelwise_test
+# The sink settles before anything records its monitor.
+sleep 1
 
 times=(1.0 2.0 3.2 4.4)
 "$strum_wav" "$work/strums.wav" "${times[@]}"
@@ -41,7 +43,13 @@ times=(1.0 2.0 3.2 4.4)
 "$kelwise" --data-dir "$work/data" --listen 8 --input "PulseAudio: PulseAudio" \
   --expect "Name=m;Chord=-02210;Root=9;" >"$work/heard.txt" 2>&1 &
 listen_pid=$!
-sleep 1
+# Play only once the input is open: a program that starts slowly on a busy machine would
+# otherwise miss the first strums.
+for _ in $(seq 100); do
+  grep -q '^listening to ' "$work/heard.txt" && break
+  sleep 0.1
+done
+sleep 0.5
 paplay --device=kelwise_test "$work/strums.wav"
 wait "$listen_pid"
 cat "$work/heard.txt"
