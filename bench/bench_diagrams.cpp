@@ -3,8 +3,6 @@
 // page). Each request draws the picture and writes its BMP file.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
 #include <string>
 #include <vector>
 
@@ -14,21 +12,11 @@
 #include "chords/knowledge_map.h"
 #include "chords/picture_file.h"
 
+#include "testing/gui_application.h"
+
 namespace {
 
 using namespace kelwise;
-
-void EnsureApplication() {
-    static int argc = 3;
-    static char name[] = "bench_diagrams";
-    static char platformOption[] = "-platform";
-    static char platform[] = "offscreen";
-    static char* argv[] = {name, platformOption, platform, nullptr};
-    if (QGuiApplication::instance() == nullptr) {
-        static QGuiApplication* app = new QGuiApplication(argc, argv);
-        (void)app;
-    }
-}
 
 std::vector<std::string> ArchiveNames(const DiagramSettings& settings) {
     TDAXChords archive;
@@ -41,7 +29,7 @@ std::vector<std::string> ArchiveNames(const DiagramSettings& settings) {
 }
 
 void BM_ArchiveSmallDiagrams(benchmark::State& state) {
-    EnsureApplication();
+    OffscreenGuiApplication();
     DiagramSettings settings;
     settings.vertical = state.range(0) != 0;
     ChordPictures pictures(settings.vertical);
@@ -56,7 +44,7 @@ void BM_ArchiveSmallDiagrams(benchmark::State& state) {
 BENCHMARK(BM_ArchiveSmallDiagrams)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_BigDiagram(benchmark::State& state) {
-    EnsureApplication();
+    OffscreenGuiApplication();
     ChordPictures pictures(false);
     const std::string name =
         "BIGCHORD?Name=m7;Chord=-02010;Finger=-13121;Root=9;Fret=5;ShowFretNo=1";
@@ -67,7 +55,7 @@ void BM_BigDiagram(benchmark::State& state) {
 BENCHMARK(BM_BigDiagram)->Unit(benchmark::kMicrosecond);
 
 void BM_FiftyMapCells(benchmark::State& state) {
-    EnsureApplication();
+    OffscreenGuiApplication();
     ChordPictures pictures(false);
     const PairGroups pairs = BuiltInPairGroups();
     int level = 0;

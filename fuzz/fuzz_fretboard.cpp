@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include <QGuiApplication>
-
 #include "storage/error_log.h"
 #include "testing/manual_scheduler.h"
 #include "views/fretboard_painter.h"
 #include "views/show_shape.h"
+
+#include "testing/gui_application.h"
 
 namespace {
 
@@ -43,22 +43,11 @@ class Reader {
     std::size_t pos_ = 0;
 };
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "fuzz_fretboard";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication* app = new QGuiApplication(argc, argv);
-        (void)app;
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kelwise;
-    EnsureApplication();
+    OffscreenGuiApplication();
     Reader in(data, size);
     ErrorLog log;
     ManualScheduler clock;

@@ -9,26 +9,15 @@
 #include <string>
 #include <string_view>
 
-#include <QGuiApplication>
-
 #include "app/core/notation_pictures.h"
 #include "views/keyboard.h"
 #include "views/staff.h"
 
+#include "testing/gui_application.h"
+
 namespace {
 
 using namespace kelwise;
-
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "fuzz_notation_pictures";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication* app = new QGuiApplication(argc, argv);
-        (void)app;
-    }
-}
 
 void Expect(bool condition) {
     if (!condition) {
@@ -88,7 +77,7 @@ void DriveKeyboard(std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    EnsureApplication();
+    OffscreenGuiApplication();
     const int flags = size > 0 ? data[0] : 0;
     const std::string_view name(reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0),
                                 size > 0 ? size - 1 : 0);

@@ -6,27 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include <QGuiApplication>
-
 #include "chords/big_diagram.h"
 #include "chords/chord_pictures.h"
 #include "chords/picture_file.h"
 #include "chords/skill_pictures.h"
 
+#include "testing/gui_application.h"
+
 namespace {
 
 using namespace kelwise;
-
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "fuzz_picture_names";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication* app = new QGuiApplication(argc, argv);
-        (void)app;
-    }
-}
 
 void Expect(bool condition) {
     if (!condition) {
@@ -46,7 +35,7 @@ bool OneOf(QSize size, std::initializer_list<QSize> sizes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    EnsureApplication();
+    OffscreenGuiApplication();
     // The first byte sets the user's orientation; the rest is the name.
     const int flags = size > 0 ? data[0] : 0;
     const std::string_view name(reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0),

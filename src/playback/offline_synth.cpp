@@ -1,6 +1,7 @@
 #include "playback/offline_synth.h"
 
 #include <algorithm>
+#include <array>
 
 #include "playback/fluid_engine.h"
 #include "playback/soundfont.h"
@@ -10,18 +11,11 @@ namespace {
 
 constexpr int kBlockFrames = 64;
 
-void RenderFrames(fluid_synth_t* synth, RenderedAudio& audio, std::size_t untilFrame) {
-    while (audio.Frames() < untilFrame) {
-        const std::size_t at = audio.Frames();
-        const int frames = static_cast<int>(std::min<std::size_t>(untilFrame - at, kBlockFrames));
-        audio.left.resize(at + static_cast<std::size_t>(frames));
-        audio.right.resize(at + static_cast<std::size_t>(frames));
-        fluid_synth_write_float(synth, frames, audio.left.data() + at, 0, 1,
-                                audio.right.data() + at, 0, 1);
-    }
-}
-
 }  // namespace
+
+std::size_t FrameAtTime(std::int64_t ns, int sampleRate) {
+    return static_cast<std::size_t>(std::max<std::int64_t>(0, ns) * sampleRate / 1'000'000'000);
+}
 
 std::unique_ptr<OfflineSynth> OfflineSynth::Open(const std::string& soundFont, int sampleRate,
                                                  std::string& reason) {
@@ -50,20 +44,42 @@ OfflineSynth::~OfflineSynth() = default;
 
 void OfflineSynth::Render(const std::vector<TimedMessage>& messages, std::int64_t tailNs,
                           RenderedAudio& audio) {
-    fluid_synth_system_reset(engine_->synth);
     audio.left.clear();
     audio.right.clear();
     audio.sampleRate = sampleRate_;
-    auto frameAt = [&](std::int64_t ns) {
-        return static_cast<std::size_t>(std::max<std::int64_t>(0, ns) * sampleRate_ /
-                                        1'000'000'000);
+    Stream(messages, tailNs, [&audio](const float* left, const float* right, std::size_t frames) {
+        audio.left.insert(audio.left.end(), left, left + frames);
+        audio.right.insert(audio.right.end(), right, right + frames);
+        return true;
+    });
+}
+
+bool OfflineSynth::Stream(const std::vector<TimedMessage>& messages, std::int64_t tailNs,
+                          const FrameSink& sink) {
+    fluid_synth_system_reset(engine_->synth);
+    std::array<float, kBlockFrames> left{};
+    std::array<float, kBlockFrames> right{};
+    std::size_t rendered = 0;
+    const auto renderUntil = [&](std::size_t until) {
+        while (rendered < until) {
+            const std::size_t frames = std::min<std::size_t>(until - rendered, kBlockFrames);
+            fluid_synth_write_float(engine_->synth, static_cast<int>(frames), left.data(), 0, 1,
+                                    right.data(), 0, 1);
+            rendered += frames;
+            if (!sink(left.data(), right.data(), frames)) {
+                return false;
+            }
+        }
+        return true;
     };
     for (const TimedMessage& message : messages) {
-        RenderFrames(engine_->synth, audio, frameAt(message.time));
+        if (!renderUntil(FrameAtTime(message.time, sampleRate_))) {
+            return false;
+        }
         ApplyMidiWord(engine_->synth, message.word);
     }
     const std::int64_t end = (messages.empty() ? 0 : messages.back().time) + tailNs;
-    RenderFrames(engine_->synth, audio, frameAt(end));
+    return renderUntil(FrameAtTime(end, sampleRate_));
 }
 
 }  // namespace kelwise

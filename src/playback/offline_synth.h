@@ -3,6 +3,8 @@
 // for rendering many short pieces (the hearing evaluation renders thousands of strums) without
 // loading the SoundFont each time.
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,12 @@
 namespace kelwise {
 
 struct FluidEngine;
+
+// The frame at which a message `ns` after the start sounds.
+std::size_t FrameAtTime(std::int64_t ns, int sampleRate);
+
+// A block of rendered frames; false from the sink stops the rendering.
+using FrameSink = std::function<bool(const float* left, const float* right, std::size_t frames)>;
 
 class OfflineSynth {
   public:
@@ -31,6 +39,9 @@ class OfflineSynth {
     // from 0, in time order), then `tailNs` more.
     void Render(const std::vector<TimedMessage>& messages, std::int64_t tailNs,
                 RenderedAudio& audio);
+    // The same, block by block into `sink`; false when the sink stopped it.
+    bool Stream(const std::vector<TimedMessage>& messages, std::int64_t tailNs,
+                const FrameSink& sink);
 
   private:
     OfflineSynth(std::unique_ptr<FluidEngine> engine, std::string soundFont, int sampleRate);

@@ -4,8 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "playback/fluid_engine.h"
-#include "playback/soundfont.h"
+#include "playback/offline_synth.h"
 #include "storage/safe_file.h"
 
 namespace kelwise {
@@ -15,9 +14,6 @@ constexpr int kBlockFrames = 64;
 // Samples are handed to the file in pieces of about this many bytes.
 constexpr std::size_t kWriteBytes = 1 << 16;
 constexpr std::size_t kWavHeaderBytes = 44;
-
-// A block of rendered frames; false from the sink stops the rendering.
-using FrameSink = std::function<bool(const float* left, const float* right, std::size_t frames)>;
 
 void PutLe(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
@@ -52,49 +48,12 @@ void AppendPcm(std::string& out, const float* left, const float* right, std::siz
     }
 }
 
-std::size_t FrameAt(std::int64_t ns, int sampleRate) {
-    return static_cast<std::size_t>(std::max<std::int64_t>(0, ns) * sampleRate / 1'000'000'000);
-}
-
 // Renders the messages block by block into `sink`.
 bool RenderBlocks(const std::vector<TimedMessage>& messages, const RenderOptions& options,
                   const FrameSink& sink, std::string& reason) {
-    const std::string soundFont = options.soundFont.empty() ? FindSoundFont() : options.soundFont;
-    if (soundFont.empty()) {
-        reason = "no General MIDI SoundFont found";
-        return false;
-    }
-    std::unique_ptr<FluidEngine> engine = CreateFluidEngine(options.sampleRate);
-    if (!engine) {
-        reason = "the synthesizer could not be created";
-        return false;
-    }
-    if (!LoadSoundFont(*engine, soundFont)) {
-        reason = "the SoundFont " + soundFont + " could not be loaded";
-        return false;
-    }
-    std::array<float, kBlockFrames> left{};
-    std::array<float, kBlockFrames> right{};
-    std::size_t rendered = 0;
-    const auto renderUntil = [&](std::size_t until) {
-        while (rendered < until) {
-            const std::size_t frames = std::min<std::size_t>(until - rendered, kBlockFrames);
-            fluid_synth_write_float(engine->synth, static_cast<int>(frames), left.data(), 0, 1,
-                                    right.data(), 0, 1);
-            rendered += frames;
-            if (!sink(left.data(), right.data(), frames)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    for (const TimedMessage& message : messages) {
-        if (!renderUntil(FrameAt(message.time, options.sampleRate))) {
-            return false;
-        }
-        ApplyMidiWord(engine->synth, message.word);
-    }
-    return renderUntil(RenderedFrames(messages, options));
+    const std::unique_ptr<OfflineSynth> synth =
+        OfflineSynth::Open(options.soundFont, options.sampleRate, reason);
+    return synth != nullptr && synth->Stream(messages, options.tailNs, sink);
 }
 
 }  // namespace
@@ -102,7 +61,7 @@ bool RenderBlocks(const std::vector<TimedMessage>& messages, const RenderOptions
 std::size_t RenderedFrames(const std::vector<TimedMessage>& messages,
                            const RenderOptions& options) {
     const std::int64_t end = (messages.empty() ? 0 : messages.back().time) + options.tailNs;
-    return FrameAt(end, options.sampleRate);
+    return FrameAtTime(end, options.sampleRate);
 }
 
 bool RenderMessages(const std::vector<TimedMessage>& messages, const RenderOptions& options,
