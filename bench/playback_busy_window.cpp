@@ -69,39 +69,22 @@ int WindowPass(BeatClock& clock, int steps, int pass) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace kelwise::bench;
-    Options options;
-    if (!ReadOptions(argc, argv, options)) {
-        return 2;
-    }
-    const int steps = StepsFor(options);
-    const std::vector<TimedMessage> ideal = IdealRun(steps);
-
-    BeatClock clock;
-    Prepare(clock, steps);
-    SeededRandom random(kSeed);
-    RealTimeTiming time;
-    RecordingOutput output(time, ideal.size() + 1024);
-    Playback playback(clock, nullptr, random);
-    playback.SetRealTimePriority(options.realTime);
-    std::printf("playing %d steps (%.1f s) at %d bpm with a busy window, %zu messages expected\n",
-                steps, steps * kStepSeconds + kCountIn * 0.3, kTempo, ideal.size());
-    std::fflush(stdout);
-
     std::atomic<bool> done{false};
     long holds = 0;
-    std::thread window([&] {
-        for (int pass = 0; !done.load(std::memory_order_relaxed); ++pass) {
-            holds += WindowPass(clock, steps, pass);
-        }
-    });
-    playback.StartPlayback(&output, kCountIn);
-    const Playback::RunStats stats = playback.WaitForRunEnd();
-    done = true;
-    window.join();
-    playback.StopPlayback();
-    const double seconds = static_cast<double>(stats.endNs - stats.startNs) / 1e9;
-    std::printf("window: %ld lock holds, %.0f per second\n", holds,
-                seconds > 0 ? static_cast<double>(holds) / seconds : 0.0);
-    return Report(ideal, output.Messages(), stats);
+    std::thread window;
+    kelwise::bench::BesideTheRun busyWindow;
+    busyWindow.start = [&](BeatClock& clock, int steps) {
+        window = std::thread([&done, &holds, &clock, steps] {
+            for (int pass = 0; !done.load(std::memory_order_relaxed); ++pass) {
+                holds += WindowPass(clock, steps, pass);
+            }
+        });
+    };
+    busyWindow.finish = [&](double seconds) {
+        done = true;
+        window.join();
+        std::printf("window: %ld lock holds, %.0f per second\n", holds,
+                    seconds > 0 ? static_cast<double>(holds) / seconds : 0.0);
+    };
+    return kelwise::bench::PlayTimedRun(argc, argv, " with a busy window", busyWindow);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,46 @@ inline int Report(const std::vector<TimedMessage>& ideal, const std::vector<Time
     std::printf("timing: mean_ms=%.4f p99_ms=%.4f max_ms=%.4f cpu_percent=%.2f\n", mean, p99, max,
                 cpu);
     return mismatched == 0 ? 0 : 1;
+}
+
+// What runs beside the playback thread during a timed run (the busy window's thread): started
+// before the run with the clock and the step count, finished after it with the run's seconds.
+struct BesideTheRun {
+    std::function<void(BeatClock& clock, int steps)> start;
+    std::function<void(double seconds)> finish;
+};
+
+// Plays the run in real time through the recording output, with `beside` alongside (its
+// parts may be empty), and reports the timing against the ideal run. `with` ends the first
+// line ("" or " with a busy window").
+inline int PlayTimedRun(int argc, char** argv, const char* with, const BesideTheRun& beside) {
+    Options options;
+    if (!ReadOptions(argc, argv, options)) {
+        return 2;
+    }
+    const int steps = StepsFor(options);
+    const std::vector<TimedMessage> ideal = IdealRun(steps);
+
+    BeatClock clock;
+    Prepare(clock, steps);
+    SeededRandom random(kSeed);
+    RealTimeTiming time;
+    RecordingOutput output(time, ideal.size() + 1024);
+    Playback playback(clock, nullptr, random);
+    playback.SetRealTimePriority(options.realTime);
+    std::printf("playing %d steps (%.1f s) at %d bpm%s, %zu messages expected\n", steps,
+                steps * kStepSeconds + kCountIn * 0.3, kTempo, with, ideal.size());
+    std::fflush(stdout);
+    if (beside.start) {
+        beside.start(clock, steps);
+    }
+    playback.StartPlayback(&output, kCountIn);
+    const Playback::RunStats stats = playback.WaitForRunEnd();
+    if (beside.finish) {
+        beside.finish(static_cast<double>(stats.endNs - stats.startNs) / 1e9);
+    }
+    playback.StopPlayback();
+    return Report(ideal, output.Messages(), stats);
 }
 
 }  // namespace kelwise::bench

@@ -9,27 +9,5 @@
 #include "playback_run.h"
 
 int main(int argc, char** argv) {
-    using namespace kelwise;
-    using namespace kelwise::bench;
-    Options options;
-    if (!ReadOptions(argc, argv, options)) {
-        return 2;
-    }
-    const int steps = StepsFor(options);
-    const std::vector<TimedMessage> ideal = IdealRun(steps);
-
-    BeatClock clock;
-    Prepare(clock, steps);
-    SeededRandom random(kSeed);
-    RealTimeTiming time;
-    RecordingOutput output(time, ideal.size() + 1024);
-    Playback playback(clock, nullptr, random);
-    playback.SetRealTimePriority(options.realTime);
-    std::printf("playing %d steps (%.1f s) at %d bpm, %zu messages expected\n", steps,
-                steps * kStepSeconds + kCountIn * 0.3, kTempo, ideal.size());
-    std::fflush(stdout);
-    playback.StartPlayback(&output, kCountIn);
-    const Playback::RunStats stats = playback.WaitForRunEnd();
-    playback.StopPlayback();
-    return Report(ideal, output.Messages(), stats);
+    return kelwise::bench::PlayTimedRun(argc, argv, "", {});
 }
