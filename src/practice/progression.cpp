@@ -349,7 +349,9 @@ Parsed<MusicalKey> ParseKey(std::string_view text) {
                  EqualsNoCase(mode, "major"))) {
         return ProgressionError{bad};
     }
-    key.sharp = note->sharp.value_or(NaturalKeySharp(key.root, key.mode));
+    // "Cb" and "E#" are named B and F: their spelling is that of the natural.
+    const bool natural = NaturalPitchClass(SpellPitch(key.root, false).degree) == key.root;
+    key.sharp = note->sharp && !natural ? *note->sharp : NaturalKeySharp(key.root, key.mode);
     return key;
 }
 

@@ -27,7 +27,8 @@ TEST(ProgressionKey, ReadsRootModeAndSpelling) {
         {"Bb", 10, KeyMode::Major, false, "Bb"},   {"B\u266d", 10, KeyMode::Major, false, "Bb"},
         {"Am", 9, KeyMode::Minor, false, "Am"},    {"C#m", 1, KeyMode::Minor, true, "C#m"},
         {"ebm", 3, KeyMode::Minor, false, "Ebm"},  {"A minor", 9, KeyMode::Minor, false, "Am"},
-        {"D major", 2, KeyMode::Major, true, "D"}, {"Em", 4, KeyMode::Minor, true, "Em"},
+        {"D major", 2, KeyMode::Major, true, "D"}, {"Cb", 11, KeyMode::Major, true, "B"},
+        {"E#m", 5, KeyMode::Minor, false, "Fm"},   {"Em", 4, KeyMode::Minor, true, "Em"},
         {" G ", 7, KeyMode::Major, true, "G"},     {"Dmin", 2, KeyMode::Minor, false, "Dm"},
     };
     for (const Case& c : cases) {
