@@ -132,7 +132,7 @@ Parsed<ShapePlanner> ShapePlanner::Make(const Progression& progression, const TD
         PlannedChord planned;
         planned.chord = chord;
         planned.name = chord.Name();
-        planned.numeral = chord.Numeral(progression.key);
+        planned.numeral = chord.ShownNumeral(progression.key);
         bool typeFound = false;
         for (int i = 0; i < archive.Count(); ++i) {
             if (At(types, i).empty() || At(types, i) != chord.type) {
