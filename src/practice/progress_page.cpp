@@ -68,9 +68,9 @@ std::string ProgressPageHtml(const ProgressFigures& figures) {
     std::string out =
         "<a name=Progress></a><p><table width=100% cellpadding=0 cellspacing=0 bgcolor=e0e0e0>"
         "<tr><td width=99%><font color=006000 size=5><b>&nbsp;Your progress</b></font></td>"
-        "<td nowrap><font face=\"verdana,arial\">[ <a href=\"" +
+        "<td nowrap><font face=\"verdana,arial\"><nobr>[ <a href=\"" +
         std::string(kProgressBackLink) +
-        "\">back to the 100 Chords</a> ]&nbsp;</font></td></tr></table></p>";
+        "\">back to the 100&nbsp;Chords</a> ]&nbsp;</nobr></font></td></tr></table></p>";
     out += "<p><font face=\"verdana,arial\"><table border=0 cellspacing=0 cellpadding=3>";
     out += Figure("Days practised", std::to_string(figures.daysPractised));
     out += Figure("Current streak", Plural(figures.currentStreak, "day", "days"));
