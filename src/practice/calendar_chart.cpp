@@ -102,6 +102,7 @@ QImage CalendarChart(const ProgressSeries& series, int today, int scale) {
         painter.fillRect(box, Qt::white);
         DrawEmptyNote(painter, box, note);
     }
+    painter.end();
     return chart.picture;
 }
 

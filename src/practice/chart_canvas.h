@@ -28,6 +28,8 @@ struct Chart {
 
 // A white chart `height` pixels high with `title` at its top; the plot area leaves room for the
 // value labels on the left, the time axis below and, with `legendRows`, a legend under it.
+// A painter on the picture must end before the picture is handed over: a picture that is still
+// painted on is copied whole.
 Chart NewChart(const QString& title, int height, int scale, int legendRows = 0);
 
 // A value axis from 0 (or `low`) to at least `high` in steps of 1, 2 or 5 times a power of ten.

@@ -48,6 +48,7 @@ QImage LevelChart(const ProgressSeries& series, int scale) {
     DrawLegend(painter, plot.left(), chart.legendTop, Legend());
     if (most == 0) {
         DrawEmptyNote(painter, plot, QStringLiteral("No drill rated yet."));
+        painter.end();
         return chart.picture;
     }
     painter.setPen(kChartInk);
@@ -70,6 +71,7 @@ QImage LevelChart(const ProgressSeries& series, int scale) {
         }
     }
     painter.setBrush(Qt::NoBrush);
+    painter.end();
     return chart.picture;
 }
 

@@ -6,7 +6,6 @@
 #include "practice/practice_log.h"
 #include "practice/practice_plan.h"
 #include "practice/skill_records.h"
-#include "practice/skill_snapshot.h"
 
 namespace kelwise {
 
@@ -45,23 +44,45 @@ std::string Figure(std::string_view name, const std::string& value) {
     return "<tr><td>" + std::string(name) + "</td><td align=right><b>" + value + "</b></td></tr>";
 }
 
+std::vector<std::string> TempoNames(const ProgressSeries& series,
+                                    const std::vector<PlanDrill>& catalogue) {
+    std::unordered_map<std::string_view, const PlanDrill*> byKey;
+    for (const PlanDrill& drill : catalogue) {
+        byKey.emplace(drill.key, &drill);
+    }
+    std::vector<std::string> names;
+    for (const DrillTempoSeries& drill : series.tempos) {
+        names.push_back(DrillName(drill, byKey));
+    }
+    return names;
+}
+
 }  // namespace
 
 ProgressView ComputeProgressView(const TDataItem& profile, const std::vector<PlanDrill>& catalogue,
                                  const Clock& clock) {
     ProgressView view;
     view.today = PracticeDayOf(clock.Now());
-    const PracticeLog log = LoadPracticeLog(profile);
-    view.figures = ComputeProgress(log, SkillSnapshot(profile, clock), clock);
-    view.series = ComputeProgressSeries(log, view.today);
-    std::unordered_map<std::string_view, const PlanDrill*> byKey;
-    for (const PlanDrill& drill : catalogue) {
-        byKey.emplace(drill.key, &drill);
-    }
-    for (const DrillTempoSeries& drill : view.series.tempos) {
-        view.tempoNames.push_back(DrillName(drill, byKey));
-    }
+    view.series = ComputeProgressSeries(LoadPracticeLog(profile), view.today);
+    view.tempoNames = TempoNames(view.series, catalogue);
     return view;
+}
+
+const ProgressView& ProgressViewCache::View(const TDataItem& profile,
+                                            const std::vector<PlanDrill>& catalogue,
+                                            const Clock& clock) {
+    std::string log = profile.GetString(PracticeLog::kVariable);
+    if (!valid_ || profile_ != &profile || log != log_ ||
+        view_.today != PracticeDayOf(clock.Now())) {
+        view_ = ComputeProgressView(profile, catalogue, clock);
+        profile_ = &profile;
+        log_ = std::move(log);
+        valid_ = true;
+    } else {
+        // The page's numbering may have changed with the groups.
+        view_.tempoNames = TempoNames(view_.series, catalogue);
+    }
+    return view_;
 }
 
 std::string ProgressPageHtml(const ProgressFigures& figures) {

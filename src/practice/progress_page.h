@@ -23,10 +23,9 @@ inline constexpr std::string_view kProgressPicturePrefix = "PROGRESS?";
 // The charts' names after the prefix, in the order the page shows them.
 inline constexpr std::string_view kProgressCharts[] = {"calendar", "weeks", "levels", "tempo"};
 
-// What the page and its charts show, read from a profile at the clock's time.
+// What the charts show, read from a profile at the clock's time.
 struct ProgressView {
     int today = 0;  // the practice day
-    ProgressFigures figures;
     ProgressSeries series;
     // The drills of series.tempos as a learner knows them: "Finger training, chords 1 and 2".
     std::vector<std::string> tempoNames;
@@ -36,6 +35,20 @@ struct ProgressView {
 // their kind and chord types.
 ProgressView ComputeProgressView(const TDataItem& profile, const std::vector<PlanDrill>& catalogue,
                                  const Clock& clock);
+
+// The page asks for its four charts one after another: the log is read once for them, and again
+// when it, the profile or the day has changed.
+class ProgressViewCache {
+  public:
+    const ProgressView& View(const TDataItem& profile, const std::vector<PlanDrill>& catalogue,
+                             const Clock& clock);
+
+  private:
+    const TDataItem* profile_ = nullptr;
+    std::string log_;
+    bool valid_ = false;
+    ProgressView view_;
+};
 
 std::string ProgressPageHtml(const ProgressFigures& figures);
 

@@ -121,12 +121,43 @@ TEST_F(ProgressPictures, RunsAfterTodayAndDamagedLinesAreLeftOut) {
 
     // A clock set back by four weeks: the runs of those weeks lie after "today".
     const ProgressView setBack = ViewAt(learner, kToday - 28);
-    EXPECT_LT(setBack.figures.daysPractised, before.figures.daysPractised);
+    const auto daysPractised = [](const ProgressView& view) {
+        return std::ranges::count_if(view.series.minutesPerDay, [](int m) { return m > 0; });
+    };
+    EXPECT_LT(daysPractised(setBack), daysPractised(before));
     for (const std::string_view chart : kProgressCharts) {
         EXPECT_FALSE(ProgressPicture(Name(chart), setBack).isNull()) << chart;
     }
     const int lastWeek = setBack.series.minutesPerWeek.back();
     EXPECT_EQ(lastWeek, before.series.minutesPerWeek[before.series.minutesPerWeek.size() - 5]);
+}
+
+// The charts of one page read the log once; a run logged since, another profile or another day
+// is read afresh.
+TEST(ProgressViewCache, ReadsTheLogAgainOnlyWhenItOrTheDayChanged) {
+    const std::vector<PlanDrill> catalogue = Catalogue();
+    TDAXUser learner;
+    TDAXUser other;
+    testing::FillThreeMonths(learner, catalogue, kToday);
+    ManualScheduler clock;
+    clock.SetNow(kToday);
+    ProgressViewCache cache;
+    const auto minutesToday = [&](const TDataItem& profile) {
+        return cache.View(profile, catalogue, clock).series.minutesPerDay.back();
+    };
+    EXPECT_EQ(minutesToday(learner), 0);
+
+    PracticeEntry run;
+    run.when = kToday + 0.01;
+    run.key = catalogue.front().key;
+    run.seconds = 600;
+    AppendPracticeEntry(learner, run);
+    EXPECT_EQ(minutesToday(learner), 10);
+    EXPECT_EQ(minutesToday(other), 0);
+    EXPECT_EQ(minutesToday(learner), 10);
+    clock.SetNow(kToday + 1);
+    EXPECT_EQ(minutesToday(learner), 0);
+    EXPECT_EQ(cache.View(learner, catalogue, clock).today, PracticeDayOf(kToday + 1));
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ QImage TempoChart(const ProgressSeries& series, int today, const std::vector<std
     DrawMonthAxis(painter, plot, days);
     if (fastest == 0) {
         DrawEmptyNote(painter, plot, QStringLiteral("No drill run logged in these weeks yet."));
+        painter.end();
         return chart.picture;
     }
 
@@ -90,6 +91,7 @@ QImage TempoChart(const ProgressSeries& series, int today, const std::vector<std
                    chart.legendTop + row * (metrics.height() + 4),
                    {{kLineColours[d], label, true}});
     }
+    painter.end();
     return chart.picture;
 }
 

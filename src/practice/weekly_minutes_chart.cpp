@@ -25,6 +25,7 @@ QImage WeeklyMinutesChart(const ProgressSeries& series, int scale) {
     DrawMonthAxis(painter, plot, days);
     if (most == 0) {
         DrawEmptyNote(painter, plot, QStringLiteral("No practice logged in these weeks yet."));
+        painter.end();
         return chart.picture;
     }
     for (int week = 0; week < weeks; ++week) {
@@ -37,6 +38,7 @@ QImage WeeklyMinutesChart(const ProgressSeries& series, int scale) {
         painter.fillRect(QRect(QPoint(left, top), QPoint(right, plot.bottom() - 1)),
                          kPracticeGreen);
     }
+    painter.end();
     return chart.picture;
 }
 

@@ -10,7 +10,6 @@
 #include "chords/skill_pictures.h"
 #include "content/file_coll.h"
 #include "practice/practice_plan.h"
-#include "practice/progress_page.h"
 #include "practice/progress_pictures.h"
 #include "practice/user_settings.h"
 #include "storage/params.h"
@@ -100,9 +99,10 @@ bool ImageAnswerer::HImageRequest(std::string_view name, std::string& picture) {
 
 QImage ImageAnswerer::ProgressChart(std::string_view name) {
     context_.groups.NumberChords();
-    const ProgressView view = ComputeProgressView(
-        context_.CurrentUser(), PlanCatalogue(context_.groups), context_.platform.clock);
-    return ProgressPicture(name, view, scale_);
+    return ProgressPicture(name,
+                           progress_.View(context_.CurrentUser(), PlanCatalogue(context_.groups),
+                                          context_.platform.clock),
+                           scale_);
 }
 
 GroupPictures ImageAnswerer::PicturesForGroups() {

@@ -21,6 +21,7 @@
 
 #include "chords/diagram_settings.h"
 #include "practice/group_pictures.h"
+#include "practice/progress_page.h"
 
 namespace kelwise {
 
@@ -58,6 +59,7 @@ class ImageAnswerer {
     const TFileColl& images_;
     std::vector<const TFileColl*> pageCollections_;
     int scale_ = 1;
+    ProgressViewCache progress_;
 };
 
 }  // namespace kelwise
