@@ -279,6 +279,10 @@ TEST(Program, TheProgressPageOpensFromTheHundredPageAndTheMapsHelpAndLeadsBack) 
     ExpectEveryPictureAnswered(run.Window(), ViewerId::Hundred);
     EXPECT_EQ(NormaliseLegacyHtml(hundred.Html()).images.size(), 4U);
     run.Shot("progress-page");
+    hundred.verticalScrollBar()->setValue(hundred.verticalScrollBar()->maximum() / 2);
+    run.Shot("progress-page-middle");
+    hundred.verticalScrollBar()->setValue(hundred.verticalScrollBar()->maximum());
+    run.Shot("progress-page-end");
 
     run.Click(ViewerId::Hundred, "ProgressBack");
     run.Pump(10);
