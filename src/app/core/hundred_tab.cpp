@@ -170,6 +170,7 @@ bool HundredTab::HMapHotSpotClick(std::string_view name) {
         return false;
     }
     if (name.starts_with("Group")) {
+        ShowGroups();  // the pair is on the groups' page
         view_.Viewer(ViewerId::Hundred).ScrollToAnchor(name);
     }
     if (name.starts_with("HELP")) {

@@ -30,8 +30,9 @@ class HundredTab {
     // A rebuild asked for by a link or a rating: ignored while the program starts up.
     void RequestRebuild();
 
-    // HMapHotSpotClick: "Group" n scrolls H100 to the pair, "HELP" shows the map's help, "MAP"
-    // the map again, "PROGRESS" the Progress page in H100. True when handled.
+    // HMapHotSpotClick: "Group" n scrolls H100 to the pair (on the groups' page, back from the
+    // Progress page), "HELP" shows the map's help, "MAP" the map again, "PROGRESS" the Progress
+    // page in H100. True when handled.
     bool HMapHotSpotClick(std::string_view name);
 
     // The chord groups' link handler (row 11 of the dispatcher), then the page is rebuilt. The

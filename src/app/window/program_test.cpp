@@ -295,6 +295,11 @@ TEST(Program, TheProgressPageOpensFromTheHundredPageAndTheMapsHelpAndLeadsBack) 
     run.Click(ViewerId::Map, "PROGRESS");
     run.Pump(10);
     EXPECT_NE(hundred.Html().find("Your progress"), std::string::npos);
+    // A cell of the map goes to its pair on the groups' page.
+    run.Click(ViewerId::Map, "Group30");
+    run.Pump(10);
+    EXPECT_NE(hundred.Html().find("Start the plan"), std::string::npos);
+    EXPECT_EQ(hundred.verticalScrollBar()->value(), groupsScroll);
 }
 
 TEST(Program, AltF4AndCtrlQCloseTheWindowAsTheCloseButtonDoes) {
