@@ -1,6 +1,8 @@
 // Today's plan and the progress figures of a profile with 5,000 logged runs and 2,000 progress
 // records, as the 100 Chords page and --plan make them: the log read from the profile, every
-// record read, the plan and the figures.
+// record read, the plan and the figures. Then the same with the Progress page and its four
+// charts, as the window asks for them (the charts share one reading of the log while it stays
+// the same, and the page's numbering is looked up for each).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,8 +13,11 @@
 #include "practice/practice_log.h"
 #include "practice/practice_plan.h"
 #include "practice/practice_progress.h"
+#include "practice/progress_page.h"
+#include "practice/progress_pictures.h"
 #include "practice/skill_records.h"
 #include "practice/skill_snapshot.h"
+#include "testing/gui_application.h"
 #include "testing/manual_scheduler.h"
 
 namespace {
@@ -69,6 +74,34 @@ void BM_PlanAndFigures(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlanAndFigures)->Unit(benchmark::kMillisecond);
+
+void BM_PlanAndCharts(benchmark::State& state) {
+    kelwise::OffscreenGuiApplication();
+    kelwise::TDAXUser user;
+    kelwise::TGroups groups;
+    groups.LoadForProfile(user);
+    const std::vector<kelwise::PlanDrill> catalogue = kelwise::PlanCatalogue(groups);
+    FillProfile(user, catalogue);
+    kelwise::ManualScheduler clock;
+    clock.SetNow(kToday);
+    const kelwise::PracticePlanner planner(catalogue);
+    const int scale = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const kelwise::PracticeLog log = kelwise::LoadPracticeLog(user);
+        const kelwise::SkillSnapshot skills(user, clock);
+        benchmark::DoNotOptimize(planner.Plan(user, skills, log, 30));
+        benchmark::DoNotOptimize(
+            kelwise::ProgressPageHtml(kelwise::ComputeProgress(log, skills, clock)));
+        kelwise::ProgressViewCache cache;
+        for (const std::string_view chart : kelwise::kProgressCharts) {
+            const kelwise::ProgressView& view =
+                cache.View(user, kelwise::PlanCatalogue(groups), clock);
+            benchmark::DoNotOptimize(kelwise::ProgressPicture(
+                std::string(kelwise::kProgressPicturePrefix) + std::string(chart), view, scale));
+        }
+    }
+}
+BENCHMARK(BM_PlanAndCharts)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_PlanCatalogue(benchmark::State& state) {
     kelwise::TDAXUser user;

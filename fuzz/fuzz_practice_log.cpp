@@ -1,10 +1,35 @@
 // The practice log from the user data file: reading never crashes, keeps within its caps, and
-// what was read writes a text that reads back to the same text.
+// what was read writes a text that reads back to the same text. The progress charts' series of
+// whatever was read have their sizes and no negative value, on the day of its last run and on
+// a day long after it.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "practice/practice_log.h"
+#include "practice/progress_series.h"
+#include "practice/skill_records.h"
+
+namespace {
+
+void CheckSeries(const kelwise::PracticeLog& log, int today) {
+    const kelwise::ProgressSeries series = kelwise::ComputeProgressSeries(log, today);
+    bool fine = series.minutesPerDay.size() == 26 * 7 && series.minutesPerWeek.size() == 26 &&
+                series.levelsPerWeek.size() == 26 && series.tempos.size() <= 4;
+    for (const int minutes : series.minutesPerWeek) {
+        fine = fine && minutes >= 0;
+    }
+    for (const auto& levels : series.levelsPerWeek) {
+        for (const int count : levels) {
+            fine = fine && count >= 0;
+        }
+    }
+    if (!fine) {
+        std::abort();
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -24,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string key = log.Entries().back().key;
         back.RateLast(key, 2);
         back.DayTotals();
+        CheckSeries(log, kelwise::PracticeDayOf(log.Entries().back().when));
     }
+    CheckSeries(log, 80000);
     return 0;
 }

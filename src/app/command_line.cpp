@@ -51,6 +51,8 @@ std::string UsageText() {
            "                   draw the picture that a page naming NAME shows into FILE,\n"
            "                   as PNG when FILE ends in .png, else as BMP; NAME is\n"
            "                   \"CHORD?...\", \"BIGCHORD?...\", \"SKL:...\", \"ChordSkill3\" ...\n"
+           "                   or a progress chart: \"PROGRESS?calendar\", \"PROGRESS?weeks\",\n"
+           "                   \"PROGRESS?levels\", \"PROGRESS?tempo\"\n"
            "  --export-drill LINK -o FILE\n"
            "                   play the drill that the drill link LINK (\"ChordDrill@1\" and a\n"
            "                   chord record, \"ChordDrillX@2\" and records ...) starts, with the\n"

@@ -286,6 +286,30 @@ TEST(CommandLine, PlanAndProgressOfAThreeMonthHistory) {
     // The learner rated drills Hard and Medium; reviews fall due; the plan starts with them.
     EXPECT_NE(plan.out.find("\tdue\n"), std::string::npos) << plan.out;
     EXPECT_EQ(plan.out.find("\tnew\n"), std::string::npos) << plan.out;
+
+    // The Progress page's charts: the history's, and a new learner's from a folder without a
+    // user file; a chart of another name is none.
+    ScratchFolder newcomer("kelwise-no-history");
+    for (const char* chart : {"calendar", "weeks", "levels", "tempo"}) {
+        const std::string name = std::string("PROGRESS?") + chart;
+        const std::string mine = (scratch.Path() / (std::string(chart) + ".bmp")).string();
+        const std::string none = (newcomer.Path() / (std::string(chart) + ".bmp")).string();
+        ASSERT_EQ(RunWith({"--data-dir", folder.string(), "--render", name, "-o", mine}).code, 0);
+        ASSERT_EQ(
+            RunWith({"--data-dir", newcomer.Path().string(), "--render", name, "-o", none}).code,
+            0);
+        const std::string bytes = FileBytes(mine);
+        ASSERT_GE(bytes.size(), 54U);
+        EXPECT_EQ(bytes.substr(0, 2), "BM");
+        EXPECT_EQ(static_cast<unsigned char>(bytes[18]) | static_cast<unsigned char>(bytes[19])
+                                                              << 8,
+                  600);
+        EXPECT_NE(bytes, FileBytes(none)) << chart;
+    }
+    EXPECT_EQ(RunWith({"--data-dir", folder.string(), "--render", "PROGRESS?pie", "-o",
+                       (scratch.Path() / "pie.bmp").string()})
+                  .code,
+              1);
 }
 
 }  // namespace

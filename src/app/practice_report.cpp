@@ -24,6 +24,13 @@ std::string PlanReport(const TDataItem& profile, const Clock& clock) {
     return out;
 }
 
+ProgressView ProfileProgressView(const TDataItem& profile, const Clock& clock) {
+    TGroups groups;
+    groups.LoadForProfile(profile);
+    groups.NumberChords();
+    return ComputeProgressView(profile, PlanCatalogue(groups), clock);
+}
+
 std::string ProgressReport(const TDataItem& profile, const Clock& clock) {
     const ProgressFigures figures =
         ComputeProgress(LoadPracticeLog(profile), SkillSnapshot(profile, clock), clock);

@@ -6,10 +6,14 @@
 #include <QGuiApplication>
 
 #include "app/core/notation_pictures.h"
+#include "app/practice_report.h"
 #include "app/profile_reading.h"
+#include "base/system_clock.h"
 #include "base/text_util.h"
 #include "chords/chord_pictures.h"
 #include "chords/picture_file.h"
+#include "practice/progress_pictures.h"
+#include "storage/item_tree.h"
 #include "storage/safe_file.h"
 
 namespace kelwise {
@@ -19,6 +23,18 @@ namespace {
 int Usage(std::ostream& err, const std::string& message) {
     err << "kelwise: " << message << "\nUsage: kelwise --render NAME -o FILE\n";
     return 2;
+}
+
+// The chart of the current profile's practice, today; a new learner's without a profile.
+QImage ProgressChartOf(const std::string& name, const ReadOnlyDataFolder& data) {
+    const SystemClock clock;
+    QImage chart;
+    if (!data.VisitCurrentProfile([&](const TDataItem& profile) {
+            chart = ProgressPicture(name, ProfileProgressView(profile, clock));
+        })) {
+        chart = ProgressPicture(name, ProfileProgressView(TDataItem(), clock));
+    }
+    return chart;
 }
 
 }  // namespace
@@ -55,7 +71,11 @@ int RenderPicture(const std::vector<std::string>& args, const ReadOnlyDataFolder
         data.CurrentProfileDiagramSettings().value_or(DiagramSettings{});
     ChordPictures pictures(settings.vertical);
     std::optional<QImage> picture;
-    if (IsNotationPictureName(*name)) {
+    if (IsProgressPictureName(*name)) {
+        if (QImage chart = ProgressChartOf(*name, data); !chart.isNull()) {
+            picture = std::move(chart);
+        }
+    } else if (IsNotationPictureName(*name)) {
         if (QImage notation = NotationPicture(*name, settings.notation); !notation.isNull()) {
             picture = std::move(notation);
         }

@@ -198,7 +198,8 @@ class PageChecker {
                 return;
             }
         }
-        if (link == "PRINT" || (!engine && (link == "MAP" || link == "HELP"))) {
+        if (link == "PRINT" ||
+            (!engine && (link == "MAP" || link == "HELP" || link == "PROGRESS"))) {
             return;  // printing, and the knowledge map's own links in its help page
         }
         Report("unknown link \"" + link + "\"");

@@ -9,6 +9,41 @@
 
 namespace kelwise {
 
+namespace {
+
+// The practice day changes at 3 a.m.
+constexpr double kPracticeDayStart = 0.125;
+
+// A drill's level and review date as the skill records would hold them after the logged
+// ratings: Easy schedules a review after kReviewIntervals (longer for every review that was
+// due when it was rated Easy again), any other rating drops the review.
+struct ReplayedSkill {
+    int rating = 0;
+    int reviews = 0;
+    double review = 0;
+
+    bool DueAt(double when) const { return rating == 3 && review > 0 && review < when; }
+
+    void Rate(int newRating, double when) {
+        if (newRating == 3) {
+            // The interval counts the confirmed reviews before this one.
+            const bool confirmsReview = DueAt(when);
+            review = when + kReviewIntervals[std::clamp(reviews, 0, 3)];
+            reviews += confirmsReview ? 1 : 0;
+        } else {
+            reviews = 0;
+            review = 0;
+        }
+        rating = newRating;
+    }
+
+    ProgressLevel LevelAt(double when) const {
+        return DueAt(when) ? kLevelDue : static_cast<ProgressLevel>(rating - 1);
+    }
+};
+
+}  // namespace
+
 ProgressSeries ComputeProgressSeries(const PracticeLog& log, int today, int weeks,
                                      int tempoDrills) {
     ProgressSeries series;
@@ -55,17 +90,20 @@ ProgressSeries ComputeProgressSeries(const PracticeLog& log, int today, int week
     std::stable_sort(
         rated.begin(), rated.end(),
         [](const PracticeEntry* a, const PracticeEntry* b) { return a->when < b->when; });
-    std::unordered_map<std::string, int> level;
+    std::unordered_map<std::string, ReplayedSkill> skills;
     std::size_t next = 0;
     for (int w = 0; w < weeks; ++w) {
         const int weekEnd = series.firstDay + w * 7 + 6;
         while (next < rated.size() && PracticeDayOf(rated[next]->when) <= weekEnd) {
-            level[rated[next]->key] = rated[next]->rating;
+            skills[rated[next]->key].Rate(rated[next]->rating, rated[next]->when);
             ++next;
         }
-        for (const auto& [key, rating] : level) {
-            ++series
-                  .levelsPerWeek[static_cast<std::size_t>(w)][static_cast<std::size_t>(rating - 1)];
+        // The week ends when its last practice day does.
+        const double end = weekEnd + 1 + kPracticeDayStart;
+        std::array<int, kProgressLevels>& levels =
+            series.levelsPerWeek[static_cast<std::size_t>(w)];
+        for (const auto& [key, skill] : skills) {
+            ++levels[static_cast<std::size_t>(skill.LevelAt(end))];
         }
     }
 

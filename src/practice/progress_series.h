@@ -1,7 +1,8 @@
 #pragma once
 // The data series of the progress charts, from the practice log: minutes per practice day for
-// the calendar, minutes per week, the number of drills at each rating at the end of every week,
-// and the tempo reached over time by the drills practised most. Days are practice days (they
+// the calendar, minutes per week, the number of drills at each level at the end of every week
+// (their ratings and review dates replayed from the log), and the tempo reached over time by the
+// drills practised most. Days are practice days (they
 // change at 3 a.m.); weeks end today. Runs after today (a clock set back) are left out.
 // Plain C++; the pictures are drawn elsewhere.
 
@@ -12,6 +13,10 @@
 namespace kelwise {
 
 class PracticeLog;
+
+// The levels of the level chart, in this order.
+enum ProgressLevel : int { kLevelHard, kLevelMedium, kLevelEasy, kLevelMastered, kLevelDue };
+inline constexpr int kProgressLevels = 5;
 
 struct DrillTempoSeries {
     std::string key;
@@ -25,8 +30,9 @@ struct ProgressSeries {
     int firstDay = 0;  // the practice day of minutesPerDay[0]
     std::vector<int> minutesPerDay;
     std::vector<int> minutesPerWeek;  // the last week ends today
-    // Per week: drills whose last rating up to the week's end was Hard, Medium, Easy, Mastered.
-    std::vector<std::array<int, 4>> levelsPerWeek;
+    // Per week, at its end: drills whose last rating was Hard, Medium, Easy (and not due),
+    // Mastered, and drills rated Easy whose review had fallen due, by the stored review rules.
+    std::vector<std::array<int, kProgressLevels>> levelsPerWeek;
     std::vector<DrillTempoSeries> tempos;  // the most practised first
 };
 

@@ -4,6 +4,7 @@
 #include "base/html_text.h"
 #include "chords/chord_record.h"
 #include "chords/diagram_names.h"
+#include "practice/progress_page.h"
 
 namespace kelwise {
 
@@ -86,7 +87,9 @@ std::string PlanReasonText(const PlanItem& item) {
 std::string TodaySectionHtml(const TodayInput& input) {
     std::string out =
         "<a name=Today></a><p><table width=100% cellpadding=0 cellspacing=0 bgcolor=e0e0e0><tr><td "
-        "width=99%><font color=006000 size=5><b>&nbsp;Today</b></font></td></tr></table></p>";
+        "width=99%><font color=006000 size=5><b>&nbsp;Today</b></font></td><td nowrap><font "
+        "face=\"verdana,arial\">[ <a href=\"" +
+        std::string(kProgressLink) + "\">Your progress</a> ]&nbsp;</font></td></tr></table></p>";
     int seconds = 0;
     for (const PlanItem& item : input.plan) {
         seconds += item.seconds;

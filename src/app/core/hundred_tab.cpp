@@ -7,6 +7,8 @@
 #include "base/text_util.h"
 #include "practice/practice_log.h"
 #include "practice/practice_plan.h"
+#include "practice/practice_progress.h"
+#include "practice/progress_page.h"
 #include "practice/skill_records.h"
 #include "practice/skill_snapshot.h"
 #include "practice/today_section.h"
@@ -61,6 +63,14 @@ std::string HundredTab::TodaySection(const TDAXUser& user, const DiagramSettings
 
 bool HundredTab::TodayLink(std::string_view link) {
     const std::string upper = UpperCase(link);
+    if (upper == UpperCase(kProgressLink)) {
+        ShowProgress();
+        return true;
+    }
+    if (upper == UpperCase(kProgressBackLink)) {
+        ShowGroups();
+        return true;
+    }
     if (upper == UpperCase(kPlanStartLink)) {
         StartPlan();
         return true;
@@ -109,9 +119,43 @@ void HundredTab::ShowMap() {
         }));
 }
 
+void HundredTab::ShowProgress() {
+    PageView& page = view_.Viewer(ViewerId::Hundred);
+    const bool arriving = !showingProgress_;
+    if (arriving) {
+        groupsScroll_ = page.ScrollPos();
+        showingProgress_ = true;
+    }
+    const TDAXUser& user = context_.profiles.CurrentUser();
+    const Clock& clock = context_.platform.clock;
+    page.LoadHtml(ProgressPageHtml(
+        ComputeProgress(LoadPracticeLog(user), SkillSnapshot(user, clock), clock)));
+    if (arriving) {
+        page.SetScrollPos(0);
+    }
+}
+
+void HundredTab::ShowGroups() {
+    if (!showingProgress_) {
+        return;
+    }
+    showingProgress_ = false;
+    PageView& page = view_.Viewer(ViewerId::Hundred);
+    GroupViewer viewer(page);
+    // The groups keep the page they showed last and hand over only a changed one.
+    if (!context_.groups.ShowPage(viewer, false, PageContext())) {
+        page.LoadHtml(context_.groups.LastPage(false));
+    }
+    page.SetScrollPos(groupsScroll_);
+}
+
 void HundredTab::Rebuild() {
-    GroupViewer viewer(view_.Viewer(ViewerId::Hundred));
-    context_.groups.ShowPage(viewer, false, PageContext());
+    if (showingProgress_) {
+        ShowProgress();
+    } else {
+        GroupViewer viewer(view_.Viewer(ViewerId::Hundred));
+        context_.groups.ShowPage(viewer, false, PageContext());
+    }
     ShowMap();
 }
 
@@ -126,6 +170,7 @@ bool HundredTab::HMapHotSpotClick(std::string_view name) {
         return false;
     }
     if (name.starts_with("Group")) {
+        ShowGroups();  // the pair is on the groups' page
         view_.Viewer(ViewerId::Hundred).ScrollToAnchor(name);
     }
     if (name.starts_with("HELP")) {
@@ -133,6 +178,9 @@ bool HundredTab::HMapHotSpotClick(std::string_view name) {
     }
     if (name.starts_with("MAP")) {
         ShowMap();
+    }
+    if (name.starts_with("PROGRESS")) {
+        ShowProgress();
     }
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The 100 Chords tab: the chord groups' page in H100 and the knowledge map beside it in HMap.
 // Links of H100 go to the chord groups (after the dispatcher's drill and address rows), links
-// of HMap to HMapHotSpotClick.
+// of HMap to HMapHotSpotClick. The Progress page takes the groups' place in H100 until its link
+// back is followed; the groups' page then returns at the place it was left.
 
 #include <string>
 #include <string_view>
@@ -29,8 +30,9 @@ class HundredTab {
     // A rebuild asked for by a link or a rating: ignored while the program starts up.
     void RequestRebuild();
 
-    // HMapHotSpotClick: "Group" n scrolls H100 to the pair, "HELP" shows the map's help, "MAP"
-    // the map again. True when handled.
+    // HMapHotSpotClick: "Group" n scrolls H100 to the pair (on the groups' page, back from the
+    // Progress page), "HELP" shows the map's help, "MAP" the map again, "PROGRESS" the Progress
+    // page in H100. True when handled.
     bool HMapHotSpotClick(std::string_view name);
 
     // The chord groups' link handler (row 11 of the dispatcher), then the page is rebuilt. The
@@ -38,6 +40,10 @@ class HundredTab {
     void GroupLink(std::string_view link, GroupLinkHost& host);
     // "Start the plan": the plan's first drill starts, the others follow their ratings.
     void StartPlan();
+    // The Progress page in H100, and the groups' page back in its place.
+    void ShowProgress();
+    void ShowGroups();
+    bool ShowingProgress() const { return showingProgress_; }
     // The drill links of the plan the page shows.
     const std::vector<std::string>& PlanLinks() const { return planLinks_; }
 
@@ -57,6 +63,8 @@ class HundredTab {
     ShellState& state_;
     BusyCursor& busy_;
     std::vector<std::string> planLinks_;
+    bool showingProgress_ = false;
+    int groupsScroll_ = 0;  // where the groups' page was left for the Progress page
 };
 
 }  // namespace kelwise

@@ -9,6 +9,8 @@
 #include "chords/picture_text.h"
 #include "chords/skill_pictures.h"
 #include "content/file_coll.h"
+#include "practice/practice_plan.h"
+#include "practice/progress_pictures.h"
 #include "practice/user_settings.h"
 #include "storage/params.h"
 
@@ -77,6 +79,9 @@ bool ImageAnswerer::HImageRequest(std::string_view name, std::string& picture) {
         Answer(NotationPicture(name, Settings().notation), picture)) {
         return true;
     }
+    if (IsProgressPictureName(name) && Answer(ProgressChart(name), picture)) {
+        return true;
+    }
     if (images_.GetFile(name, picture)) {
         return true;
     }
@@ -90,6 +95,14 @@ bool ImageAnswerer::HImageRequest(std::string_view name, std::string& picture) {
     }
     picture.clear();
     return false;
+}
+
+QImage ImageAnswerer::ProgressChart(std::string_view name) {
+    context_.groups.NumberChords();
+    return ProgressPicture(name,
+                           progress_.View(context_.CurrentUser(), PlanCatalogue(context_.groups),
+                                          context_.platform.clock),
+                           scale_);
 }
 
 GroupPictures ImageAnswerer::PicturesForGroups() {

@@ -3,7 +3,8 @@
 //   1. knowledge-map cells ("Object=Map;..."),
 //   2. small chord diagrams ("CHORD?..."),
 //   3. big chord diagrams ("BIGCHORD?..."),
-//   4. the chord on a staff or a keyboard ("STAFF?...", "KEYBOARD?..."),
+//   4. the chord on a staff or a keyboard ("STAFF?...", "KEYBOARD?..."), the Progress page's
+//      charts of the current profile ("PROGRESS?calendar" ...),
 //   5. the picture collection ImgColl,
 //   6. the chord groups' pictures (diagrams again, skill strips "SKL:...", icons "ChordSkill0-5"),
 //   7. the page engines' collections, the course first.
@@ -20,6 +21,7 @@
 
 #include "chords/diagram_settings.h"
 #include "practice/group_pictures.h"
+#include "practice/progress_page.h"
 
 namespace kelwise {
 
@@ -51,11 +53,13 @@ class ImageAnswerer {
 
   private:
     DiagramSettings Settings() const;
+    QImage ProgressChart(std::string_view name);
 
     AppContext& context_;
     const TFileColl& images_;
     std::vector<const TFileColl*> pageCollections_;
     int scale_ = 1;
+    ProgressViewCache progress_;
 };
 
 }  // namespace kelwise

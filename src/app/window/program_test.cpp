@@ -16,6 +16,8 @@
 #include "app/window/main_window.h"
 #include "app/window/termination_signals.h"
 #include "app/window/window_test_support.h"
+#include "practice/chord_groups.h"
+#include "practice/practice_history_test_support.h"
 #include "practice/user_settings.h"
 #include "testing/test_application.h"
 #include "widgets/knob.h"
@@ -247,6 +249,57 @@ TEST(Program, AKnowledgeMapCellTakesTheHundredPageToItsPair) {
     EXPECT_EQ(bar.value(), positions[0]);
     const int top = hundred.cursorForPosition(QPoint(10, 10)).position();
     EXPECT_NE(hundred.document()->toPlainText().mid(top, 80).indexOf("21"), -1);
+}
+
+// The Progress page takes the 100 Chords page's place from its Today section and from the map's
+// help, with all its charts, and its link back returns the groups' page where it was left.
+TEST(Program, TheProgressPageOpensFromTheHundredPageAndTheMapsHelpAndLeadsBack) {
+    ScratchFolder folder("kelwise-program");
+    ProgramRun run(folder.Path());
+    run.Window().Pages().setCurrentIndex(kTab100);
+    run.Pump(50);
+    TGroups groups;
+    groups.LoadForProfile(run.User());
+    groups.NumberChords();
+    testing::FillThreeMonths(run.User(), PlanCatalogue(groups), run.base.scheduler.Now());
+    run.Core().RebuildHundredPage();
+    run.Pump(10);
+    HtmlView& hundred = run.Window().View(ViewerId::Hundred);
+    ASSERT_NE(hundred.Html().find("\"Progress\""), std::string::npos);
+    run.Click(ViewerId::Map, "Group30");
+    run.Pump(10);
+    const int groupsScroll = hundred.verticalScrollBar()->value();
+    ASSERT_GT(groupsScroll, 0);
+
+    run.Click(ViewerId::Hundred, "Progress");
+    run.Pump(10);
+    EXPECT_NE(hundred.Html().find("Your progress"), std::string::npos);
+    EXPECT_NE(hundred.Html().find("Days practised</td><td align=right><b>72<"), std::string::npos);
+    EXPECT_EQ(hundred.verticalScrollBar()->value(), 0);
+    ExpectEveryPictureAnswered(run.Window(), ViewerId::Hundred);
+    EXPECT_EQ(NormaliseLegacyHtml(hundred.Html()).images.size(), 4U);
+    run.Shot("progress-page");
+    hundred.verticalScrollBar()->setValue(hundred.verticalScrollBar()->maximum() / 2);
+    run.Shot("progress-page-middle");
+    hundred.verticalScrollBar()->setValue(hundred.verticalScrollBar()->maximum());
+    run.Shot("progress-page-end");
+
+    run.Click(ViewerId::Hundred, "ProgressBack");
+    run.Pump(10);
+    EXPECT_NE(hundred.Html().find("Start the plan"), std::string::npos);
+    EXPECT_EQ(hundred.verticalScrollBar()->value(), groupsScroll);
+
+    run.Click(ViewerId::Map, "HELP");
+    run.Pump(10);
+    ASSERT_NE(run.Window().View(ViewerId::Map).Html().find("\"PROGRESS\""), std::string::npos);
+    run.Click(ViewerId::Map, "PROGRESS");
+    run.Pump(10);
+    EXPECT_NE(hundred.Html().find("Your progress"), std::string::npos);
+    // A cell of the map goes to its pair on the groups' page.
+    run.Click(ViewerId::Map, "Group30");
+    run.Pump(10);
+    EXPECT_NE(hundred.Html().find("Start the plan"), std::string::npos);
+    EXPECT_EQ(hundred.verticalScrollBar()->value(), groupsScroll);
 }
 
 TEST(Program, AltF4AndCtrlQCloseTheWindowAsTheCloseButtonDoes) {

@@ -1,0 +1,36 @@
+#include "practice/progress_pictures.h"
+
+#include "base/text_util.h"
+#include "practice/calendar_chart.h"
+#include "practice/level_chart.h"
+#include "practice/progress_page.h"
+#include "practice/tempo_chart.h"
+#include "practice/weekly_minutes_chart.h"
+
+namespace kelwise {
+
+bool IsProgressPictureName(std::string_view name) {
+    return StartsWithNoCase(name, kProgressPicturePrefix);
+}
+
+QImage ProgressPicture(std::string_view name, const ProgressView& view, int scale) {
+    if (!IsProgressPictureName(name)) {
+        return {};
+    }
+    const std::string chart = LowerCase(name.substr(kProgressPicturePrefix.size()));
+    if (chart == kProgressCharts[0]) {
+        return CalendarChart(view.series, view.today, scale);
+    }
+    if (chart == kProgressCharts[1]) {
+        return WeeklyMinutesChart(view.series, scale);
+    }
+    if (chart == kProgressCharts[2]) {
+        return LevelChart(view.series, scale);
+    }
+    if (chart == kProgressCharts[3]) {
+        return TempoChart(view.series, view.today, view.tempoNames, scale);
+    }
+    return {};
+}
+
+}  // namespace kelwise
