@@ -425,6 +425,10 @@ void AppCore::LaunchDrill(int kind, std::string_view text, bool ratingOnly, bool
     drill_->LaunchDrill(kind, text, ratingOnly, listForm);
 }
 
+void AppCore::LaunchProgression(std::string_view link, bool ratingOnly) {
+    drill_->LaunchProgression(link, ratingOnly);
+}
+
 void AppCore::SetDrillDisplay(int choice) {
     drill_->SetShowChoice(choice);
 }

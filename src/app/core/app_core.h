@@ -128,6 +128,7 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     void OpenAddress(std::string_view address) override;
     void PrintArchive() override;
     void LaunchDrill(int kind, std::string_view text, bool ratingOnly, bool listForm) override;
+    void LaunchProgression(std::string_view link, bool ratingOnly) override;
     void SetDrillDisplay(int choice) override;
     void Evaluate(std::string_view rating) override;
     void StartMixer() override;
