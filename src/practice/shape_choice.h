@@ -108,10 +108,20 @@ class ShapePlanner {
 
   private:
     ShapePlanner() = default;
+    void BuildMoves();
+    bool EdgeCounts(std::size_t from) const;
+    int Move(std::size_t from, int a, int b) const;
+    int CandidateCount(std::size_t chord) const;
+    bool Allowed(const std::vector<int>& pins, std::size_t chord, int candidate) const;
+    int BestThrough(std::size_t anchor, int start, const std::vector<int>& pins,
+                    std::vector<int>* choice) const;
 
     Progression progression_;
     ShapeChoiceOptions options_;
     std::vector<PlannedChord> chords_;
+    // moves_[u][a * (candidates of the next chord) + b]: the move from chord u's candidate a to the
+    // next chord's candidate b; zero for a move that does not count.
+    std::vector<std::vector<int>> moves_;
 };
 
 }  // namespace kelwise
