@@ -160,6 +160,9 @@ bool TDAXDrill::CanStart() const {
     if (chords_.empty() && DrillType != drill_type::kPlayAlong) {
         return false;
     }
+    if (DrillType == drill_type::kProgression && fixedSteps_.empty()) {
+        return false;
+    }
     // Ear-training links start a sequence drill on one chord: its questions pair the chord with
     // itself at other positions. Only the basic question/answer type, which keeps every chord at
     // its base position, has nothing to ask with a single chord.

@@ -100,7 +100,10 @@ TEST(LinkDispatcher, EveryRowActsOnItsLinksInTableOrder) {
         // 7a: a progression link is handed on whole, also when it does not read.
         {"Progression@Chords=ii7 V7 Imaj7;Key=Bb;",
          {"progression Progression@Chords=ii7 V7 Imaj7;Key=Bb;"}},
-        {"PROGRESSION@Chords=Hx;", {"progression PROGRESSION@Chords=Hx; rating"}, ViewerId::CourseMain, true},
+        {"PROGRESSION@Chords=Hx;",
+         {"progression PROGRESSION@Chords=Hx; rating"},
+         ViewerId::CourseMain,
+         true},
         // 8: ratings.
         {"EVAL:3", {"busy", "eval 3", "idle"}},
         {"EVAL:", {"busy", "eval ", "idle"}},

@@ -129,12 +129,12 @@ std::optional<WindowOptions> ReadWindowOptions(const std::vector<std::string>& a
         } else if (arg == "--screenshot" && hasValue) {
             const int tab = TabOfName(args[++i]);
             if (tab < 0) {
-                error = "--screenshot needs a tab: course, 100, archive, finder, patterns or setup";
+                error = "--screenshot needs a tab: course, 100, archive, finder, patterns, setup or progressions";
                 return std::nullopt;
             }
             options.screenshot = Screenshot{tab, {}, {}};
         } else if (arg == "--screenshot") {
-            error = "--screenshot needs a tab: course, 100, archive, finder, patterns or setup";
+            error = "--screenshot needs a tab: course, 100, archive, finder, patterns, setup or progressions";
             return std::nullopt;
         } else if (arg == "-o" && hasValue) {
             file = args[++i];
