@@ -29,7 +29,7 @@ struct MidiFile {
 };
 
 // A reader of the standard format, enough for one track of channel and meta events.
-bool ReadMidiFile(const std::string& bytes, MidiFile& file) {
+inline bool ReadMidiFile(const std::string& bytes, MidiFile& file) {
     std::size_t at = 0;
     const auto u = [&](int n) {
         std::uint32_t v = 0;
@@ -102,7 +102,7 @@ bool ReadMidiFile(const std::string& bytes, MidiFile& file) {
     return at == end;
 }
 
-std::string ReadBytes(const std::filesystem::path& path) {
+inline std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

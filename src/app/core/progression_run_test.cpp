@@ -32,13 +32,6 @@ std::vector<testing::NoteOn> ChordNoteOns(const RecordingOutput& output) {
     return notes;
 }
 
-bool RunToRating(DrillHarness& h) {
-    for (int i = 0; i < 200 && !h.Runner().RatingShown(); ++i) {
-        h.Advance(1000);
-    }
-    return h.Runner().RatingShown();
-}
-
 TEST(ProgressionRun, TwoFiveOneInBbClimbsFromSixtyToSeventyAndIsRatedForReview) {
     ScratchFolder folder("kelwise-progression");
     DrillHarness h(folder.Path());

@@ -44,7 +44,7 @@ TEST(ProgressionsPage, ChooseTypeStepAndSaveAProgression) {
     run.Shot("progressions");
 
     // Another built-in progression in another key.
-    const int twoFiveOne = page.cbProgression->findText(page.cbProgression->itemText(3));
+    const int twoFiveOne = 3;
     page.cbProgression->setCurrentIndex(twoFiveOne);
     emit page.cbProgression->activated(twoFiveOne);
     page.cbKey->setEditText("Bb");
