@@ -142,6 +142,9 @@ Parsed<ShapePlanner> ShapePlanner::Make(const Progression& progression, const TD
             const TDAXChord& voicing = *archive.Get(i);
             for (int p : RootPositions(voicing, chord.root, maxFret)) {
                 PlacedShape shape = Place(voicing, i, p, chord.sharp);
+                if (shape.highestFret > maxFret) {
+                    continue;  // an open-position voicing reaching past a short range
+                }
                 const bool known =
                     std::any_of(planned.candidates.begin(), planned.candidates.end(),
                                 [&](const PlacedShape& other) { return SameNotes(shape, other); });

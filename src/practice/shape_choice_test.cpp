@@ -209,6 +209,8 @@ TEST(ShapeChoice, ReportsChordsWithoutAPlayableVoicing) {
     // One E-shaped dominant seventh of the user's, three frets wide.
     own.AddText("Name=7;Chord=020100;Finger=131211;Root=4;", false);
     own.AddText("Name=m7;Chord=-02010;Finger=-13121;Root=9;", false);
+    // Open C, reaching the third fret.
+    own.AddText("Name=maj;Chord=-32010;Finger=-32010;Root=0;", false);
     own.Finish();
     struct Case {
         std::string_view chords;
@@ -223,6 +225,8 @@ TEST(ShapeChoice, ReportsChordsWithoutAPlayableVoicing) {
         {"G7 C7", VoicingSet::Own, 7,
          "No voicing of C7 fits up to fret 7, the practice fret range (chord 2, C7).", 1},
         {"G7 E7", VoicingSet::Own, 12, "No voicing of E7 fits up to fret 12", 1},
+        {"C", VoicingSet::Own, 2, "No voicing of Cmaj fits up to fret 2", 0},
+        {"D", VoicingSet::Own, 12, "No voicing of Dmaj fits up to fret 12", 0},
         {"Dm7 G7 Cmaj7", VoicingSet::Own, 12,
          "No voicing of type maj7 among your own chords (chord 3, Cmaj7).", 2},
     };
