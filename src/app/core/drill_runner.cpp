@@ -286,8 +286,8 @@ std::string DrillRunner::ProgressionStatus(int stepIndex, int stepCount,
     const std::int64_t seconds = (msLeft + 999) / 1000;
     const std::string secs = std::to_string(seconds % 60);
     return "Time round " + std::to_string(round) + " of " + std::to_string(progressionRounds_) +
-           " \xC2\xB7 MM " + std::to_string(panel_.MM) + " \xC2\xB7 " + std::to_string(seconds / 60) +
-           ":" + (secs.size() < 2 ? "0" : "") + secs + " left";
+           " \xC2\xB7 MM " + std::to_string(panel_.MM) + " \xC2\xB7 " +
+           std::to_string(seconds / 60) + ":" + (secs.size() < 2 ? "0" : "") + secs + " left";
 }
 
 void DrillRunner::ApplyMetre() {
