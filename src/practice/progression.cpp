@@ -252,7 +252,24 @@ bool StartsChordOrNumeral(std::string_view rest) {
     }
     const char c = rest[0];
     return (c >= 'A' && c <= 'G') || IsUpperNumeralLetter(c) || IsLowerNumeralLetter(c) ||
-           c == 'b' || c == '#';
+           c == 'b' || c == '#' || rest.starts_with("\u266d") || rest.starts_with("\u266f");
+}
+
+// The text with en and em dashes, which only ever separate chords, made spaces.
+std::string DashesAsSpaces(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with("\u2013") || rest.starts_with("\u2014")) {
+            out += ' ';
+            i += std::string_view("\u2013").size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
 }
 
 // The chord tokens: separated by white space, ",", "|", and by "-" where a chord or numeral
@@ -403,9 +420,13 @@ std::string ProgressionChord::Numeral(const MusicalKey& key) const {
     return degree.substr(0, slash) + suffix + degree.substr(slash);
 }
 
+std::string ProgressionChord::ShownNumeral(const MusicalKey& key) const {
+    return ReadNumeral(PlainChordSymbols(written)) ? written : Numeral(key);
+}
+
 Parsed<std::vector<ProgressionChord>> ParseProgressionChords(std::string_view text,
                                                              const MusicalKey& key) {
-    const std::vector<std::string> tokens = Tokens(PlainChordSymbols(text));
+    const std::vector<std::string> tokens = Tokens(DashesAsSpaces(text));
     if (tokens.empty()) {
         return ProgressionError{"Type at least one chord."};
     }
@@ -418,9 +439,12 @@ Parsed<std::vector<ProgressionChord>> ParseProgressionChords(std::string_view te
     chords.reserve(tokens.size());
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const int index = static_cast<int>(i);
-        const std::string& token = tokens[i];
+        const std::string token = PlainChordSymbols(tokens[i]);
         TokenResult result =
             ReadNumeral(token) ? ReadNumeralChord(token, key, index) : ReadNamedChord(token, index);
+        if (auto* chord = std::get_if<ProgressionChord>(&result)) {
+            chord->written = tokens[i];  // with the symbols the user wrote
+        }
         if (auto* error = std::get_if<TokenError>(&result)) {
             if (error->message.empty()) {
                 error->message = "Cannot read " + Quoted(token) + " (" + ChordPlace(index) +

@@ -102,6 +102,9 @@ struct ProgressionChord {
     // suffix ("ii7", "V7", "Imaj7", "bVII", "viim7b5"). Secondary chords come back as the plain
     // numeral of their root ("VI7" for V7/ii in C).
     std::string Numeral(const MusicalKey& key) const;
+    // What a plan shows: the numeral as it was written ("V7/ii", "iiø7") when it was written as
+    // one, else Numeral(key).
+    std::string ShownNumeral(const MusicalKey& key) const;
     bool operator==(const ProgressionChord&) const = default;
 };
 

@@ -196,6 +196,16 @@ TEST(ProgressionNumerals, NumeralsReadBackToTheSameChords) {
     }
 }
 
+TEST(ProgressionNumerals, PlansShowNumeralsAsWritten) {
+    const Progression p = *ParseProgression("V7/ii ii\u00f87 Dm7 bVII", "C", 4);
+    const std::string shown[] = {"V7/ii", "ii\u00f87", "ii7", "bVII"};
+    for (std::size_t i = 0; i < p.chords.size(); ++i) {
+        EXPECT_EQ(p.chords[i].ShownNumeral(p.key), shown[i]);
+    }
+    // A form that changes the chord shows the new numeral.
+    EXPECT_EQ(WithForm(p, ChordForm::Triads).chords[0].ShownNumeral(p.key), "VI");
+}
+
 TEST(ProgressionForms, TurnOneProgressionIntoTriadsSeventhsAndExtended) {
     struct Case {
         std::string_view chords;

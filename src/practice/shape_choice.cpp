@@ -132,7 +132,18 @@ Parsed<ShapePlanner> ShapePlanner::Make(const Progression& progression, const TD
         PlannedChord planned;
         planned.chord = chord;
         planned.name = chord.Name();
-        planned.numeral = chord.Numeral(progression.key);
+        planned.numeral = chord.ShownNumeral(progression.key);
+        // A chord met before (progressions repeat theirs) takes the candidates found then.
+        const auto same = std::find_if(
+            planner.chords_.begin(), planner.chords_.end(), [&](const PlannedChord& earlier) {
+                return earlier.chord.root == chord.root && earlier.chord.type == chord.type &&
+                       earlier.chord.sharp == chord.sharp;
+            });
+        if (same != planner.chords_.end()) {
+            planned.candidates = same->candidates;
+            planner.chords_.push_back(std::move(planned));
+            continue;
+        }
         bool typeFound = false;
         for (int i = 0; i < archive.Count(); ++i) {
             if (At(types, i).empty() || At(types, i) != chord.type) {
@@ -231,43 +242,51 @@ int ShapePlanner::BestThrough(std::size_t anchor, int start, const std::vector<i
                               std::vector<int>* choice) const {
     const std::size_t n = chords_.size();
     auto chordAt = [&](std::size_t k) { return (anchor + k) % n; };
-    // rest[k][a]: the cheapest cost from rotated place k at candidate a to the end, including
-    // the move back to the anchor's start.
-    std::vector<std::vector<int>> rest(n);
+    // rest[offset[k] + a]: the cheapest cost from rotated place k at candidate a to the end,
+    // including the move back to the anchor's start. Unreachable entries stay at or near
+    // kUnreachable: adding a move to one never brings it below kUnreachable / 2.
+    std::vector<std::size_t> offset(n + 1, 0);
+    for (std::size_t k = 0; k < n; ++k) {
+        offset[k + 1] = offset[k] + chords_[chordAt(k)].candidates.size();
+    }
+    std::vector<int> rest(offset[n], kUnreachable);
     for (std::size_t k = n; k-- > 0;) {
         const std::size_t u = chordAt(k);
-        std::vector<int>& row = rest[k];
-        row.assign(static_cast<std::size_t>(CandidateCount(u)), kUnreachable);
-        for (int a = 0; a < CandidateCount(u); ++a) {
-            if (k == 0 ? a != start : !Allowed(pins, u, a)) {
+        const std::size_t count = chords_[u].candidates.size();
+        const std::size_t width = chords_[(u + 1) % n].candidates.size();
+        const int* moves = moves_[u].data();
+        const int* next = k + 1 < n ? rest.data() + offset[k + 1] : nullptr;
+        for (std::size_t a = 0; a < count; ++a) {
+            const int candidate = static_cast<int>(a);
+            if (k == 0 ? candidate != start : !Allowed(pins, u, candidate)) {
                 continue;
             }
             int best = kUnreachable;
-            if (k + 1 == n) {
-                best = n < 2 ? 0 : Move(u, a, start);
+            if (next == nullptr) {
+                best = n < 2 ? 0 : Move(u, candidate, start);
             } else {
-                const std::vector<int>& next = rest[k + 1];
-                for (int b = 0; b < static_cast<int>(next.size()); ++b) {
-                    const int value = At(next, b);
-                    if (value < kUnreachable) {
-                        best = std::min(best, Move(u, a, b) + value);
-                    }
+                const int* row = moves + a * width;
+                for (std::size_t b = 0; b < width; ++b) {
+                    best = std::min(best, row[b] + next[b]);
                 }
             }
-            At(row, a) = best;
+            rest[offset[k] + a] = best;
         }
     }
-    const int total = At(rest[0], start);
-    if (choice != nullptr && total < kUnreachable) {
+    const int total = rest[static_cast<std::size_t>(start)];
+    if (total >= kUnreachable / 2) {
+        return kUnreachable;
+    }
+    if (choice != nullptr) {
         choice->assign(n, 0);
         int current = start;
         (*choice)[anchor] = start;
         for (std::size_t k = 1; k < n; ++k) {
             const std::size_t u = chordAt(k - 1);
-            const int target = At(rest[k - 1], current);
+            const int target = rest[offset[k - 1] + static_cast<std::size_t>(current)];
             for (int b = 0; b < CandidateCount(chordAt(k)); ++b) {
-                const int value = At(rest[k], b);
-                if (value < kUnreachable && Move(u, current, b) + value == target) {
+                const int value = rest[offset[k] + static_cast<std::size_t>(b)];
+                if (value < kUnreachable / 2 && Move(u, current, b) + value == target) {
                     current = b;
                     break;
                 }
@@ -283,17 +302,20 @@ ShapePlan ShapePlanner::Plan(const std::vector<int>& pins) const {
     plan.progression = progression_;
     plan.chords = chords_;
     int bestCost = kUnreachable;
+    int bestStart = -1;
     std::vector<int> best;
     for (int start = 0; start < CandidateCount(0); ++start) {
         if (!Allowed(pins, 0, start)) {
             continue;
         }
-        std::vector<int> choice;
-        const int cost = BestThrough(0, start, pins, &choice);
+        const int cost = BestThrough(0, start, pins, nullptr);
         if (cost < bestCost) {
             bestCost = cost;
-            best = std::move(choice);
+            bestStart = start;
         }
+    }
+    if (bestStart >= 0) {
+        BestThrough(0, bestStart, pins, &best);
     }
     for (std::size_t c = 0; c < plan.chords.size() && c < best.size(); ++c) {
         plan.chords[c].chosen = best[c];

@@ -64,7 +64,7 @@ struct PlacedShape {
 struct PlannedChord {
     ProgressionChord chord;
     std::string name;     // chord.Name(): "Bbmaj7"
-    std::string numeral;  // chord.Numeral(key): "Imaj7"
+    std::string numeral;  // chord.ShownNumeral(key): "Imaj7", "V7/ii"
     std::vector<PlacedShape> candidates;
     int chosen = 0;  // index into candidates
 
