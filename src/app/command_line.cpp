@@ -35,7 +35,8 @@ std::string UsageText() {
            "  --nosplash       start the window without the splash window\n"
            "  --screenshot TAB [--click LINK]... -o FILE.png\n"
            "                   start off screen and silent, show the tab page TAB (course,\n"
-           "                   100, archive, finder, patterns or setup) once start-up has\n"
+           "                   100, archive, finder, patterns, setup or progressions) once\n"
+           "                   start-up has\n"
            "                   finished, follow the links given (\"" +
            CommandLink(CommandCode::OpenArchiveChord, 23) +
            "\" opens and\n"

@@ -60,8 +60,8 @@ TEST(CommandLine, IncompleteOrSurplusArgumentsAreErrorsNotGuesses) {
         {{"--list-chords", "--data-dir"}, "--data-dir needs a folder"},
         {{"--version", "extra"}, "--version takes no arguments"},
         {{"--screenshot"},
-         "--screenshot needs a tab: course, 100, archive, finder, patterns or "
-         "setup"},
+         "--screenshot needs a tab: course, 100, archive, finder, patterns, setup or "
+         "progressions"},
         {{"--nosplash", "--screenshot"}, "--screenshot needs a tab"},
     };
     for (const Case& c : cases) {

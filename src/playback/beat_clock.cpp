@@ -91,7 +91,7 @@ void BeatClock::ClearSequence() {
     state_.steps.fill(Step{});
 }
 
-bool BeatClock::AddStep(std::string_view notes, int atom, int kind) {
+bool BeatClock::AddStep(std::string_view notes, int atom, int kind, int tempo) {
     auto lock = Lock();
     if (state_.stepCount < 0 || state_.stepCount >= kMaxSteps) {
         return false;
@@ -100,6 +100,7 @@ bool BeatClock::AddStep(std::string_view notes, int atom, int kind) {
     step.notes.Assign(notes);
     step.atom = atom;
     step.kind = kind;
+    step.tempo = tempo;
     ++state_.stepCount;
     return true;
 }
@@ -213,6 +214,10 @@ void BeatClock::Beat(State& s) {
         }
     }
     if (!s.stopped) {
+        if (s.stepIndex >= 0 && s.stepIndex < kMaxSteps &&
+            s.steps[static_cast<std::size_t>(s.stepIndex)].tempo > 0) {
+            s.tempo = s.steps[static_cast<std::size_t>(s.stepIndex)].tempo;
+        }
         Post(CommandCode::StepChanged, 0);
         s.currentNotes = s.StepNotes(s.stepIndex);
         s.displayNotes = s.currentNotes;

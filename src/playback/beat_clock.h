@@ -28,6 +28,9 @@ struct Step {
     NoteString notes;
     std::int32_t atom = 0;  // written by the drill code: the atom index ...
     std::int32_t kind = 0;  // ... and the kind (1 or 2) of the step
+    // When positive, the tempo from the start of this step on: a progression speeds up each
+    // time round exactly at the bar where the round begins.
+    std::int32_t tempo = 0;
 };
 
 struct CellFlags {
@@ -141,8 +144,9 @@ class BeatClock {
     // Back to the start of the sequence: counters 0, not stopped, tempo 0 made 60.
     void Reset();
     void ClearSequence();
-    // False (and nothing stored) when the sequence is full.
-    bool AddStep(std::string_view notes, int atom, int kind);
+    // False (and nothing stored) when the sequence is full. A positive `tempo` takes effect when
+    // the step begins (not for the step the sequence starts with: the run sets that tempo).
+    bool AddStep(std::string_view notes, int atom, int kind, int tempo = 0);
     // Two six-note chords a semitone apart, from step 0.
     void LoadTestSequence();
     // The current chord (and its display copy) := the notes of the current step.

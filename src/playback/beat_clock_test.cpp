@@ -104,6 +104,25 @@ TEST_F(BeatClockTest, FreeRunningWrapsForever) {
     EXPECT_EQ(commands.ArgumentsOf(CommandCode::StepChanged).size(), 5u);
 }
 
+TEST_F(BeatClockTest, AStepWithATempoChangesThePaceAsItBegins) {
+    clock.SetTempo(60);
+    clock.AddStep(Notes({40}), 0, 1);
+    clock.AddStep(Notes({41}), 1, 1, 65);
+    clock.AddStep(Notes({42}), 2, 1);
+    clock.AddStep(Notes({43}), 0, 1, 70);
+    TickTimes(15);
+    EXPECT_EQ(clock.CurrentPace().tempo, 60);
+    clock.Tick();  // step 1 begins
+    EXPECT_EQ(clock.CurrentPace().tempo, 65);
+    TickTimes(16);  // a step without a tempo keeps the pace
+    EXPECT_EQ(clock.CurrentPace().tempo, 65);
+    TickTimes(16);
+    EXPECT_EQ(clock.CurrentPace().tempo, 70);
+    TickTimes(16);  // the end of the sequence changes nothing
+    EXPECT_TRUE(clock.Lock()->stopped);
+    EXPECT_EQ(clock.CurrentPace().tempo, 70);
+}
+
 TEST_F(BeatClockTest, ResetStartsAgainAndMakesTempoZeroSixty) {
     AddSteps(1);
     TickTimes(16);

@@ -85,6 +85,8 @@ DrillSettings DrillSettingsFromProfile(const TDataItem& profile) {
 
 void TDAXDrill::Reset() {
     chords_.clear();
+    fixedAtoms_.clear();
+    fixedSteps_.clear();
     Title.clear();
     Defined = false;
 }
@@ -158,6 +160,9 @@ bool TDAXDrill::CanStart() const {
     if (chords_.empty() && DrillType != drill_type::kPlayAlong) {
         return false;
     }
+    if (DrillType == drill_type::kProgression && fixedSteps_.empty()) {
+        return false;
+    }
     // Ear-training links start a sequence drill on one chord: its questions pair the chord with
     // itself at other positions. Only the basic question/answer type, which keeps every chord at
     // its base position, has nothing to ask with a single chord.
@@ -169,8 +174,16 @@ bool TDAXDrill::CanStart(const DrillSettings& settings, RandomSource& random, Be
     return CanStart() && BuildAtoms(settings, random, clock, currentGroup) > 0;
 }
 
+void TDAXDrill::SetFixedSequence(std::vector<TDAXAtom> atoms, std::vector<FixedStep> steps) {
+    fixedAtoms_ = std::move(atoms);
+    fixedSteps_ = std::move(steps);
+}
+
 int TDAXDrill::BuildAtoms(const DrillSettings& settings, RandomSource& random, BeatClock& clock,
                           const TGroup* currentGroup) {
+    if (DrillType == drill_type::kProgression) {
+        return LoadFixedSequence(clock);
+    }
     AtomRecipe recipe;
     recipe.type = DrillType;
     recipe.chords = &chords_;
@@ -203,6 +216,24 @@ void TDAXDrill::LoadSequence(BeatClock& clock) {
     if (clock.AddStep(kClosingStep, 0, 0)) {
         --state->stepCount;
     }
+}
+
+int TDAXDrill::LoadFixedSequence(BeatClock& clock) {
+    atoms_ = fixedAtoms_;
+    auto state = clock.Lock();
+    clock.ClearSequence();
+    for (const FixedStep& step : fixedSteps_) {
+        if (step.atom < 0 || step.atom >= AtomCount() || state->stepCount >= kMaxSteps) {
+            break;
+        }
+        clock.AddStep(atoms_[static_cast<std::size_t>(step.atom)].First.Notes, step.atom, 1,
+                      step.tempo);
+    }
+    stepsLoaded_ = state->stepCount;
+    if (clock.AddStep(kClosingStep, 0, 0)) {
+        --state->stepCount;
+    }
+    return stepsLoaded_ > 0 ? AtomCount() : 0;
 }
 
 const TDAXAtom* TDAXDrill::Atom(int index) const {

@@ -46,6 +46,13 @@ constexpr bool AnswerDue(int cycleState) {
     return cycleState >= 6;
 }
 
+// A step of a drill whose questions are given whole: the question it shows and plays, and the
+// tempo from that step on (0 keeps the tempo).
+struct FixedStep {
+    int atom = 0;
+    int tempo = 0;
+};
+
 class TDAXDrill {
   public:
     static constexpr int kChordLimit = 12;
@@ -101,6 +108,10 @@ class TDAXDrill {
     // cleared). The loop type plays `currentGroup`. Returns the number of questions.
     int BuildAtoms(const DrillSettings& settings, RandomSource& random, BeatClock& clock,
                    const TGroup* currentGroup = nullptr);
+    // The progression type plays these questions in the order of `steps` instead of building
+    // its own; the chords added to the drill only name and picture it. BuildAtoms loads them.
+    void SetFixedSequence(std::vector<TDAXAtom> atoms, std::vector<FixedStep> steps);
+    int FixedStepCount() const { return static_cast<int>(fixedSteps_.size()); }
     int AtomCount() const { return static_cast<int>(atoms_.size()); }
     const TDAXAtom* Atom(int index) const;
     // Questions in the step sequence (a pair takes two steps).
@@ -118,9 +129,14 @@ class TDAXDrill {
 
   private:
     void LoadSequence(BeatClock& clock);
+    // The given questions into the step sequence; the number of questions, 0 when no step
+    // could be loaded.
+    int LoadFixedSequence(BeatClock& clock);
 
     std::vector<DrillChord> chords_;
     std::vector<TDAXAtom> atoms_;
+    std::vector<TDAXAtom> fixedAtoms_;
+    std::vector<FixedStep> fixedSteps_;
     int stepsLoaded_ = 0;
 };
 

@@ -228,7 +228,9 @@ TEST_F(DrillTest, ChordLimitAndWhoCanStart) {
         {drill_type::kBasicQA, {kEMajor}, false, false},
         {drill_type::kPivot, {kEMajor, kAMajor}, false, true},
         {drill_type::kNone, {kEMajor}, false, false},
-        {12, {kEMajor}, false, false},
+        // A progression without its questions given has nothing to play.
+        {drill_type::kProgression, {kEMajor}, false, false},
+        {13, {kEMajor}, false, false},
     };
     for (const Case& c : cases) {
         drill.Reset();

@@ -16,6 +16,7 @@ std::string_view DrillTypeName(int type) {
         "Basic QA",
         "FamilyTraining",
         "Tune Play-Along",
+        "Progression",
     };
     return IsDrillType(type) ? kNames[type] : std::string_view();
 }

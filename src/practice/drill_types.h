@@ -19,10 +19,12 @@ inline constexpr int kBasicReading = 8;
 inline constexpr int kBasicQA = 9;
 inline constexpr int kFamilyTraining = 10;
 inline constexpr int kPlayAlong = 11;  // the chords of the current group, in a loop
-inline constexpr int kLast = kPlayAlong;
+// A chord progression in order, time round after time round; its questions are given whole.
+inline constexpr int kProgression = 12;
+inline constexpr int kLast = kProgression;
 }  // namespace drill_type
 
-// Types 1..11 are drills; 0 and everything above 11 are not.
+// Types 1..12 are drills; 0 and everything above 12 are not.
 constexpr bool IsDrillType(int type) {
     return type >= drill_type::kPerformance && type <= drill_type::kLast;
 }

@@ -44,9 +44,10 @@ ProgressFigures ComputeProgress(const PracticeLog& log, const SkillSnapshot& ski
 
     std::unordered_set<std::string> mastered;
     for (const SkillRecord& record : skills.Records()) {
-        // Single-chord drills are a kind digit and one fret string; group keys hold commas.
-        if (record.level == kMastered && record.key.size() > 1 &&
-            record.key.find(',') == std::string::npos) {
+        // Single-chord drills are a kind digit and one fret string; group keys hold commas, and
+        // progressions are named by their chords and key.
+        if (record.level == kMastered && record.key.size() > 1 && record.key[0] >= '0' &&
+            record.key[0] <= '9' && record.key.find(',') == std::string::npos) {
             mastered.insert(record.key.substr(1));
         }
         figures.reviewsDue += record.level == kSkillDue ? 1 : 0;

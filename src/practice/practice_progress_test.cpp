@@ -67,6 +67,7 @@ TEST(PracticeProgress, ChordsMasteredAndReviewsFromTheRecords) {
     SetSkill(user, "1x02210", 4, clock);
     SetSkill(user, "3x02210", 4, clock);          // the same chord
     SetSkill(user, "1x02210,320003,", 4, clock);  // a group drill
+    SetSkill(user, "PROG:I IV V@C", 4, clock);    // a progression
     SetSkill(user, "1320003", 3, clock);          // due on the 8th
     clock.SetNow(At(5, 12));
     SetSkill(user, "2320003", 3, clock);  // due on the 12th

@@ -58,8 +58,10 @@ AppCore::AppCore(AppContext& context, MainView& view)
     patternTest_ = std::make_unique<PatternTest>(context, view, *drill_, patternControls_);
     setup_ = std::make_unique<SetupTab>(context, view, guitar_, course_, archive_, hundred_,
                                         finder_, *drill_);
+    progressions_ = std::make_unique<ProgressionsTab>(context, view, *drill_);
     setup_->OnProfileApplied = [this] {
         drill_->ApplyProfile();
+        progressions_->Start();
         hearing_.ApplyProfile();
         ShowChordNotation();
     };
@@ -274,6 +276,9 @@ bool AppCore::ViewerLinkClick(ViewerId viewer, std::string_view link) {
     if (viewer == ViewerId::Map) {
         return hundred_.HMapHotSpotClick(link);
     }
+    if (viewer == ViewerId::Progressions && link.starts_with(ProgressionsTab::kAlternativeLink)) {
+        return progressions_->LinkClick(link);
+    }
     return HHotSpotClick(viewer, link);
 }
 
@@ -423,6 +428,10 @@ void AppCore::PrintArchive() {
 
 void AppCore::LaunchDrill(int kind, std::string_view text, bool ratingOnly, bool listForm) {
     drill_->LaunchDrill(kind, text, ratingOnly, listForm);
+}
+
+void AppCore::LaunchProgression(std::string_view link, bool ratingOnly) {
+    drill_->LaunchProgression(link, ratingOnly);
 }
 
 void AppCore::SetDrillDisplay(int choice) {

@@ -32,6 +32,7 @@
 #include "app/core/page_variables.h"
 #include "app/core/pattern_controls.h"
 #include "app/core/pattern_test.h"
+#include "app/core/progressions_tab.h"
 #include "app/core/setup_tab.h"
 #include "app/core/shell_state.h"
 #include "app/core/system_pages.h"
@@ -119,6 +120,7 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     DrillRunner& Drill() { return *drill_; }
     PatternTest& Patterns() { return *patternTest_; }
     SetupTab& Setup() { return *setup_; }
+    ProgressionsTab& Progressions() { return *progressions_; }
     HearingSetup& HearingPanel() { return hearing_; }
     NewGroupDialog& NewGroup() { return newGroup_; }
 
@@ -128,6 +130,7 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     void OpenAddress(std::string_view address) override;
     void PrintArchive() override;
     void LaunchDrill(int kind, std::string_view text, bool ratingOnly, bool listForm) override;
+    void LaunchProgression(std::string_view link, bool ratingOnly) override;
     void SetDrillDisplay(int choice) override;
     void Evaluate(std::string_view rating) override;
     void StartMixer() override;
@@ -171,6 +174,7 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     std::unique_ptr<DrillRunner> drill_;
     std::unique_ptr<PatternTest> patternTest_;
     std::unique_ptr<SetupTab> setup_;
+    std::unique_ptr<ProgressionsTab> progressions_;
     HearingSetup hearing_;
     AutoSave autosave_;
     // Notices that wait for the window to be shown.

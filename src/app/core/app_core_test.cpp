@@ -160,18 +160,20 @@ TEST(AppCore, OpeningAnArchiveChordShowsItAtTheFirstFretAndPlaysIt) {
     EXPECT_EQ(h.core.Archive().WorkingChord.ToText(), working.ToText());
 }
 
-TEST(AppCore, CtrlTabStepsThroughTheSixPagesBothWays) {
+TEST(AppCore, CtrlTabStepsThroughThePagesBothWays) {
     ScratchFolder folder("kelwise-core");
     CoreHarness h(folder.Path());
     h.Start();
     h.view.activeTab = kTabSetup;
     h.core.StepTab(false);
+    EXPECT_EQ(h.view.activeTab, kTabProgressions);
+    h.core.StepTab(false);
     EXPECT_EQ(h.view.activeTab, kTabCourse);
     EXPECT_EQ(Get(h.User(), setting::kActiveTab), kTabCourse);
     h.core.StepTab(true);
-    EXPECT_EQ(h.view.activeTab, kTabSetup);
+    EXPECT_EQ(h.view.activeTab, kTabProgressions);
     h.core.StepTab(true);
-    EXPECT_EQ(h.view.activeTab, kTabPatterns);
+    EXPECT_EQ(h.view.activeTab, kTabSetup);
 }
 
 TEST(AppCore, FinderLinksChangeTheKeyAndTypeAndSelectAPositionForTheDetail) {

@@ -4,13 +4,16 @@
 #include <array>
 
 #include "app/core/drill_launch.h"
+#include "app/core/progression_launch.h"
 #include "base/numbers.h"
 #include "base/text_util.h"
+#include "chords/chord_archive.h"
 #include "playback/beat_clock.h"
 #include "playback/groove.h"
 #include "playback/offline_player.h"
 #include "playback/pattern_manager.h"
 #include "playback/synth_render.h"
+#include "practice/progression_drill.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
 #include "storage/safe_file.h"
@@ -37,10 +40,127 @@ void PutVariableLength(std::string& out, std::uint32_t value) {
     }
 }
 
+int ProfileSlot(const TDataItem& profile) {
+    return InRangeOr(0, Get(profile, setting::kGrooveSlot), kPatternSlots - 1, 0);
+}
+
+// The progression of `link`, planned from the built-in chords and the profile's own, played
+// with the profile's groove: every chord its beats, the tempo of each time round from its
+// first bar.
+bool PlayProgressionOffline(std::string_view link, const TDataItem& profile, std::uint64_t seed,
+                            PlayedDrill& played, std::string& error) {
+    TDAXChords archive;
+    archive.LoadBuiltIns();
+    archive.LoadUserChords(Get(profile, setting::kUserChords));
+    const Parsed<ProgressionRun> run = PrepareProgressionRun(link, archive, profile);
+    if (!run) {
+        error = run.error().message;
+        return false;
+    }
+    const int slot = ProfileSlot(profile);
+    BeatClock clock;
+    GrooveModel groove;
+    LoadSlotGroove(groove, slot,
+                   GrooveTextOrDefault(profile.GetString(PatternVariable(slot), ""), slot), clock);
+    const ProgressionMetre metre = ProgressionMetreOf(run->parsed.beats, groove.Beats());
+    clock.SetMetre(1, metre.beatsPerBar, groove.BeatDiv());
+
+    TDAXDrill drill;
+    drill.LoadDefinition("");
+    if (!LoadProgressionDrill(drill, run->plan, run->tempos, metre,
+                              DrillSettingsFromProfile(profile).diagrams, error)) {
+        return false;
+    }
+    SeededRandom random(seed);
+    if (!drill.CanStart(DrillSettingsFromProfile(profile), random, clock)) {
+        error = "the progression has nothing to play";
+        return false;
+    }
+    played.tempo = run->startTempo;
+    played.countInBeats = groove.Beats();
+    played.beatsPerBar = metre.beatsPerBar;
+    played.steps = clock.Lock()->stepCount;
+    // Each round starts after the count-in and the rounds before it.
+    const std::int64_t beatsPerRound =
+        static_cast<std::int64_t>(run->plan.chords.size()) * metre.barsPerChord * metre.beatsPerBar;
+    std::int64_t start = played.countInBeats * 60 * kNsPerSecond / played.tempo;
+    for (std::size_t round = 1; round < run->tempos.size(); ++round) {
+        start += beatsPerRound * 60 * kNsPerSecond / run->tempos[round - 1];
+        if (run->tempos[round] != run->tempos[round - 1]) {
+            played.tempoChanges.push_back({start, run->tempos[round]});
+        }
+    }
+    clock.SetDoubleTime(false);
+    clock.SetTempo(played.tempo);
+    clock.Reset();
+    clock.LoadCurrentNotes();
+    clock.MarkAllPatchesDirty();
+
+    SeededRandom playing(seed + 1);
+    OfflinePlayer player(clock, nullptr, playing);
+    player.SetTransposition(InRangeOr(-5, Get(profile, setting::kTransposition), 5, 0));
+    played.messages = player.Play(played.countInBeats);
+    return true;
+}
+
+// Ticks from nanoseconds through the tempo map: each tempo counts from where it takes over.
+class TickMap {
+  public:
+    explicit TickMap(const PlayedDrill& played) {
+        segments_.push_back({0, played.tempo, 0});
+        for (const TempoChange& change : played.tempoChanges) {
+            const Segment& last = segments_.back();
+            if (change.time < last.time || change.tempo <= 0) {
+                continue;
+            }
+            segments_.push_back({change.time, change.tempo, TickAt(last, change.time)});
+        }
+    }
+    std::int64_t Tick(std::int64_t time) const {
+        const Segment* segment = &segments_.front();
+        for (const Segment& s : segments_) {
+            if (s.time <= time) {
+                segment = &s;
+            }
+        }
+        return TickAt(*segment, time);
+    }
+    // The tempo changes after the first, with their ticks.
+    std::vector<std::pair<std::int64_t, int>> Changes() const {
+        std::vector<std::pair<std::int64_t, int>> changes;
+        for (std::size_t i = 1; i < segments_.size(); ++i) {
+            changes.emplace_back(segments_[i].tick, segments_[i].tempo);
+        }
+        return changes;
+    }
+
+  private:
+    struct Segment {
+        std::int64_t time = 0;
+        int tempo = kDefaultTempo;
+        std::int64_t tick = 0;
+    };
+    static std::int64_t TickAt(const Segment& s, std::int64_t time) {
+        const std::int64_t perTick = 60LL * kNsPerSecond;  // ns x tempo x division per tick
+        const std::int64_t scaled =
+            std::max<std::int64_t>(0, time - s.time) * s.tempo * kExportDivision;
+        return s.tick + (scaled + perTick / 2) / perTick;
+    }
+    std::vector<Segment> segments_;
+};
+
+void PutTempo(std::string& track, int tempo) {
+    track += "\xFF\x51\x03";
+    PutBigEndian(track, static_cast<std::uint32_t>(60'000'000 / tempo), 3);
+}
+
 }  // namespace
 
 bool PlayDrillOffline(std::string_view link, const TDataItem& profile, std::uint64_t seed,
                       PlayedDrill& played, std::string& error) {
+    if (IsProgressionLink(link)) {
+        return PlayProgressionOffline(link, profile, seed, played, error);
+    }
     const std::optional<DrillLinkParts> parts = ReadDrillLink(link);
     if (!parts) {
         error = "not a drill link: \"ChordDrill@\" or \"ChordDrillX@\", a kind digit, chords";
@@ -53,7 +173,7 @@ bool PlayDrillOffline(std::string_view link, const TDataItem& profile, std::uint
     }
     TDAXDrill drill;
     drill.ReadStartOptions(parts->text);
-    int slot = InRangeOr(0, Get(profile, setting::kGrooveSlot), kPatternSlots - 1, 0);
+    int slot = ProfileSlot(profile);
     if (drill.FixedTime >= 0 && drill.FixedTime < kPatternSlots) {
         slot = drill.FixedTime;
     }
@@ -103,8 +223,7 @@ std::string StandardMidiFile(const PlayedDrill& played) {
     std::string track;
     // The tempo: microseconds per quarter note.
     PutVariableLength(track, 0);
-    track += "\xFF\x51\x03";
-    PutBigEndian(track, static_cast<std::uint32_t>(60'000'000 / played.tempo), 3);
+    PutTempo(track, played.tempo);
     // The metre.
     PutVariableLength(track, 0);
     track += "\xFF\x58\x04";
@@ -113,7 +232,9 @@ std::string StandardMidiFile(const PlayedDrill& played) {
     track += static_cast<char>(24);
     track += static_cast<char>(8);
 
-    const std::int64_t perTick = 60LL * kNsPerSecond;  // ns x tempo x division per tick
+    const TickMap ticks(played);
+    const std::vector<std::pair<std::int64_t, int>> changes = ticks.Changes();
+    std::size_t nextChange = 0;
     std::int64_t lastTick = 0;
     // The playback releases every note a channel might hold; the file keeps the Note Offs of
     // notes that sound.
@@ -130,8 +251,13 @@ std::string StandardMidiFile(const PlayedDrill& played) {
         if (noteOn || noteOff) {
             sounding[channel][note] = noteOn;
         }
-        const std::int64_t scaled = m.time * played.tempo * kExportDivision;
-        const std::int64_t tick = (scaled + perTick / 2) / perTick;
+        const std::int64_t tick = ticks.Tick(m.time);
+        for (; nextChange < changes.size() && changes[nextChange].first <= tick; ++nextChange) {
+            const std::int64_t at = std::max(lastTick, changes[nextChange].first);
+            PutVariableLength(track, static_cast<std::uint32_t>(at - lastTick));
+            PutTempo(track, changes[nextChange].second);
+            lastTick = at;
+        }
         PutVariableLength(track,
                           static_cast<std::uint32_t>(std::max<std::int64_t>(0, tick - lastTick)));
         lastTick = std::max(lastTick, tick);

@@ -19,6 +19,12 @@ namespace kelwise {
 // Ticks per quarter note of the files written.
 inline constexpr int kExportDivision = 480;
 
+// A tempo that takes over at `time` (ns from 0), as a progression's next time round does.
+struct TempoChange {
+    std::int64_t time = 0;
+    int tempo = kDefaultTempo;
+};
+
 // What a drill link plays: the messages (ns from 0) and the tempo they were played at.
 struct PlayedDrill {
     std::vector<TimedMessage> messages;
@@ -26,14 +32,17 @@ struct PlayedDrill {
     int countInBeats = 4;
     int beatsPerBar = 4;
     int steps = 0;
+    std::vector<TempoChange> tempoChanges;  // after `tempo`, in time order
 };
 
 // Plays the drill of `link` with `profile`'s settings. False, with the reason, when the link is
-// no drill link, names more chords than a drill holds, or the drill has no questions.
+// no drill link, names more chords than a drill holds, or the drill has no questions. A
+// progression link ("Progression@...") plays its planned shapes time round after time round.
 bool PlayDrillOffline(std::string_view link, const TDataItem& profile, std::uint64_t seed,
                       PlayedDrill& played, std::string& error);
 
-// A format 0 Standard MIDI File of the messages: the tempo, then every message at its tick.
+// A format 0 Standard MIDI File of the messages: the tempo, then every message at its tick, with
+// each tempo change where it takes over.
 std::string StandardMidiFile(const PlayedDrill& played);
 
 // Writes `file` by its extension (".mid"/".midi" or ".wav"). False, with the reason, otherwise.

@@ -74,6 +74,8 @@ std::string_view RatingNameOfKind(int kind) {
             return "ear-training";
         case 6:
             return "advanced ear-training";
+        case 8:
+            return "progression";
         default:
             return "last";
     }

@@ -12,6 +12,7 @@
 #include "app/core/hundred_tab.h"
 #include "app/core/link_dispatcher.h"
 #include "app/core/pattern_controls.h"
+#include "app/core/progression_launch.h"
 #include "app/core/shell_state.h"
 #include "app/core/sound_advice.h"
 #include "base/busy_cursor.h"
@@ -197,6 +198,98 @@ void DrillRunner::LaunchDrill(int kind, std::string_view text, bool ratingOnly, 
     }
 }
 
+void DrillRunner::LaunchProgression(std::string_view link, bool ratingOnly,
+                                    const std::vector<int>& pins) {
+    TDAXDrill& drill = context_.drill;
+    if (drill.Running) {
+        return;
+    }
+    const std::vector<int> kept =
+        pins.empty() && link == progressionLink_ ? progressionPins_ : pins;
+    const TDAXUser& user = context_.CurrentUser();
+    const auto refuse = [this](const std::string& message) {
+        context_.log.LogError(0, "Progression not played: " + message);
+        if (OnProgressionProblem) {
+            OnProgressionProblem(message);
+        } else {
+            context_.platform.dialogs.ShowMessage(message);
+        }
+    };
+    Parsed<ProgressionRun> run = PrepareProgressionRun(link, context_.archive, user, kept);
+    if (!run) {
+        refuse(run.error().message);
+        return;
+    }
+    const ProgressionMetre metre =
+        ProgressionMetreOf(run->parsed.beats, context_.grooveGrid.Groove().Beats());
+    TDAXDrill loaded;
+    std::string error;
+    if (!LoadProgressionDrill(loaded, run->plan, run->tempos, metre,
+                              DiagramSettingsFromProfile(user), error)) {
+        refuse(error);
+        return;
+    }
+    // A pattern test gives way to the drill.
+    if (RunActive) {
+        StopAll();
+    }
+    drill.Reset();
+    drill.LoadDefinition("");
+    LoadProgressionDrill(drill, run->plan, run->tempos, metre, DiagramSettingsFromProfile(user),
+                         error);
+    DrillKind = kProgressionKind;
+    strip_.ForgetLastBeats();
+    ApplyMetre();
+    progressionLink_ = std::string(link);
+    progressionPins_ = kept;
+    progressionNames_ = ProgressionChordNames(run->plan);
+    progressionMetre_ = metre;
+    progressionRounds_ = static_cast<int>(run->tempos.size());
+    state_.LastDrillLink = progressionLink_;
+    state_.DrillChordKeys.clear();
+    drillKey_ = run->key;
+
+    if (ratingOnly) {
+        ShowRatingPage();
+        LayoutPanels();
+        return;
+    }
+    StartDrill(2);
+    if (drill.Running) {
+        panel_.MM = run->startTempo;
+        PanelChanged();
+        MMSlideChange(run->startTempo);
+        runStartTempo_ = run->startTempo;
+        runStartTick_ = context_.platform.clock.TickMs();
+    }
+}
+
+bool DrillRunner::ProgressionRunning() const {
+    return context_.drill.DrillType == drill_type::kProgression;
+}
+
+void DrillRunner::FollowRoundTempo(int tempo) {
+    if (tempo == panel_.MM || tempo <= 0) {
+        return;
+    }
+    mmTag_ = 1;
+    panel_.MM = tempo;
+    context_.drill.Tempo = tempo;
+    PanelChanged();
+    mmTag_ = 0;
+}
+
+std::string DrillRunner::ProgressionStatus(int stepIndex, int stepCount,
+                                           std::int64_t msLeft) const {
+    const int perRound = std::max(1, stepCount / std::max(1, progressionRounds_));
+    const int round = std::min(stepIndex / perRound + 1, progressionRounds_);
+    const std::int64_t seconds = (msLeft + 999) / 1000;
+    const std::string secs = std::to_string(seconds % 60);
+    return "Time round " + std::to_string(round) + " of " + std::to_string(progressionRounds_) +
+           " \xC2\xB7 MM " + std::to_string(panel_.MM) + " \xC2\xB7 " +
+           std::to_string(seconds / 60) + ":" + (secs.size() < 2 ? "0" : "") + secs + " left";
+}
+
 void DrillRunner::ApplyMetre() {
     TDAXUser& user = context_.CurrentUser();
     Set(user, setting::kGrooveSlot, panel_.DrillTime);
@@ -215,17 +308,22 @@ void DrillRunner::StartDrill(int origin) {
     state_.ChordPlayGeneration += 1;
     clock.Lock()->freeRunning = false;
 
-    clock.SetDoubleTime(panel_.DoubleTime);
+    // A progression plays every chord for its beats exactly, at the tempo of its round.
+    const bool progression = ProgressionRunning();
+    clock.SetDoubleTime(panel_.DoubleTime && !progression);
     user.SetDoubleTime(patterns_.metre, panel_.DoubleTime);
     strip_.SetMode(BeatStrip::kClearFirst);
     StartGroove(context_.grooveGrid.Groove(), clock);
+    if (progression) {
+        clock.SetMetre(1, progressionMetre_.beatsPerBar, context_.grooveGrid.Groove().BeatDiv());
+    }
     strip_.SetBeats(0, 0);
     DrillOrigin = origin;
     {
         auto state = clock.Lock();
         state->doubleQuestion = panel_.DoubleQ;
         state->doubleAnswer = panel_.DoubleA;
-        state->tempoNotify = panel_.VarTime;
+        state->tempoNotify = panel_.VarTime && !progression;
     }
     ratingShown_ = false;
     panel_.HolderRed = panel_.VarTime;
@@ -294,7 +392,12 @@ void DrillRunner::StepShown() {
                                  state->cycleEnabled, state->cycleState,     state->doubleQuestion,
                                  state->doubleAnswer};
     }
-    SetStatus(ProgressText(ReadProgress(progress)));
+    if (ProgressionRunning()) {
+        FollowRoundTempo(progress.tempo);
+        SetStatus(ProgressionStatus(stepIndex, progress.stepCount, ReadProgress(progress).msLeft));
+    } else {
+        SetStatus(ProgressText(ReadProgress(progress)));
+    }
     drill.ShowAtomOnGuitar(guitar_, context_.beatClock, LabelCodeOfShowChoice(panel_.Show),
                            panel_.Running && panel_.Spread);
     view_.Viewer(ViewerId::RunDrill)
@@ -401,7 +504,9 @@ void DrillRunner::cbVarTimeClick(bool varTime, bool rotateTempo) {
 void DrillRunner::cbDoubleTimeClick(bool doubleTime, bool spread) {
     panel_.DoubleTime = doubleTime;
     panel_.Spread = spread;
-    context_.beatClock.SetDoubleTime(doubleTime);
+    if (!(context_.drill.Running && ProgressionRunning())) {
+        context_.beatClock.SetDoubleTime(doubleTime);
+    }
     context_.CurrentUser().SetDoubleTime(patterns_.metre, doubleTime);
     strip_.SetMode(BeatStrip::kClearFirst);
     PanelChanged();
@@ -503,6 +608,9 @@ void DrillRunner::StopRun(int code) {
         context_.commands.PostCommand(CommandCode::ClearDrillMarks, 0);
     }
     context_.commands.PostCommand(CommandCode::ResetMidiOut, 0);
+    if (ProgressionRunning()) {
+        ApplyMetre();  // the groove's own bar again
+    }
     if (!finished) {
         // The panel went away above; the fretboard follows the user's choice again.
         view_.SetFretboardVisible(!Get(context_.CurrentUser(), setting::kHideFretboard));
@@ -523,8 +631,12 @@ void DrillRunner::LogRun() {
     entry.tempoEnd = baseTempo_ > 0 ? baseTempo_ : panel_.MM;
     const std::int64_t played = context_.platform.clock.TickMs() - runStartTick_;
     entry.seconds = static_cast<int>(std::clamp<std::int64_t>(played / 1000, 0, 86400));
-    for (int i = 0; i < drill.ChordCount(); ++i) {
-        entry.chords += (i > 0 ? " " : "") + drill.Chord(i)->Name;
+    if (ProgressionRunning()) {
+        entry.chords = progressionNames_;
+    } else {
+        for (int i = 0; i < drill.ChordCount(); ++i) {
+            entry.chords += (i > 0 ? " " : "") + drill.Chord(i)->Name;
+        }
     }
     AppendPracticeEntry(context_.CurrentUser(), std::move(entry));
 }

@@ -21,12 +21,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/core/beat_strip.h"
 #include "app/core/continuations.h"
 #include "app/core/main_view.h"
 #include "base/command_codes.h"
 #include "playback/random_source.h"
+#include "practice/progression_drill.h"
 
 namespace kelwise {
 
@@ -100,6 +102,14 @@ class DrillRunner {
 
     void HandleCommand(CommandCode code, int argument);
     void LaunchDrill(int kind, std::string_view text, bool ratingOnly, bool listForm);
+    // A progression link: its shapes planned and played as a drill, time round after time round
+    // with the tempo rising; `pins` keep chords on the alternatives the user chose (none: those
+    // of the last run of the same link). A link that does not read or plan shows its message on
+    // the page the user is on and plays and stores nothing.
+    void LaunchProgression(std::string_view link, bool ratingOnly,
+                           const std::vector<int>& pins = {});
+    // Where a progression's problem is shown; without it the core's error message shows it.
+    std::function<void(const std::string& message)> OnProgressionProblem;
     void StartDrill(int origin);
     // The character after "EVAL:", empty for none: closes the rating page and records a digit.
     void Evaluate(std::string_view rating);
@@ -175,6 +185,10 @@ class DrillRunner {
     void SetStatus(std::string status);
     // The panel's SoundProblem from the MIDI output's state.
     void ShowSoundProblem();
+    bool ProgressionRunning() const;
+    // The slider follows the tempo that the progression's round plays.
+    void FollowRoundTempo(int tempo);
+    std::string ProgressionStatus(int stepIndex, int stepCount, std::int64_t msLeft) const;
 
     AppContext& context_;
     MainView& view_;
@@ -198,6 +212,12 @@ class DrillRunner {
     int mmTag_ = 0;
     int runStartTempo_ = 0;
     std::int64_t runStartTick_ = 0;
+    // The last progression run: its link, the user's alternatives, and how it plays.
+    std::string progressionLink_;
+    std::vector<int> progressionPins_;
+    std::string progressionNames_;
+    ProgressionMetre progressionMetre_;
+    int progressionRounds_ = 1;
 };
 
 }  // namespace kelwise

@@ -479,7 +479,7 @@ TEST(DrillLaunch, LinksKindsAndNames) {
     const int types[] = {5, 6, 5, 4, 7, 8, 9, 10, 5, 5};
     const std::string_view names[] = {
         "last",    "finger training",       "reading", "ear-training", "finger training",
-        "reading", "advanced ear-training", "last",    "last",         "last"};
+        "reading", "advanced ear-training", "last",    "progression",  "last"};
     for (int kind = 0; kind <= 9; ++kind) {
         EXPECT_EQ(DrillTypeOfKind(kind), types[kind]) << kind;
         EXPECT_EQ(RatingNameOfKind(kind), names[kind]) << kind;

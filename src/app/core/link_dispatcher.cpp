@@ -9,6 +9,9 @@ namespace kelwise {
 
 namespace {
 
+// A progression link never needs more: its chords are at most a few hundred bytes.
+constexpr std::size_t kProgressionLinkLength = 4000;
+
 // The text after the first `separator`, cut to `length`.
 std::string_view After(std::string_view name, char separator, std::size_t length) {
     const std::size_t at = name.find(separator);
@@ -93,6 +96,11 @@ bool LinkDispatcher::HHotSpotClick(ViewerId viewer, std::string_view name) {
         DrillLink(name, After(name, '@', 1001), false);
     } else if (prefix("CHORDDRILLX@")) {
         DrillLink(name, After(name, '@', 10000), true);
+    } else if (prefix("PROGRESSION@")) {
+        // The link is kept whole: its parameters are read where it is planned.
+        const std::string_view link = name.substr(0, kProgressionLinkLength);
+        state_.LastDrillLink = std::string(link);
+        actions_.LaunchProgression(link, actions_.CtrlDown());
     } else if (prefix("EVAL:")) {
         actions_.BeginBusy();
         actions_.Evaluate(name.substr(5, 1));

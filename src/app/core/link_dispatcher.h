@@ -8,6 +8,7 @@
 //    5 "PRINT"                  print the archive page
 //    6 "CHORDDRILL@" k record   remember the drill and post LaunchPendingDrill
 //    7 "CHORDDRILLX@" k list    start the list drill at once
+//    7a "PROGRESSION@" params   start the progression drill at once (Ctrl: the rating page)
 //    8 "EVAL:" d                close the rating page, record rating d
 //    9 "MIXER"                  start the volume control
 //   10 "CHORDVIEW:"             show and play the chord the parameters describe
@@ -43,6 +44,8 @@ class LinkActions {
     virtual void PrintArchive() = 0;
     // Row 7: a list drill started at once.
     virtual void LaunchDrill(int kind, std::string_view text, bool ratingOnly, bool listForm) = 0;
+    // Row 7a: the whole link, prefix included.
+    virtual void LaunchProgression(std::string_view link, bool ratingOnly) = 0;
     // The drill panel's "Show" choice: 0 fingers, 1 notes, 2 degrees.
     virtual void SetDrillDisplay(int choice) = 0;
     // Row 8: the rating link, with the character after "EVAL:" (empty for none).

@@ -26,6 +26,9 @@ class RecordingActions final : public LinkActions {
         Add("launch " + std::to_string(kind) + " " + std::string(text) +
             (ratingOnly ? " rating" : "") + (listForm ? " list" : ""));
     }
+    void LaunchProgression(std::string_view link, bool ratingOnly) override {
+        Add("progression " + std::string(link) + (ratingOnly ? " rating" : ""));
+    }
     void SetDrillDisplay(int choice) override { Add("display " + std::to_string(choice)); }
     void Evaluate(std::string_view rating) override { Add("eval " + std::string(rating)); }
     void StartMixer() override { Add("mixer"); }
@@ -94,6 +97,13 @@ TEST(LinkDispatcher, EveryRowActsOnItsLinksInTableOrder) {
         {"ChordDrillX@2" + kRecord + "," + kRecord,
          {"launch 2 " + kRecord + "," + kRecord + " list"}},
         {"CHORDDRILLX@5a,b", {"launch 5 a,b rating list"}, ViewerId::Archive, true},
+        // 7a: a progression link is handed on whole, also when it does not read.
+        {"Progression@Chords=ii7 V7 Imaj7;Key=Bb;",
+         {"progression Progression@Chords=ii7 V7 Imaj7;Key=Bb;"}},
+        {"PROGRESSION@Chords=Hx;",
+         {"progression PROGRESSION@Chords=Hx; rating"},
+         ViewerId::CourseMain,
+         true},
         // 8: ratings.
         {"EVAL:3", {"busy", "eval 3", "idle"}},
         {"EVAL:", {"busy", "eval ", "idle"}},

@@ -29,8 +29,9 @@ enum class ViewerId {
     FinderHelp,    // HFinderHelp: the finder's help, with the selected position in detail
     PatternHelp,   // HPatternHelp
     RunDrill,      // HRunDrill: the drill panel's question, answer and rating page
+    Progressions,  // HProgressions: the Progressions tab's plan of shapes
 };
-inline constexpr int kViewerCount = 11;
+inline constexpr int kViewerCount = 12;
 std::string_view ViewerName(ViewerId id);
 
 // A viewer as the core uses it: the course engine's PageViewer plus the scroll position and
@@ -47,7 +48,7 @@ class PageView : public PageViewer {
     virtual void SetWidth(int width) = 0;
 };
 
-// The six tab pages, by position.
+// The tab pages, by position; stored positions keep their meaning, so new pages come last.
 enum TabPosition : int {
     kTabCourse = 0,
     kTab100 = 1,
@@ -55,12 +56,14 @@ enum TabPosition : int {
     kTabFinder = 3,
     kTabPatterns = 4,
     kTabSetup = 5,
+    kTabProgressions = 6,
 };
-inline constexpr int kTabCount = 6;
-// "Course", "100 Chords", "Archive", "Finder", "Patterns", "Setup"; empty outside 0..5.
+inline constexpr int kTabCount = 7;
+// "Course", "100 Chords", "Archive", "Finder", "Patterns", "Setup", "Progressions"; empty
+// outside 0..6.
 std::string_view TabCaption(int position);
 // The tab page a --screenshot names ("course", "100", "archive", "finder", "patterns",
-// "setup"); -1 for any other name.
+// "setup", "progressions"); -1 for any other name.
 int TabOfName(std::string_view name);
 
 // The archive editor's buttons "New", "Copy", "OK", "Quit".

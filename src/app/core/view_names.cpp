@@ -6,18 +6,19 @@ namespace kelwise {
 
 std::string_view ViewerName(ViewerId id) {
     static constexpr std::array<std::string_view, kViewerCount> kNames = {
-        "HCourseNavBar", "HCourseMain", "HMap",        "H100",         "HArchive", "HArchiveHelp",
-        "HChordDrills",  "HFind",       "HFinderHelp", "HPatternHelp", "HRunDrill"};
+        "HCourseNavBar", "HCourseMain",  "HMap",         "H100",
+        "HArchive",      "HArchiveHelp", "HChordDrills", "HFind",
+        "HFinderHelp",   "HPatternHelp", "HRunDrill",    "HProgressions"};
     const auto i = static_cast<std::size_t>(id);
     return i < kNames.size() ? kNames[i] : std::string_view();
 }
 
 namespace {
 
-constexpr std::array<std::string_view, kTabCount> kCaptions = {"Course", "100 Chords", "Archive",
-                                                               "Finder", "Patterns",   "Setup"};
+constexpr std::array<std::string_view, kTabCount> kCaptions = {
+    "Course", "100 Chords", "Archive", "Finder", "Patterns", "Setup", "Progressions"};
 constexpr std::array<std::string_view, kTabCount> kScreenshotNames = {
-    "course", "100", "archive", "finder", "patterns", "setup"};
+    "course", "100", "archive", "finder", "patterns", "setup", "progressions"};
 
 }  // namespace
 

@@ -59,8 +59,9 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
     tsFinder = new FinderPage;
     tsPatterns = new PatternsPage(context);
     tsSetup = new SetupPage(context.platform.scheduler, context.log);
-    const std::array<QWidget*, kTabCount> pages = {tsCourse, ts100,      tsArchive,
-                                                   tsFinder, tsPatterns, tsSetup};
+    tsProgressions = new ProgressionsPage;
+    const std::array<QWidget*, kTabCount> pages = {tsCourse,   ts100,   tsArchive,     tsFinder,
+                                                   tsPatterns, tsSetup, tsProgressions};
     for (int i = 0; i < kTabCount; ++i) {
         PC->addTab(pages[static_cast<std::size_t>(i)], FromBytes(TabCaption(i)));
         PC->setTabToolTip(i, kTabKeysHint);
@@ -85,6 +86,7 @@ TfmORB::TfmORB(AppContext& context) : context_(context) {
     fmNewGroup = new TfmNewGroup(*core_, context.initStore, this);
     tsPatterns->Attach(core_->Patterns(), context);
     pnlDrill->Attach(core_->Drill());
+    tsProgressions->Attach(core_->Progressions());
     core_->Drill().OnPatternBeat = [this](int beat) { tsPatterns->GrooveGrid->SetPlayhead(beat); };
     pnlDrill->OnExport = [this] { ExportDrill(); };
 
@@ -140,7 +142,8 @@ void TfmORB::BuildViewers() {
               tsFinder->HFind,
               tsFinder->HFinderHelp,
               tsPatterns->HPatternHelp,
-              pnlDrill->HRunDrill};
+              pnlDrill->HRunDrill,
+              tsProgressions->HProgressions};
     for (std::size_t i = 0; i < views_.size(); ++i) {
         views_[i]->setObjectName(FromBytes(ViewerName(static_cast<ViewerId>(i))));
         pageViews_[i] = std::make_unique<HtmlPageView>(*views_[i]);

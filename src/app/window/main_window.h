@@ -20,6 +20,7 @@
 #include "app/window/html_page_view.h"
 #include "app/window/new_group_window.h"
 #include "app/window/patterns_page.h"
+#include "app/window/progressions_page.h"
 #include "app/window/setup_page.h"
 #include "app/window/tab_pages.h"
 #include "views/fretboard_widget.h"
@@ -43,6 +44,7 @@ class TfmORB final : public QMainWindow, public MainView {
     FinderPage& Finder() { return *tsFinder; }
     PatternsPage& Patterns() { return *tsPatterns; }
     SetupPage& Setup() { return *tsSetup; }
+    ProgressionsPage& ProgressionsTabPage() { return *tsProgressions; }
     DrillPanel& Drill() { return *pnlDrill; }
     TfmNewGroup& NewGroupWindow() { return *fmNewGroup; }
 
@@ -110,6 +112,7 @@ class TfmORB final : public QMainWindow, public MainView {
     FinderPage* tsFinder;
     PatternsPage* tsPatterns;
     SetupPage* tsSetup;
+    ProgressionsPage* tsProgressions;
     DrillPanel* pnlDrill;
     TfmNewGroup* fmNewGroup;
     std::array<HtmlView*, kViewerCount> views_{};

@@ -55,6 +55,8 @@ ViewerId MainViewerOf(int tab) {
             return ViewerId::Find;
         case kTabPatterns:
             return ViewerId::PatternHelp;
+        case kTabProgressions:
+            return ViewerId::Progressions;
         default:
             return ViewerId::CourseMain;
     }
@@ -129,12 +131,16 @@ std::optional<WindowOptions> ReadWindowOptions(const std::vector<std::string>& a
         } else if (arg == "--screenshot" && hasValue) {
             const int tab = TabOfName(args[++i]);
             if (tab < 0) {
-                error = "--screenshot needs a tab: course, 100, archive, finder, patterns or setup";
+                error =
+                    "--screenshot needs a tab: course, 100, archive, finder, patterns, setup or "
+                    "progressions";
                 return std::nullopt;
             }
             options.screenshot = Screenshot{tab, {}, {}};
         } else if (arg == "--screenshot") {
-            error = "--screenshot needs a tab: course, 100, archive, finder, patterns or setup";
+            error =
+                "--screenshot needs a tab: course, 100, archive, finder, patterns, setup or "
+                "progressions";
             return std::nullopt;
         } else if (arg == "-o" && hasValue) {
             file = args[++i];

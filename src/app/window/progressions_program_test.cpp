@@ -1,0 +1,127 @@
+// The Progressions page in the running program, off screen: choosing and typing a progression,
+// stepping a chord through its shapes, saving the plan as a chord group, and playing it. With
+// KELWISE_SHOT_DIR set to a folder, the page and a run are written there as PNG files.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "app/window/main_window.h"
+#include "app/window/window_program.h"
+#include "app/window/window_test_support.h"
+#include "practice/chord_groups.h"
+#include "testing/test_application.h"
+
+namespace kelwise {
+namespace {
+
+const QApplication& kApplication = TestApplication();
+
+struct ProgressionsRun : testing::WindowRun {
+    explicit ProgressionsRun(const std::filesystem::path& folder)
+        : WindowRun(folder, QSize(1280, 800)) {
+        Core().ShowTab(kTabProgressions);
+        Pump(10);
+    }
+    ProgressionsPage& Page() { return Window().ProgressionsTabPage(); }
+    ProgressionsTab& Tab() { return Core().Progressions(); }
+};
+
+TEST(ProgressionsPage, ChooseTypeStepAndSaveAProgression) {
+    ScratchFolder folder("kelwise-progressions-page");
+    ProgressionsRun run(folder.Path());
+    ProgressionsPage& page = run.Page();
+    // The page comes last, after Setup, and Ctrl+Tab reaches it from there.
+    EXPECT_EQ(run.Window().ActiveTab(), kTabProgressions);
+    run.Core().ShowTab(kTabSetup);
+    run.Key(Qt::Key_Tab, Qt::ControlModifier);
+    run.Pump(10);
+    EXPECT_EQ(run.Window().ActiveTab(), kTabProgressions);
+
+    // The first built-in progression is planned at once: a diagram per chord.
+    ASSERT_TRUE(run.Tab().Plan().has_value()) << run.Tab().Problem();
+    EXPECT_GE(page.cbProgression->count(), 12);
+    run.Shot("progressions");
+
+    // Another built-in progression in another key.
+    const int twoFiveOne = 3;
+    page.cbProgression->setCurrentIndex(twoFiveOne);
+    emit page.cbProgression->activated(twoFiveOne);
+    page.cbKey->setEditText("Bb");
+    run.Pump(10);
+    ASSERT_TRUE(run.Tab().Plan().has_value()) << run.Tab().Problem();
+    EXPECT_EQ(run.Tab().Controls().key, "Bb");
+
+    // Typed chords that do not read: the page says why and nothing can be played.
+    page.cbProgression->setEditText("Dm7 Hx7 Cmaj7");
+    emit page.cbProgression->lineEdit()->editingFinished();
+    run.Pump(10);
+    EXPECT_FALSE(run.Tab().Plan().has_value());
+    EXPECT_NE(run.Tab().Page().find("C00000"), std::string::npos);
+    page.btnPlay->click();
+    run.Pump(DrillRunner::kLeadInMs + 100);
+    EXPECT_FALSE(run.Core().Drill().Running());
+    run.Shot("progressions-problem");
+
+    // Typed chord names plan; clicking a chord moves it to another shape.
+    page.cbProgression->setEditText("Dm7 G7 Cmaj7");
+    emit page.cbProgression->lineEdit()->editingFinished();
+    page.cbKey->setEditText("C");
+    run.Pump(10);
+    ASSERT_TRUE(run.Tab().Plan().has_value()) << run.Tab().Problem();
+    const ShapePlan before = *run.Tab().Plan();
+    ASSERT_EQ(before.chords.size(), 3U);
+    if (before.chords[1].candidates.size() > 1) {
+        run.Core().ViewerLinkClick(ViewerId::Progressions, "PROGALT:1");
+        run.Pump(10);
+        EXPECT_NE(run.Tab().Plan()->chords[1].chosen, before.chords[1].chosen);
+        EXPECT_NE(run.Tab().Pins()[1], kFreeChoice);
+    }
+
+    // Saved as a group: it is one of the groups now, and stored with the profile.
+    const int groups = run.Context().groups.Count();
+    page.btnSaveGroup->click();
+    run.Pump(50);
+    ASSERT_EQ(run.Context().groups.Count(), groups + 1);
+    const TGroup* saved = run.Context().groups.Get(groups);
+    EXPECT_TRUE(saved->IsAdded());
+    EXPECT_EQ(saved->Count(), 3);
+    EXPECT_EQ(run.Window().ActiveTab(), kTab100);
+}
+
+TEST(ProgressionsPage, PlayRunsThePlanWithItsChosenShapes) {
+    ScratchFolder folder("kelwise-progressions-page");
+    ProgressionsRun run(folder.Path());
+    ProgressionsPage& page = run.Page();
+    page.cbProgression->setEditText("ii7 V7 Imaj7");
+    emit page.cbProgression->lineEdit()->editingFinished();
+    page.cbKey->setEditText("Bb");
+    page.seMM->setValue(60);
+    page.seMMEnd->setValue(60);
+    run.Pump(10);
+    ASSERT_TRUE(run.Tab().Plan().has_value()) << run.Tab().Problem();
+    run.Core().ViewerLinkClick(ViewerId::Progressions, "PROGALT:0");
+    run.Pump(10);
+    const std::string chosen = run.Tab().Plan()->chords[0].Shape().record;
+
+    page.btnPlay->click();
+    run.Pump(DrillRunner::kLeadInMs + 4000 + 500);
+    DrillRunner& runner = run.Core().Drill();
+    ASSERT_TRUE(runner.Running());
+    EXPECT_TRUE(run.Window().DrillPanelVisible());
+    const TDAXAtom* first = run.Context().drill.Atom(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->First.ChordText, chosen);
+    run.Shot("progressions-run");
+    for (int i = 0; i < 40 && !runner.RatingShown(); ++i) {
+        run.Pump(500);
+    }
+    ASSERT_TRUE(runner.RatingShown());
+    run.Shot("progressions-rating");
+    run.Key(Qt::Key_2);
+    run.Pump(10);
+    EXPECT_FALSE(runner.RatingShown());
+}
+
+}  // namespace
+}  // namespace kelwise
