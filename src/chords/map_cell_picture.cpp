@@ -54,19 +54,20 @@ MapCellPainter::MapCellPainter() : bitmap_(kSize, kSize, QImage::Format_RGB16) {
 
 void MapCellPainter::PaintNumber(long long number, int right, int top) {
     const std::string digits = std::to_string(number);
-    // Digits stand 6 pixels apart; three digits (the pair of chords 99 and 100) are set 5 apart
-    // so that the first one still shows.
-    const int step = digits.size() == 3 ? 5 : 6;
-    int x = right;
+    // Digits stand 6 pixels apart. Three digits (the pair of chords 99 and 100) would run off
+    // the left edge that way: they are set 5 apart and moved 2 pixels right, into the gap
+    // before the level squares, which keeps a pixel of background on both sides.
+    const bool three = digits.size() == 3;
+    const int step = three ? 5 : 6;
+    int x = three ? right + 2 : right;
     for (auto it = digits.rbegin(); it != digits.rend() && x >= 0; ++it, x -= step) {
-        if (*it < '0' || *it > '9') {
-            continue;
-        }
-        const auto& glyph = kDigitGlyph[static_cast<std::size_t>(*it - '0')];
-        for (int row = 0; row < 7; ++row) {
-            for (int col = 0; col < 5; ++col) {
-                if ((glyph[static_cast<std::size_t>(row)] >> (4 - col)) & 1) {
-                    PutPixel(bitmap_, x - 4 + col, top + row, qRgb(0, 0, 0));
+        if (*it >= '0' && *it <= '9') {
+            const auto& glyph = kDigitGlyph[static_cast<std::size_t>(*it - '0')];
+            for (int row = 0; row < 7; ++row) {
+                for (int col = 0; col < 5; ++col) {
+                    if ((glyph[static_cast<std::size_t>(row)] >> (4 - col)) & 1) {
+                        PutPixel(bitmap_, x - 4 + col, top + row, qRgb(0, 0, 0));
+                    }
                 }
             }
         }

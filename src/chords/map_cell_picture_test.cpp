@@ -51,14 +51,15 @@ TEST(MapCell, ChordNumbersInBoldFiveBySevenDigits) {
     EXPECT_EQ(Ink(painter.Bitmap(), 0, 22, 14, 7)[0], "...###...###..");
 }
 
-TEST(MapCell, TheHundredthChordKeepsAllThreeDigits) {
+TEST(MapCell, TheHundredthChordKeepsAllThreeDigitsClearOfTheEdges) {
     MapCellPainter painter;
     ASSERT_TRUE(painter.Paint("Object=Map;GIndex=49;Skill=;"));
-    // 1, 0 and 0 are all there, five pixels apart.
-    EXPECT_EQ(Ink(painter.Bitmap(), 0, 22, 14, 7),
-              (std::vector<std::string>{"##..###..###..", "##.##.####.##.", "##.##.####.##.",
-                                        "##.##.####.##.", "##.##.####.##.", "##.##.####.##.",
-                                        "##..###..###.."}));
+    // 1, 0 and 0 are all there, with a pixel of background before the first and after the
+    // last (the level squares start at x = 16).
+    EXPECT_EQ(Ink(painter.Bitmap(), 0, 22, 16, 7),
+              (std::vector<std::string>{"..##..###..###..", ".###.##.####.##.", "..##.##.####.##.",
+                                        "..##.##.####.##.", "..##.##.####.##.", "..##.##.####.##.",
+                                        "..##..###..###.."}));
 }
 
 TEST(MapCell, NineLevelSquaresAndTheBackgroundOfTheWeakestLevel) {

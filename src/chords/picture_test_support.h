@@ -55,4 +55,30 @@ inline QRect DifferenceBox(const QImage& a, const QImage& b) {
     return box;
 }
 
+// `picture` scaled up `scale` times, each pixel becoming a block.
+inline QImage Blocks(const QImage& picture, int scale) {
+    QImage blocks =
+        picture.convertToFormat(QImage::Format_RGB32)
+            .scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    blocks.setDevicePixelRatio(scale);
+    return blocks;
+}
+
+// How many 2 x 2 blocks of device pixels are not of one colour: detail finer than a pixel of
+// the page.
+inline int FineDetail(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    int fine = 0;
+    for (int y = 0; y + 1 < image.height(); y += 2) {
+        for (int x = 0; x + 1 < image.width(); x += 2) {
+            const QRgb c = image.pixel(x, y);
+            if (image.pixel(x + 1, y) != c || image.pixel(x, y + 1) != c ||
+                image.pixel(x + 1, y + 1) != c) {
+                ++fine;
+            }
+        }
+    }
+    return fine;
+}
+
 }  // namespace kelwise

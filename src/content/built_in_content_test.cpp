@@ -244,6 +244,7 @@ TEST(BuiltInContent, PicturesTheProgramAsksForByName) {
     EXPECT_EQ(BitmapSize(b.images.GetFileText("blank4.bmp")), std::make_pair(4, 4));
     EXPECT_EQ(BitmapSize(b.images.GetFileText("braces.bmp")).first, 10);
     EXPECT_EQ(BitmapSize(b.splash.GetFileText("KEL_SPLASH.BMP")), std::make_pair(403, 305));
+    EXPECT_EQ(BitmapSize(b.splash.GetFileText("KEL_SPLASH@2x.BMP")), std::make_pair(806, 610));
     EXPECT_EQ(b.help.Count(), 4);
     EXPECT_NE(b.files.GetFileText("ORB_MISC_PAGES.HTML").find("<html>"), std::string::npos);
 }

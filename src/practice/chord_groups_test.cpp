@@ -1,4 +1,5 @@
 #include "practice/chord_groups.h"
+#include "base/html_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "testing/scripted_dialogs.h"
 
 #include "base/busy_cursor.h"
+#include "base/html_text.h"
 #include "base/platform.h"
 #include "chords/builtin_texts.h"
 #include "chords/chord_archive.h"
@@ -322,17 +324,20 @@ TEST_F(GroupsTest, PairGroupIsRenderedExactly) {
         reading +
         "<img src=\"CHORD?C6=022100;Name=maj;Family=0;Root=4\" transp border=0></a></td>"
         "<td width=1% valign=top><font size=3><nobr>&nbsp;<a href=\"ChordDrill@1" +
-        std::string(kMajorRecord) + "\">" + Icon("0", "1022100") +
-        " Finger training</a><br>&nbsp;" + reading + Icon("0", "2022100") +
-        " Reading drill</a><br>&nbsp;<a href=\"ChordDrill@3" + std::string(kMajorRecord) + "\">" +
-        Icon("0", "3022100") + " Ear-training</a></font></td>";
+        std::string(kMajorRecord) + "\">" + Icon("0", "1022100") + std::string(kTallLinkSpace) +
+        "Finger training</a><br>&nbsp;" + reading + Icon("0", "2022100") +
+        std::string(kTallLinkSpace) + "Reading drill</a><br>&nbsp;<a href=\"ChordDrill@3" +
+        std::string(kMajorRecord) + "\">" + Icon("0", "3022100") + std::string(kTallLinkSpace) +
+        "Ear-training</a></font></td>";
     const std::string records = std::string(kMajorRecord) + "," + std::string(kMinorRecord) + ",";
     const std::string groupCell =
         "<nobr>2 chords<br><a href=\"ChordDrillX@1" + records + "\">" +
-        Icon("0", "1022100,022000,") + " Finger training</a><br><a href=\"ChordDrillX@2" + records +
-        "\">" + Icon("0", "2022100,022000,") + " Reading</a><br><a href=\"ChordDrillX@3" + records +
-        "\">" + Icon("0", "3022100,022000,") +
-        " Ear-training</a><br>&nbsp;[ <a href=\"AddShortList:9\"><font size=1 "
+        Icon("0", "1022100,022000,") + std::string(kTallLinkSpace) +
+        "Finger training</a><br><a href=\"ChordDrillX@2" + records + "\">" +
+        Icon("0", "2022100,022000,") + std::string(kTallLinkSpace) +
+        "Reading</a><br><a href=\"ChordDrillX@3" + records + "\">" + Icon("0", "3022100,022000,") +
+        std::string(kTallLinkSpace) +
+        "Ear-training</a><br>&nbsp;[ <a href=\"AddShortList:9\"><font size=1 "
         "face=\"verdana,arial\" >Include in short-list</font></a> ]</font></nobr>";
     const std::string firstRowCells =
         "<td rowspan=2 valign=top width=1%>&nbsp;</td><td rowspan=2 valign=top width=1%>"
@@ -424,7 +429,8 @@ TEST_F(GroupsTest, LastDrillIsHighlightedAndTheRunningOneUnderlined) {
     EXPECT_EQ(page.find("<td bgcolor=FFFF70 "),
               page.find("<td bgcolor=FFFF70  valign=top width=1%><font size=6>"));
     EXPECT_LT(page.find("<td bgcolor=FFFF70 "), page.find("ChordDrill@2Name=7sus4"));
-    EXPECT_THAT(page, HasSubstr(Icon("0", "3--0213") + " <b><u>Ear-training</u></b></a>"));
+    EXPECT_THAT(page, HasSubstr(Icon("0", "3--0213") + std::string(kTallLinkSpace) +
+                                "<b><u>Ear-training</u></b></a>"));
     EXPECT_THAT(page, Not(HasSubstr("<td bgcolor=FFFF70  rowspan")));
 
     // The whole group when its key was drilled.
@@ -432,7 +438,7 @@ TEST_F(GroupsTest, LastDrillIsHighlightedAndTheRunningOneUnderlined) {
     context.runningDrillKey = "2022100,022000,";
     page = HundredPage();
     EXPECT_THAT(page, HasSubstr("<td bgcolor=FFFF70  rowspan=2 valign=middle width=95%>"));
-    EXPECT_THAT(page, HasSubstr(" <b><u>Reading</u></b></a>"));
+    EXPECT_THAT(page, HasSubstr(std::string(kTallLinkSpace) + "<b><u>Reading</u></b></a>"));
     EXPECT_EQ(page.find(" bgcolor=FFFF70 ", page.find("<a name=Group1>")), std::string::npos);
 }
 
@@ -441,8 +447,10 @@ TEST_F(GroupsTest, SkillIconsShowTheProfilesLevels) {
     SetSkill(user, "2022000", 2, clock);
     SetSkill(user, "1022100,--0213,", 4, clock);
     const std::string page = HundredPage();
-    EXPECT_THAT(page, HasSubstr(Icon("2", "2022000") + " Reading drill"));
-    EXPECT_THAT(page, HasSubstr(Icon("4", "1022100,--0213,") + " Finger training"));
+    EXPECT_THAT(page,
+                HasSubstr(Icon("2", "2022000") + std::string(kTallLinkSpace) + "Reading drill"));
+    EXPECT_THAT(page, HasSubstr(Icon("4", "1022100,--0213,") + std::string(kTallLinkSpace) +
+                                "Finger training"));
 }
 
 TEST_F(GroupsTest, BeginnersPageRowsBracesAndRememberedLinks) {
@@ -482,7 +490,8 @@ TEST_F(GroupsTest, BeginnersPageRowsBracesAndRememberedLinks) {
     EXPECT_EQ(links[2].substr(0, 13), "ChordDrillX@6");
     EXPECT_THAT(links[2], HasSubstr("Nome=G;Chord=320033;"));
     EXPECT_THAT(page, HasSubstr("<a href=\"" + links[1] + "\">" +
-                                Icon("0", "5320033,022000,332010,-00232,") + " Reading</a>"));
+                                Icon("0", "5320033,022000,332010,-00232,") +
+                                std::string(kTallLinkSpace) + "Reading</a>"));
 }
 
 TEST_F(GroupsTest, PageGoesToTheViewerOnlyWhenItChanged) {

@@ -105,7 +105,8 @@ class GroupRenderer {
             text = "<b><u>" + text + "</u></b>";
         }
         return "<a href=\"" + Attribute(target) + "\">" +
-               SkillImage(context_.user, skillKey, context_.clock) + " " + text + "</a>";
+               SkillImage(context_.user, skillKey, context_.clock) + std::string(kTallLinkSpace) +
+               text + "</a>";
     }
 
     std::string FirstRowCells(bool basic, int rows, std::string_view background) const {

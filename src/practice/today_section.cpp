@@ -113,9 +113,10 @@ std::string TodaySectionHtml(const TodayInput& input) {
             out += "<tr valign=middle><td><font size=4><b>" + std::to_string(++n) +
                    "</b></font></td><td>" + Diagrams(drill, input.diagrams) +
                    "</td><td><a href=\"" + HtmlAttributeText(drill.link) + "\">" +
-                   std::string(KindCaption(drill)) + "</a> " + HtmlText(drill.chords) +
-                   "<br><font color=" + ReasonColour(item.reason) + ">" + PlanReasonText(item) +
-                   "</font> &nbsp; ~" + std::to_string((item.seconds + 59) / 60) + " min</td></tr>";
+                   std::string(KindCaption(drill)) + std::string(kTallLinkSpace) + "</a>" +
+                   HtmlText(drill.chords) + "<br><font color=" + ReasonColour(item.reason) + ">" +
+                   PlanReasonText(item) + "</font> &nbsp; ~" +
+                   std::to_string((item.seconds + 59) / 60) + " min</td></tr>";
         }
         out += "</table>";
     }

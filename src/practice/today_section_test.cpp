@@ -30,7 +30,8 @@ TEST(TodaySection, ListsThePlanWithItsReasonsLinksAndDiagrams) {
     const std::string html = TodaySectionHtml({plan, 20, 3, {}});
     for (const char* part :
          {"due since 8 Dec", "rated Hard on 8 Dec", "rated Medium on 8 Dec", ">new<",
-          ">Reading drill</a>", ">Finger training</a>", "href=\"PlanStart\"",
+          ">Reading drill<font size=5>&nbsp;</font></a>",
+          ">Finger training<font size=5>&nbsp;</font></a>", "href=\"PlanStart\"",
           "4 drills, about 7 min", "Reviews due in the next 7 days: 3", "<b>20 min</b>",
           "href=\"PlanMinutes:10\"", "href=\"PlanMinutes:30\"", "<img src=\"CHORD?"}) {
         EXPECT_NE(html.find(part), std::string::npos) << part;

@@ -1,5 +1,7 @@
 #include "views/keyboard_painter.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -121,11 +123,13 @@ void PaintKeyboard(QPainter& painter, const TVKeyboard& keyboard, const QFont& f
     painter.restore();
 }
 
-QImage KeyboardPicture(const TVKeyboard& keyboard, const QFont& font) {
+QImage KeyboardPicture(const TVKeyboard& keyboard, const QFont& font, int scale) {
     if (keyboard.Width() <= 0 || keyboard.Height() <= 0) {
         return {};
     }
-    QImage picture(keyboard.Width(), keyboard.Height(), QImage::Format_RGB32);
+    scale = std::max(scale, 1);
+    QImage picture(keyboard.Width() * scale, keyboard.Height() * scale, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(scale);
     QPainter painter(&picture);
     PaintKeyboard(painter, keyboard, font);
     painter.end();

@@ -19,7 +19,8 @@ void PaintKeyboard(QPainter& painter, const TVKeyboard& keyboard, const QFont& f
 // name width limit, at most down to 6.
 int KeyNameFontSize(const TVKeyboard& keyboard, const QFont& font);
 
-// The keyboard as a picture of its size.
-QImage KeyboardPicture(const TVKeyboard& keyboard, const QFont& font);
+// The keyboard as a picture of its size, drawn at `scale` device pixels a pixel (the picture
+// carries that ratio, so it shows at the keyboard's size).
+QImage KeyboardPicture(const TVKeyboard& keyboard, const QFont& font, int scale = 1);
 
 }  // namespace kelwise

@@ -1,5 +1,7 @@
 #include "views/staff_painter.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -57,11 +59,14 @@ void PaintStaff(QPainter& painter, const TORBStaff& staff, const StaffSymbols& s
     painter.restore();
 }
 
-QImage StaffPicture(const TORBStaff& staff, const StaffSymbols& symbols, const QFont& font) {
+QImage StaffPicture(const TORBStaff& staff, const StaffSymbols& symbols, const QFont& font,
+                    int scale) {
     if (staff.Width() <= 0 || staff.Height() <= 0) {
         return {};
     }
-    QImage picture(staff.Width(), staff.Height(), QImage::Format_RGB32);
+    scale = std::max(scale, 1);
+    QImage picture(staff.Width() * scale, staff.Height() * scale, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(scale);
     QPainter painter(&picture);
     PaintStaff(painter, staff, symbols, font);
     painter.end();

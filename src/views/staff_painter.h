@@ -15,7 +15,9 @@ namespace kelwise {
 void PaintStaff(QPainter& painter, const TORBStaff& staff, const StaffSymbols& symbols,
                 const QFont& font);
 
-// The staff as a picture of its size.
-QImage StaffPicture(const TORBStaff& staff, const StaffSymbols& symbols, const QFont& font);
+// The staff as a picture of its size, drawn at `scale` device pixels a pixel (the picture
+// carries that ratio, so it shows at the staff's size).
+QImage StaffPicture(const TORBStaff& staff, const StaffSymbols& symbols, const QFont& font,
+                    int scale = 1);
 
 }  // namespace kelwise

@@ -45,20 +45,23 @@ void DrawMarker(QPainter& p, QPointF centre, double size, const Note& note, QCol
     p.drawText(box.translated(0, 0.5), Qt::AlignCenter, QString::number(note.finger));
 }
 
-QImage Splash() {
+// The splash at `density` pixels a pixel of its 403 x 305 layout: the same drawing, finer.
+QImage Splash(int density) {
     constexpr int kWidth = 403, kHeight = 305;
-    QImage image = NewPicture(kWidth, kHeight, Qt::white);
+    QImage image = NewPicture(kWidth * density, kHeight * density, Qt::white);
     QPainter p(&image);
+    p.scale(density, density);
     Smooth(p);
+    const QRectF all(0, 0, kWidth, kHeight);
 
     QLinearGradient sky(0, 0, 0, kHeight);
     sky.setColorAt(0, QColor(0x0F, 0x1E, 0x36));
     sky.setColorAt(1, QColor(0x21, 0x3F, 0x66));
-    p.fillRect(image.rect(), sky);
+    p.fillRect(all, sky);
     QRadialGradient glow(QPointF(300, 60), 220);
     glow.setColorAt(0, QColor(0x3E, 0x6E, 0xA8, 110));
     glow.setColorAt(1, QColor(0x3E, 0x6E, 0xA8, 0));
-    p.fillRect(image.rect(), glow);
+    p.fillRect(all, glow);
 
     // Title and subtitle.
     QFont title = Arial(62, true);
@@ -275,7 +278,9 @@ QImage RootsPicture() {
 }  // namespace
 
 void DrawSplashPicture(Pictures& out) {
-    out.push_back({"KEL_SPLASH.BMP", Splash()});
+    out.push_back({"KEL_SPLASH.BMP", Splash(1)});
+    // For screens of twice the density.
+    out.push_back({"KEL_SPLASH@2x.BMP", Splash(2)});
 }
 
 void DrawCoursePictures(Pictures& out) {

@@ -131,8 +131,8 @@ std::string ArchiveTab::DrillLinksPage() const {
     const auto link = [&](char kind, std::string_view caption) {
         // Quoted: a name of the user's own may hold blanks.
         return "<a href=\"" + HtmlAttributeText("ChordDrill@" + std::string(1, kind) + text) +
-               "\">" + SkillImage(user, std::string(1, kind) + frets, clock) + " " +
-               std::string(caption) + "</a>";
+               "\">" + SkillImage(user, std::string(1, kind) + frets, clock) +
+               std::string(kTallLinkSpace) + std::string(caption) + "</a>";
     };
     return "<nobr><b>" + link('1', "Finger training") + "<br>" + link('2', "Sight reading") +
            "<br>" + link('3', "Ear training") + "</b></nobr>";

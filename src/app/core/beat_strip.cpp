@@ -28,8 +28,9 @@ void BeatStrip::Paint(BeatCanvas& canvas, bool clockStopped) {
 }
 
 void BeatStrip::PaintBeats(BeatCanvas& canvas, bool clockStopped) {
-    // Integer division truncates toward zero, as the margin's rule wants for narrow strips.
-    const int left = (canvas.Width() - (BeatsShown * kCellPitch + 5)) / 2 + 2;
+    // The bar centred; integer division truncates toward zero for strips narrower than the bar.
+    const int barWidth = BeatsShown * kCellPitch - (kCellPitch - kCellWidth);
+    const int left = (canvas.Width() - barWidth) / 2;
     if (mode_ == kClearFirst || clockStopped) {
         mode_ = kNormal;
         Clear(canvas);

@@ -1,6 +1,6 @@
 #pragma once
-// The beat strip `pbMM` across the top of the drill panel: one small cell per beat of the bar,
-// the current beat in red, and "...READY..." during the lead-in. Drawing is incremental: only
+// The beat strip `pbMM` across the top of the drill panel: one cell per beat of the bar, the
+// current beat in red, and "...READY..." during the lead-in. Drawing is incremental: only
 // cells whose state changed are drawn again, onto whatever the canvas kept.
 //
 // The strip decides what to draw; a BeatCanvas draws it (the window's strip onto its backing
@@ -19,16 +19,20 @@ class BeatCanvas {
     virtual void Fill(bool white) = 0;
     // "...READY..." centred at the top.
     virtual void WriteReady() = 0;
-    // A 15 x 4 cell at (x, y): 0 in the panel colour, 1 white, 2 red, both with a grey border.
+    // A kCellWidth x kCellHeight cell at (x, y): 0 in the panel colour, 1 white, 2 red, both
+    // with a grey border.
     virtual void DrawCell(int x, int y, int state) = 0;
 };
 
 class BeatStrip {
   public:
     static constexpr int kCells = 33;
-    static constexpr int kCellPitch = 20;
-    static constexpr int kCellWidth = 15;
-    static constexpr int kCellHeight = 4;
+    // Cells big enough to follow from the corner of an eye while playing: 20 pixels tall, a
+    // gap of 6 between them.
+    static constexpr int kCellPitch = 28;
+    static constexpr int kCellWidth = 22;
+    static constexpr int kCellHeight = 20;
+    static constexpr int kStripHeight = 26;
     // The strip's modes (`pbMM.Tag`).
     static constexpr int kShowReady = -1;
     static constexpr int kClearFirst = 11;

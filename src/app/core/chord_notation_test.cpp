@@ -12,6 +12,7 @@
 
 #include "app/core/core_test_support.h"
 #include "app/core/notation_pictures.h"
+#include "chords/picture_test_support.h"
 #include "chords/picture_text.h"
 #include "content/built_in_content.h"
 #include "views/instrument.h"
@@ -308,6 +309,23 @@ TEST(NotationPictures, TheOpenCChordOnTheStaffAndTheKeyboard) {
     }
     EXPECT_THAT(noteKeys, ElementsAre(52, 55, 64));
     EXPECT_THAT(rootKeys, ElementsAre(48, 60));
+}
+
+// For a dense screen: twice the pixels at the same page size, the names and note heads drawn
+// with detail finer than a page pixel (a picture of scale 1 blown up has none).
+TEST(NotationPictures, DrawnAtScaleTwoHaveTwiceThePixelsAtTheSamePageSize) {
+    testing::GuiApplication();
+    for (const std::string prefix : {"STAFF?", "KEYBOARD?"}) {
+        const std::string name = prefix + std::string(kOpenC);
+        const QImage one = NotationPicture(name, Notation::English);
+        const QImage two = NotationPicture(name, Notation::English, 2);
+        ASSERT_FALSE(one.isNull()) << name;
+        EXPECT_EQ(one.devicePixelRatio(), 1) << name;
+        EXPECT_EQ(two.devicePixelRatio(), 2) << name;
+        EXPECT_EQ(two.size(), one.size() * 2) << name;
+        EXPECT_EQ(PictureSize(two), one.size()) << name;
+        EXPECT_GT(FineDetail(two), 20) << name;
+    }
 }
 
 TEST(NotationPictures, NamesWithoutAChordThatSoundsGiveNoPicture) {

@@ -1,5 +1,7 @@
 #include "app/core/course_decoration.h"
 
+#include <algorithm>
+
 #include "base/text_util.h"
 
 namespace kelwise {
@@ -7,6 +9,11 @@ namespace kelwise {
 std::string PageHeading(std::string_view title) {
     const std::size_t bar = title.find('|');
     return std::string(bar == std::string_view::npos ? title : title.substr(bar + 1));
+}
+
+int ReadingColumnWidth(int viewerWidth) {
+    // The list indent and the scroll bar take about 100 pixels of the viewer.
+    return std::clamp(viewerWidth - 100, kReadingColumnMin, kReadingColumnMax);
 }
 
 void DecorateCoursePage(TLoadPageArgs& args, const CoursePageFrame& frame,
@@ -27,8 +34,8 @@ void DecorateCoursePage(TLoadPageArgs& args, const CoursePageFrame& frame,
     ExpandCopyPaste(page);
     ExpandCalc(page, variables);
     if (frame.viewerWidth > kReadingColumnFrom) {
-        page = "<ul><table width=420 cellspacing=0 cellpadding=0><tr><td>" + page +
-               "</td></tr></table></ul>";
+        page = "<ul><table width=" + std::to_string(ReadingColumnWidth(frame.viewerWidth)) +
+               " cellspacing=0 cellpadding=0><tr><td>" + page + "</td></tr></table></ul>";
     }
 }
 

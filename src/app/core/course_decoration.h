@@ -1,6 +1,6 @@
 #pragma once
 // How a course page is dressed before it is shown: its heading, the "Next Page" footer, the
-// copy and paste macros and the computed values, and a reading column of at most 420 pixels.
+// copy and paste macros and the computed values, and a reading column in a wide viewer.
 
 #include <string>
 
@@ -19,6 +19,11 @@ struct CoursePageFrame {
 };
 
 inline constexpr int kReadingColumnFrom = 450;
+// The column is 420 pixels wide in a viewer just past kReadingColumnFrom and grows with a wider
+// viewer up to kReadingColumnMax, a comfortable line length of the page font.
+inline constexpr int kReadingColumnMin = 420;
+inline constexpr int kReadingColumnMax = 640;
+int ReadingColumnWidth(int viewerWidth);
 
 // Dresses `args.sPage` (whose heading is `args.sPageTitle`).
 void DecorateCoursePage(TLoadPageArgs& args, const CoursePageFrame& frame,

@@ -7,7 +7,9 @@ namespace {
 
 constexpr std::string_view kHeading = "<h2><font color=green>Barre chords</font></h2>";
 constexpr std::string_view kLastFooter = "<p>&nbsp;";
-constexpr std::string_view kColumn = "<ul><table width=420 cellspacing=0 cellpadding=0><tr><td>";
+std::string Column(int width) {
+    return "<ul><table width=" + std::to_string(width) + " cellspacing=0 cellpadding=0><tr><td>";
+}
 
 std::string Decorated(std::string_view page, bool last, int width) {
     TLoadPageArgs args;
@@ -27,15 +29,17 @@ TEST(CourseDecoration, HeadingFooterAndColumnFollowThePageAndTheViewer) {
         int width;
         bool heading;
         bool nextLink;
-        bool column;
+        int column;  // its width, 0 for none
     };
     const Case cases[] = {
-        {"<p>Text", false, 400, true, true, false},
-        {"<p>Text", true, 400, true, false, false},           // the last page
-        {"<p>Text<NoNext>", false, 400, true, false, false},  // any letter case
-        {"<NOTITLE><p>Text", false, 400, false, true, false},
-        {"<p>Text", false, 450, true, true, false},  // the column starts above 450 pixels
-        {"<p>Text", false, 451, true, true, true},
+        {"<p>Text", false, 400, true, true, 0},
+        {"<p>Text", true, 400, true, false, 0},           // the last page
+        {"<p>Text<NoNext>", false, 400, true, false, 0},  // any letter case
+        {"<NOTITLE><p>Text", false, 400, false, true, 0},
+        {"<p>Text", false, 450, true, true, 0},  // the column starts above 450 pixels
+        {"<p>Text", false, 451, true, true, 420},
+        {"<p>Text", false, 700, true, true, 600},  // a wider viewer, a wider column
+        {"<p>Text", false, 1400, true, true, 640},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.page) + " " + std::to_string(c.width));
@@ -48,7 +52,11 @@ TEST(CourseDecoration, HeadingFooterAndColumnFollowThePageAndTheViewer) {
             EXPECT_TRUE(page.ends_with(std::string(kLastFooter)) ||
                         page.ends_with(std::string(kLastFooter) + "</td></tr></table></ul>"));
         }
-        EXPECT_EQ(page.starts_with(kColumn), c.column);
+        if (c.column == 0) {
+            EXPECT_FALSE(page.starts_with("<ul><table"));
+        } else {
+            EXPECT_TRUE(page.starts_with(Column(c.column))) << page;
+        }
     }
 }
 

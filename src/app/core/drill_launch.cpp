@@ -160,9 +160,10 @@ std::string RatingPageHtml(const TDAXDrill& drill, int kind, std::string_view ke
             page += "<td>&nbsp; &nbsp; &nbsp;</td>";
         }
         const std::string digit = std::to_string(n);
+        // The caption belongs to the link: the icon alone is too small a target.
         page += "<td align=center valign=top><a href=\"EVAL:" + digit +
-                "\"><img border=0 src=\"ChordSkill" + digit + "\"></a><br><font size=4><b><u>" +
-                digit + "</u> " + std::string(kRatingLabels[n - 1]) + "</b></font><br>";
+                "\"><img border=0 src=\"ChordSkill" + digit + "\"><br><font size=4><b><u>" + digit +
+                "</u> " + std::string(kRatingLabels[n - 1]) + "</b></font></a><br>";
         page += n == stored ? "<font size=1>(" + age + ")</font>" : std::string("&nbsp;");
         page += "</td>";
     }

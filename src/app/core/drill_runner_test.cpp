@@ -406,7 +406,7 @@ TEST(DrillRunnerCore, APatternTestPlaysUntilStoppedOrLeftAlone) {
 class RecordingCanvas final : public BeatCanvas {
   public:
     int Width() const override { return 205; }
-    int Height() const override { return 12; }
+    int Height() const override { return BeatStrip::kStripHeight; }
     void Fill(bool white) override { ops.push_back(white ? "white" : "panel"); }
     void WriteReady() override { ops.push_back("READY"); }
     void DrawCell(int x, int y, int state) override {
@@ -422,22 +422,22 @@ TEST(BeatStrip, DrawsTheBarAndClearsWhenItsLengthChanges) {
     strip.PaintBeats(canvas, false);
     EXPECT_EQ(canvas.ops, (std::vector<std::string>{"white", "READY"}));
 
-    // Three beats, the first current: margin (205 - 65) / 2 + 2 = 72.
+    // Three beats, the first current: the bar is 3 * 28 - 6 = 78 wide, centred at (205 - 78) / 2.
     canvas.ops.clear();
     strip.BeatPosition(300);
     strip.PaintBeats(canvas, false);
-    EXPECT_EQ(canvas.ops, (std::vector<std::string>{"white", "72,4:2", "92,4:1", "112,4:1"}));
+    EXPECT_EQ(canvas.ops, (std::vector<std::string>{"white", "63,3:2", "91,3:1", "119,3:1"}));
     // The next beat redraws only the two cells that change.
     canvas.ops.clear();
     strip.BeatPosition(301);
     strip.PaintBeats(canvas, false);
-    EXPECT_EQ(canvas.ops, (std::vector<std::string>{"72,4:1", "92,4:2"}));
-    // Four beats: cleared first, then four cells from margin 62.
+    EXPECT_EQ(canvas.ops, (std::vector<std::string>{"63,3:1", "91,3:2"}));
+    // Four beats: cleared first, then four cells from (205 - 106) / 2.
     canvas.ops.clear();
     strip.BeatPosition(400);
     strip.PaintBeats(canvas, false);
     EXPECT_EQ(canvas.ops,
-              (std::vector<std::string>{"white", "62,4:2", "82,4:1", "102,4:1", "122,4:1"}));
+              (std::vector<std::string>{"white", "49,3:2", "77,3:1", "105,3:1", "133,3:1"}));
     // A stopped clock leaves the strip white.
     canvas.ops.clear();
     strip.PaintBeats(canvas, true);

@@ -76,7 +76,7 @@ bool ImageAnswerer::HImageRequest(std::string_view name, std::string& picture) {
         return true;
     }
     if (IsNotationPictureName(name) &&
-        Answer(NotationPicture(name, Settings().notation), picture)) {
+        Answer(NotationPicture(name, Settings().notation, scale_), picture)) {
         return true;
     }
     if (IsProgressPictureName(name) && Answer(ProgressChart(name), picture)) {

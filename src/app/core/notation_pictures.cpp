@@ -22,7 +22,7 @@ constexpr int kWideStaff = 400;
 constexpr int kWhiteKeyWidth = 16;
 constexpr int kKeyboardHeight = 90;
 
-QImage StaffOf(const ChordNotation& chord) {
+QImage StaffOf(const ChordNotation& chord, int scale) {
     const QFont font = PictureFont(kTextPoints, false);
     const QFontMetrics metrics(font);
     StaffLayout layout;
@@ -42,10 +42,10 @@ QImage StaffOf(const ChordNotation& chord) {
         right = std::max(right, left + width);
     }
     staff.SetSize(std::min(right + kStaffMargin, kWideStaff), staff.Height());
-    return StaffPicture(staff, StaffSymbols(), font);
+    return StaffPicture(staff, StaffSymbols(), font, scale);
 }
 
-QImage KeyboardOf(const ChordNotation& chord) {
+QImage KeyboardOf(const ChordNotation& chord, int scale) {
     TVKeyboard keyboard;
     ShowOnKeyboard(keyboard, chord);
     int whiteKeys = 0;
@@ -53,7 +53,7 @@ QImage KeyboardOf(const ChordNotation& chord) {
         whiteKeys += IsBlackKeyPitch(note) ? 0 : 1;
     }
     keyboard.SetSize(whiteKeys * kWhiteKeyWidth + 1, kKeyboardHeight);
-    return KeyboardPicture(keyboard, PictureFont(kTextPoints, false));
+    return KeyboardPicture(keyboard, PictureFont(kTextPoints, false), scale);
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ bool IsNotationPictureName(std::string_view name) {
            StartsWithNoCase(name, kKeyboardPicturePrefix);
 }
 
-QImage NotationPicture(std::string_view name, Notation notation) {
+QImage NotationPicture(std::string_view name, Notation notation, int scale) {
     const bool staff = StartsWithNoCase(name, kStaffPicturePrefix);
     if (!staff && !StartsWithNoCase(name, kKeyboardPicturePrefix)) {
         return {};
@@ -74,7 +74,7 @@ QImage NotationPicture(std::string_view name, Notation notation) {
     if (notes.Empty()) {
         return {};
     }
-    return staff ? StaffOf(notes) : KeyboardOf(notes);
+    return staff ? StaffOf(notes, scale) : KeyboardOf(notes, scale);
 }
 
 }  // namespace kelwise

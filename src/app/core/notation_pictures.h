@@ -16,8 +16,9 @@ inline constexpr std::string_view kKeyboardPicturePrefix = "KEYBOARD?";
 
 bool IsNotationPictureName(std::string_view name);
 
-// The picture for such a name with its names in `notation`; a null picture for any other name and
-// for a record that sounds no string.
-QImage NotationPicture(std::string_view name, Notation notation);
+// The picture for such a name with its names in `notation`, drawn at `scale` device pixels a
+// pixel (its size in page pixels does not change); a null picture for any other name and for a
+// record that sounds no string.
+QImage NotationPicture(std::string_view name, Notation notation, int scale = 1);
 
 }  // namespace kelwise

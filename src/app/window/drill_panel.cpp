@@ -13,7 +13,6 @@
 namespace kelwise {
 
 namespace {
-constexpr int kBeatStripHeight = 12;
 constexpr int kDrillColumnWidth = 150;
 constexpr int kSliderHeight = 240;
 const QColor kPanelColour(0xF0, 0xF0, 0xF0);
@@ -23,7 +22,7 @@ const QColor kCellBorder(0x80, 0x80, 0x80);
 // --- the beat strip
 
 BeatStripWidget::BeatStripWidget(QWidget* parent) : QWidget(parent) {
-    setFixedHeight(kBeatStripHeight);
+    setFixedHeight(BeatStrip::kStripHeight);
 }
 
 void BeatStripWidget::Fill(bool white) {
@@ -33,12 +32,11 @@ void BeatStripWidget::Fill(bool white) {
 void BeatStripWidget::WriteReady() {
     QPainter p(&picture_);
     QFont font("Arial");
-    font.setPointSize(8);
+    font.setPointSize(10);
     font.setBold(true);
     p.setFont(font);
     p.setPen(Qt::red);
-    p.drawText(QRect(0, -1, picture_.width(), picture_.height() + 2),
-               Qt::AlignHCenter | Qt::AlignTop, "...READY...");
+    p.drawText(QRect(0, 0, picture_.width(), picture_.height()), Qt::AlignCenter, "...READY...");
 }
 
 void BeatStripWidget::DrawCell(int x, int y, int state) {

@@ -263,7 +263,7 @@ TEST(DrillProgram, GrooveGridCyclesCellsIntoTheClockAndTheSlot) {
     ASSERT_EQ(grid.ChannelCount(), 9);
     const int h = grid.RowHeight();
     // Column 1 (beat 0, sub-beat 1) of row 0 and of the empty drum row 5.
-    const int x = TDAXMidiEventGrid::kCellsLeft + 15;
+    const int x = TDAXMidiEventGrid::kCellsLeft + TDAXMidiEventGrid::kColumnWidth * 3 / 2;
     const struct {
         int row;
         std::vector<int> values;
@@ -292,7 +292,8 @@ TEST(DrillProgram, GrooveGridCyclesCellsIntoTheClockAndTheSlot) {
     grid.SetBeats(9);
     grid.SetBeatDiv(2);
     EXPECT_EQ(grid.size(), size);
-    EXPECT_EQ(grid.width(), 4 * 4 * 10 + 213 + TDAXMidiEventGrid::kVolumeNoteWidth);
+    const int fixedWidth = TDAXMidiEventGrid::kCellsLeft + 1 + TDAXMidiEventGrid::kVolumeNoteWidth;
+    EXPECT_EQ(grid.width(), 4 * 4 * TDAXMidiEventGrid::kColumnWidth + fixedWidth);
     // Pan knobs on the chord and bass rows only.
     for (int row = 0; row < 9; ++row) {
         EXPECT_EQ(!grid.PanKnob(row)->isHidden(), row < 3) << row;
@@ -301,7 +302,7 @@ TEST(DrillProgram, GrooveGridCyclesCellsIntoTheClockAndTheSlot) {
     // The metre choice loads that metre's groove.
     run.Window().Patterns().rbMetre[3]->click();
     EXPECT_EQ(run.Core().Patterns().Patterns().metre, 3);
-    EXPECT_EQ(grid.width(), 2 * 3 * 10 + 213 + TDAXMidiEventGrid::kVolumeNoteWidth);
+    EXPECT_EQ(grid.width(), 2 * 3 * TDAXMidiEventGrid::kColumnWidth + fixedWidth);
     EXPECT_EQ(Get(run.User(), setting::kGrooveSlot), 3);
     // Restoring asks first.
     run.base.dialogs.answer = false;
@@ -309,6 +310,55 @@ TEST(DrillProgram, GrooveGridCyclesCellsIntoTheClockAndTheSlot) {
     ASSERT_EQ(run.base.dialogs.questions.size(), 1u);
     EXPECT_EQ(run.base.dialogs.questions[0],
               "This will replace this pattern with the default. Continue?");
+    run.Close();
+}
+
+// Without a mouse: the arrows move the framed cell, Space and Enter cycle it as a click does.
+TEST(DrillProgram, GrooveGridCellsAreSetByKeyboard) {
+    ScratchFolder folder("kelwise-drill-program");
+    DrillProgramRun run(folder.Path());
+    TDAXMidiEventGrid& grid = *run.Window().Patterns().GrooveGrid;
+    const GrooveModel& groove = run.Context().grooveGrid.Groove();
+    EXPECT_EQ(grid.focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    const auto press = [&](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&grid, &event);
+    };
+    // Row 5 (an empty drum row), column 1, reached from the first cell.
+    struct Step {
+        int key;
+        int row;
+        int column;
+    };
+    const Step moves[] = {{Qt::Key_Up, 0, 0},     {Qt::Key_Left, 0, 0}, {Qt::Key_Right, 0, 1},
+                          {Qt::Key_Down, 1, 1},   {Qt::Key_Down, 2, 1}, {Qt::Key_Down, 3, 1},
+                          {Qt::Key_Down, 4, 1},   {Qt::Key_Down, 5, 1}, {Qt::Key_End, 5, 15},
+                          {Qt::Key_Right, 5, 15}, {Qt::Key_Home, 5, 0}, {Qt::Key_Right, 5, 1}};
+    for (const Step& step : moves) {
+        press(step.key);
+        EXPECT_EQ(grid.FocusRow(), step.row) << step.key;
+        EXPECT_EQ(grid.FocusColumn(), step.column) << step.key;
+    }
+    ASSERT_EQ(groove.Cell(5, 1), 0);
+    press(Qt::Key_Space);
+    EXPECT_EQ(groove.Cell(5, 1), 1);
+    EXPECT_EQ(run.Context().beatClock.Lock()->cells[5][1], 1);
+    EXPECT_NE(run.User().GetString(PatternVariable(0), "").find("5.0.1=1"), std::string::npos);
+    press(Qt::Key_Return);
+    EXPECT_EQ(groove.Cell(5, 1), 0);
+    // Down stops at the last row; a click moves the framed cell to the cell clicked.
+    for (int i = 0; i < 12; ++i) {
+        press(Qt::Key_Down);
+    }
+    EXPECT_EQ(grid.FocusRow(), grid.ChannelCount() - 1);
+    ClickCell(grid, TDAXMidiEventGrid::kCellsLeft + 3 * TDAXMidiEventGrid::kColumnWidth + 5,
+              grid.RowHeight() / 2);
+    EXPECT_EQ(grid.FocusRow(), 0);
+    EXPECT_EQ(grid.FocusColumn(), 3);
+    // A shorter metre leaves no framed cell beyond its last column.
+    run.Window().Patterns().rbMetre[2]->click();
+    press(Qt::Key_End);
+    EXPECT_EQ(grid.FocusColumn(), groove.Columns() - 1);
     run.Close();
 }
 

@@ -1,5 +1,8 @@
 #include "app/window/midi_event_grid.h"
 
+#include <algorithm>
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -42,9 +45,12 @@ bool IsPatchRow(int row) {
 TDAXMidiEventGrid::TDAXMidiEventGrid(GrooveEditor& editor, QWidget* parent)
     : QWidget(parent), editor_(editor), groove_(editor.Groove()) {
     QComboBox probe;
-    // The row is 2 pixels higher than its panel, the panel 8 lower than the list.
-    rowHeight_ = probe.sizeHint().height() - 8 + 2;
+    // The row is 2 pixels higher than its panel, the panel 8 lower than the list, unless that
+    // leaves the cells and knobs too small to hit.
+    rowHeight_ = std::max(probe.sizeHint().height() - 8 + 2, kMinRowHeight);
     setAutoFillBackground(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setToolTip("Click a cell to change its stroke; or move with the arrow keys and press Space");
 }
 
 void TDAXMidiEventGrid::InitTracks() {
@@ -113,20 +119,22 @@ void TDAXMidiEventGrid::AddRow() {
     r.panel->setGeometry(kListLeft, top, kCellsLeft - kListLeft, rowHeight_ - 2);
     r.list = new QComboBox(r.panel);
     r.list->setMaxVisibleItems(24);
-    r.list->setGeometry(0, -4, kListWidth, r.list->sizeHint().height());
-    const int knobSize = rowHeight_ - 4;
+    // The list centred on its panel, which shows it without its frame where the row is lower.
+    const int listHeight = r.list->sizeHint().height();
+    r.list->setGeometry(0, (rowHeight_ - 2 - listHeight) / 2, kListWidth, listHeight);
+    const int knobSize = rowHeight_ - 2;
     r.volume = new TKnob(this);
 
     r.volume->SetCaption("Volume");
     r.volume->SetGranularity(2);
     r.volume->SetPageSize(4);
-    r.volume->setGeometry(kVolumeLeft, top + 1, knobSize, knobSize);
+    r.volume->setGeometry(kVolumeLeft, top, knobSize, knobSize);
     r.pan = new TKnob(this);
     r.pan->setToolTip("Pan");
     r.pan->SetCaption("Pan");
     r.pan->SetGranularity(2);
     r.pan->SetPageSize(4);
-    r.pan->setGeometry(kPanLeft, top + 1, knobSize, knobSize);
+    r.pan->setGeometry(kPanLeft, top, knobSize, knobSize);
     r.pan->setVisible(IsPatchRow(row));
     r.pan->setEnabled(IsPatchRow(row));
     rows_.push_back(r);
@@ -293,6 +301,11 @@ void TDAXMidiEventGrid::paintEvent(QPaintEvent*) {
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRect(left + 1, 1, groove_.BeatDiv() * kColumnWidth - 1, bottom - 1));
     }
+    if (hasFocus() && focusRow_ < ChannelCount() && focusColumn_ < columns) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(CellBox(focusRow_, focusColumn_)).adjusted(-0.5, -0.5, 0.5, 0.5));
+    }
     // Each row's volume at its end; a muted row's cells under a grey veil.
     p.setRenderHint(QPainter::Antialiasing, false);
     const int notesLeft = kCellsLeft + columns * kColumnWidth + 1;
@@ -312,6 +325,27 @@ void TDAXMidiEventGrid::paintEvent(QPaintEvent*) {
     }
 }
 
+void TDAXMidiEventGrid::CycleCell(int row, int column) {
+    const std::uint8_t old = groove_.Cell(row, column);
+    const std::uint8_t value = editor_.CycleCell(row, column);
+    if (value != old) {
+        update(CellBox(row, column));
+    }
+    Changed();
+}
+
+void TDAXMidiEventGrid::MoveFocus(int row, int column) {
+    const int lastRow = ChannelCount() - 1;
+    const int lastColumn = groove_.Columns() - 1;
+    if (lastRow < 0 || lastColumn < 0) {
+        return;
+    }
+    update(CellBox(focusRow_, focusColumn_).adjusted(-2, -2, 2, 2));
+    focusRow_ = std::clamp(row, 0, lastRow);
+    focusColumn_ = std::clamp(column, 0, lastColumn);
+    update(CellBox(focusRow_, focusColumn_).adjusted(-2, -2, 2, 2));
+}
+
 void TDAXMidiEventGrid::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (at.x() <= kCellsLeft || rowHeight_ <= 0) {
@@ -322,12 +356,54 @@ void TDAXMidiEventGrid::mousePressEvent(QMouseEvent* event) {
     if (row < 0 || row >= ChannelCount() || column >= groove_.Columns()) {
         return;
     }
-    const std::uint8_t old = groove_.Cell(row, column);
-    const std::uint8_t value = editor_.CycleCell(row, column);
-    if (value != old) {
-        update(CellBox(row, column));
+    MoveFocus(row, column);
+    CycleCell(row, column);
+}
+
+void TDAXMidiEventGrid::keyPressEvent(QKeyEvent* event) {
+    // A metre change may have left the cell beyond the last column.
+    MoveFocus(focusRow_, focusColumn_);
+    switch (event->key()) {
+        case Qt::Key_Left:
+            MoveFocus(focusRow_, focusColumn_ - 1);
+            break;
+        case Qt::Key_Right:
+            MoveFocus(focusRow_, focusColumn_ + 1);
+            break;
+        case Qt::Key_Up:
+            MoveFocus(focusRow_ - 1, focusColumn_);
+            break;
+        case Qt::Key_Down:
+            MoveFocus(focusRow_ + 1, focusColumn_);
+            break;
+        case Qt::Key_Home:
+            MoveFocus(focusRow_, 0);
+            break;
+        case Qt::Key_End:
+            MoveFocus(focusRow_, groove_.Columns() - 1);
+            break;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (ChannelCount() > 0 && groove_.Columns() > 0) {
+                CycleCell(focusRow_, focusColumn_);
+            }
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
     }
-    Changed();
+    event->accept();
+}
+
+void TDAXMidiEventGrid::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TDAXMidiEventGrid::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 }  // namespace kelwise

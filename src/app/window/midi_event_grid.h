@@ -3,11 +3,13 @@
 // sub-beats. Each row has a sound list, a label, a volume knob and (rows 0-2) a pan knob; a click
 // on a cell cycles its value. Every edit is one operation of the groove editor, which changes
 // the groove and what the beat clock plays together, so a playing groove changes as it plays;
-// OnChange follows, on which the pattern manager saves the slot.
+// OnChange follows, on which the pattern manager saves the slot. By keyboard, the arrow keys
+// (Home and End along the row) move a framed cell and Space or Enter cycles it as a click does.
 //
 // Layout in pixels: labels from x 0 (37 wide), sound lists at 38 (130 wide), volume knobs at
-// 170, pan knobs at 190, cells from x 212, ten pixels a column, then each row's volume as a
-// number (64 wide). UI thread only.
+// 170, pan knobs at 196, cells from x 222, 22 pixels a column, then each row's volume as a
+// number (64 wide). Rows are at least 24 pixels high, so that every cell and knob is a target of
+// at least 20 pixels. UI thread only.
 
 #include <cstdint>
 #include <functional>
@@ -31,9 +33,10 @@ class TDAXMidiEventGrid final : public QWidget {
     static constexpr int kListLeft = 38;
     static constexpr int kListWidth = 130;
     static constexpr int kVolumeLeft = 170;
-    static constexpr int kPanLeft = 190;
-    static constexpr int kCellsLeft = 212;
-    static constexpr int kColumnWidth = 10;
+    static constexpr int kPanLeft = 196;
+    static constexpr int kCellsLeft = 222;
+    static constexpr int kColumnWidth = 22;
+    static constexpr int kMinRowHeight = 24;
     static constexpr std::uint32_t kBeatShade = 14540253;  // 0x00BBGGRR: light grey
     // After the cells, each row's volume as a number, "0 (muted)" for a silent row.
     static constexpr int kVolumeNoteWidth = 64;
@@ -67,9 +70,16 @@ class TDAXMidiEventGrid final : public QWidget {
     void SetPlayhead(int beat);
     int Playhead() const { return playhead_; }
 
+    // The cell the keyboard works on (row, column); a click moves it too.
+    int FocusRow() const { return focusRow_; }
+    int FocusColumn() const { return focusColumn_; }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     struct Row {
@@ -86,9 +96,13 @@ class TDAXMidiEventGrid final : public QWidget {
     void UpdateSize();
     void Changed();
     QRect CellBox(int row, int column) const;
+    void CycleCell(int row, int column);
+    void MoveFocus(int row, int column);
 
     GrooveEditor& editor_;
     int playhead_ = -1;
+    int focusRow_ = 0;
+    int focusColumn_ = 0;
     GrooveModel& groove_;  // the editor's, for reading and the layout
     std::vector<Row> rows_;
     int rowHeight_ = 0;

@@ -14,8 +14,12 @@
 #include <QScrollBar>
 
 #include "app/window/main_window.h"
+#include "app/window/splash_window.h"
 #include "app/window/termination_signals.h"
 #include "app/window/window_test_support.h"
+#include "chords/picture_test_support.h"
+#include "content/built_in_content.h"
+#include "content/file_coll.h"
 #include "practice/chord_groups.h"
 #include "practice/practice_history_test_support.h"
 #include "practice/user_settings.h"
@@ -322,6 +326,20 @@ TEST(Program, AltF4AndCtrlQCloseTheWindowAsTheCloseButtonDoes) {
         ProgramRun next(folder.Path());
         EXPECT_EQ(next.Window().Pages().currentIndex(), kTabFinder);
     }
+}
+
+// On a screen of twice the density the splash shows a picture drawn twice as fine, at the
+// window's same size; on other screens the picture of the window's size.
+TEST(Program, TheSplashIsDrawnAtTheScreensDensity) {
+    TFileColl pictures;
+    ASSERT_TRUE(LoadBuiltIn(pictures, "FileColl1"));
+    TfmSplash normal(pictures, 1.0);
+    TfmSplash dense(pictures, 2.0);
+    EXPECT_EQ(normal.Picture().size(), QSize(TfmSplash::kWidth, TfmSplash::kHeight));
+    EXPECT_EQ(dense.Picture().size(), normal.Picture().size() * 2);
+    EXPECT_EQ(dense.size(), normal.size());
+    // Detail finer than a pixel of the layout: the title's and the fingers' edges.
+    EXPECT_GT(FineDetail(dense.Picture()), 500);
 }
 
 TEST(Program, WindowOptions) {

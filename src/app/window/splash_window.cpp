@@ -11,7 +11,7 @@
 
 namespace kelwise {
 
-TfmSplash::TfmSplash(const TFileColl& pictures)
+TfmSplash::TfmSplash(const TFileColl& pictures, double pixelRatio)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(kWidth, kHeight);
@@ -20,12 +20,14 @@ TfmSplash::TfmSplash(const TFileColl& pictures)
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
 
-    auto* image = new TJpgImage(this);
-    image->setGeometry(0, 0, kWidth, kHeight);
-    image->SetStretch(true);
+    image_ = new TJpgImage(this);
+    image_->setGeometry(0, 0, kWidth, kHeight);
+    // Stretched to the window: a finer picture fills it at the screen's own pixels.
+    image_->SetStretch(true);
     std::string bytes;
-    if (pictures.GetFile("KEL_SPLASH.BMP", bytes)) {
-        image->SetPicture(bytes);
+    if ((pixelRatio > 1.0 && pictures.GetFile("KEL_SPLASH@2x.BMP", bytes)) ||
+        pictures.GetFile("KEL_SPLASH.BMP", bytes)) {
+        image_->SetPicture(bytes);
     }
 
     auto* version = new QLabel(FromBytes("Version " + VersionNumber()), this);
@@ -52,6 +54,10 @@ TfmSplash::TfmSplash(const TFileColl& pictures)
     }
 }
 
+const QImage& TfmSplash::Picture() const {
+    return image_->Picture();
+}
+
 void TfmSplash::SetProgress(const QString& text) {
     pnlInfo_->setText(text);
     pnlInfo_->repaint();
@@ -69,7 +75,8 @@ void SplashControl::Show() {
     if (splash_) {
         return;
     }
-    splash_ = new TfmSplash(pictures_);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    splash_ = new TfmSplash(pictures_, screen != nullptr ? screen->devicePixelRatio() : 1.0);
     splash_->show();
     splash_->repaint();
 }
