@@ -9,13 +9,13 @@
 
 #include <QPainter>
 
+#include "app/core/collection_woods.h"
 #include "base/qt_colour.h"
 #include "embedded/fretboard_nut.h"
 #include "music/mark_descriptor.h"
 #include "testing/manual_scheduler.h"
 #include "testing/test_application.h"
 #include "views/apply_wood.h"
-#include "views/built_in_woods.h"
 #include "views/note_mark.h"
 
 namespace kelwise {
