@@ -203,11 +203,13 @@ TEST(EditorProgram, AnAddedGroupFromThreeArchiveClicks) {
         // Cancel leaves nothing behind.
         run.Link(ViewerId::Hundred, "AddGroup");
         EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(run.Page().lblName->text(), "Click chords to add them to the group");
         run.Link(ViewerId::Archive, "MSG:20,23");
         run.Link(ViewerId::Archive, "MSG:20,40");
         dialog.btnCancel->click();
         run.Pump(10);
         EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(run.Page().lblName->text(), "Click a chord to open it");
         EXPECT_EQ(run.Context().groups.Count(), groups);
         EXPECT_EQ(Get(run.User(), setting::kUserGroups), "");
 

@@ -419,7 +419,9 @@ void TfmORB::SetFretboardWood(int wood) {
 void TfmORB::ShowArchiveChord(const TDAXChord& chord) {
     QLabel* name = tsArchive->lblName;
     if (chord.Name.empty() && chord.PlayedCount() == 0) {
-        name->setText("Click a chord to open it");
+        // While a group is being put together, a click adds the chord to it.
+        name->setText(core_->NewGroup().Shown() ? "Click chords to add them to the group"
+                                                : "Click a chord to open it");
         name->setStyleSheet("color: gray; font-weight: normal;");
     } else {
         name->setText(FromBytes(chord.Name));

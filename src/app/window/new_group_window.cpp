@@ -34,7 +34,7 @@ QPushButton* PanelButton(const char* text, int left, QWidget* panel) {
 }  // namespace
 
 TfmNewGroup::TfmNewGroup(AppCore& core, InitStore& init, QWidget* parent)
-    : QDialog(parent), logic_(core.NewGroup()), init_(init) {
+    : QDialog(parent), core_(core), logic_(core.NewGroup()), init_(init) {
     setObjectName(FromBytes(kFormName));
     setModal(false);
     setWindowTitle("New Chords Group");
@@ -140,6 +140,7 @@ void TfmNewGroup::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         logic_.FormShow();
+        core_.ShowChordNotation();  // the archive's hint now says what a click does
     }
 }
 
@@ -147,6 +148,7 @@ void TfmNewGroup::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (!event->spontaneous()) {
         logic_.FormClose();
+        core_.ShowChordNotation();
     }
 }
 

@@ -45,6 +45,7 @@ class TfmNewGroup final : public QDialog, public NewGroupView {
   private:
     void RestorePosition();
 
+    AppCore& core_;
     NewGroupDialog& logic_;
     InitStore& init_;
 };
