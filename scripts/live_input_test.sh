@@ -21,6 +21,10 @@ export XDG_RUNTIME_DIR="$work/run" HOME="$work/home" XDG_CONFIG_HOME="$work/conf
 mkdir -p "$XDG_RUNTIME_DIR" "$HOME" "$XDG_CONFIG_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 socket="$work/pulse.socket"
+# Under the leak checker: the audio library's PulseAudio device listing leaves a few of the
+# sound server library's allocations to the end, which are not ours to free.
+printf 'leak:libpulse.so.0\nleak:libfontconfig.so\n' >"$work/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp"
 # No configuration of the machine is read (-n): only a socket and the null sink.
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
   --system=false --log-target=file:"$work/pulse.log" \
@@ -51,8 +55,13 @@ for _ in $(seq 100); do
 done
 sleep 0.5
 paplay --device=kelwise_test "$work/strums.wav"
-wait "$listen_pid"
+status=0
+wait "$listen_pid" || status=$?
 cat "$work/heard.txt"
+if [ "$status" -ne 0 ]; then
+  echo "kelwise --listen ended with status $status"
+  exit 1
+fi
 
 # The strums are heard 1 s (the recorder's head start) plus their time after the start, give
 # or take the server's latency; each must be accepted.
