@@ -4,11 +4,11 @@
 
 #include <QGuiApplication>
 
+#include "app/core/collection_woods.h"
 #include "music/mark_descriptor.h"
 #include "storage/error_log.h"
 #include "testing/manual_scheduler.h"
 #include "views/apply_wood.h"
-#include "views/built_in_woods.h"
 #include "views/fretboard_painter.h"
 #include "views/show_shape.h"
 

@@ -34,15 +34,17 @@ class NullViewer : public kelwise::PageViewer {
 // The source is stored raw (not compressed) so that each run spends its time parsing.
 std::string RawEntry(std::string_view text) {
     std::string record;
-    kelwise::AppendU32(record, kelwise::kFileContSignature);
-    kelwise::AppendI32(record, 0);
-    kelwise::AppendU32(record, 0);
-    kelwise::AppendI32(record, static_cast<std::int32_t>(text.size()));
-    kelwise::AppendI32(record, static_cast<std::int32_t>(text.size()));
-    kelwise::AppendI32(record, 4);
-    record += "HTML";
-    kelwise::AppendI32(record, static_cast<std::int32_t>(text.size()));
-    record += text;
+    kelwise::ByteWriter out(record);
+    const auto size = static_cast<std::int32_t>(text.size());
+    out.WriteU32(kelwise::kFileContSignature);
+    out.WriteI32(0);
+    out.WriteU32(0);
+    out.WriteI32(size);
+    out.WriteI32(size);
+    out.WriteI32(4);
+    out.WriteBytes("HTML");
+    out.WriteI32(size);
+    out.WriteBytes(text);
     return record;
 }
 

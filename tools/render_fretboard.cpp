@@ -12,10 +12,10 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "app/core/collection_woods.h"
 #include "storage/error_log.h"
 #include "testing/manual_scheduler.h"
 #include "views/apply_wood.h"
-#include "views/built_in_woods.h"
 #include "views/fretboard_painter.h"
 #include "views/guitar.h"
 #include "views/note_mark.h"

@@ -225,10 +225,10 @@ TEST(CommandLine, PlanAndProgressPrintTheCurrentProfilesPlanAndFigures) {
     const PlanDrill first = PlanCatalogue(groups).front();
     SaveProfile(folder, [&first](TDataItem& profile) {
         ManualScheduler clock;
-        clock.SetNow(SystemClock().Now() - 30);
+        clock.SetNow(DayNumberOf(SystemClock().Now()) - 30);
         SetSkill(profile, first.key, 3, clock);
         PracticeEntry entry;
-        entry.when = SystemClock().Now();
+        entry.when = DayNumberOf(SystemClock().Now());
         entry.key = first.key;
         entry.seconds = 150;
         AppendPracticeEntry(profile, entry);
@@ -261,7 +261,7 @@ TEST(CommandLine, PlanAndProgressOfAThreeMonthHistory) {
     groups.LoadForProfile(empty);
     groups.NumberChords();
     const std::vector<PlanDrill> catalogue = PlanCatalogue(groups);
-    const double today = SystemClock().Now();
+    const double today = DayNumberOf(SystemClock().Now());
     int runs = 0;
     {
         ErrorLog log;

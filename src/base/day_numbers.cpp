@@ -8,66 +8,71 @@ namespace kelwise {
 
 namespace {
 
+using std::chrono::days;
+using std::chrono::local_days;
+using std::chrono::milliseconds;
+
 constexpr std::int64_t kMsPerDay = 86'400'000;
-// Day number of 1 January 1970.
-constexpr std::int64_t kUnixEpochDay = 25569;
-
-// Days since 1 January 1970 of a proleptic Gregorian date.
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
-    y -= m <= 2 ? 1 : 0;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy =
-        (153 * static_cast<unsigned>(m + (m > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(d) - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(std::int64_t z, CivilTime& time) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    time.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    time.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    time.year =
-        static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (time.month <= 2 ? 1 : 0));
-}
+// Day 0 of the stored count.
+constexpr local_days kDayZero{std::chrono::year{1899} / 12 / 30};
 
 }  // namespace
 
+double DayNumberOf(LocalTime time) {
+    const milliseconds since = time - kDayZero;
+    const std::int64_t ms = since.count();
+    // Whole days and the time of day apart, so that a whole day stays an exact number.
+    std::int64_t wholeDays = ms / kMsPerDay;
+    std::int64_t rest = ms % kMsPerDay;
+    if (rest < 0) {
+        rest += kMsPerDay;
+        --wholeDays;
+    }
+    return static_cast<double>(wholeDays) +
+           static_cast<double>(rest) / static_cast<double>(kMsPerDay);
+}
+
+LocalTime LocalTimeOf(double dayNumber) {
+    if (!std::isfinite(dayNumber) || std::fabs(dayNumber) > 1e8) {
+        return LocalTime{kDayZero};
+    }
+    return LocalTime{kDayZero} + milliseconds(std::llround(dayNumber * kMsPerDay));
+}
+
+CivilTime CivilTimeOf(LocalTime time) {
+    const local_days day = std::chrono::floor<days>(time);
+    const std::chrono::year_month_day date{day};
+    const std::chrono::hh_mm_ss clock{time - day};
+    CivilTime civil;
+    civil.year = static_cast<int>(date.year());
+    civil.month = static_cast<int>(static_cast<unsigned>(date.month()));
+    civil.day = static_cast<int>(static_cast<unsigned>(date.day()));
+    civil.hour = static_cast<int>(clock.hours().count());
+    civil.minute = static_cast<int>(clock.minutes().count());
+    civil.second = static_cast<int>(clock.seconds().count());
+    civil.millisecond = static_cast<int>(clock.subseconds().count());
+    return civil;
+}
+
+LocalTime LocalTimeOf(const CivilTime& time) {
+    const std::chrono::year_month_day date{std::chrono::year{time.year},
+                                           std::chrono::month{static_cast<unsigned>(time.month)},
+                                           std::chrono::day{static_cast<unsigned>(time.day)}};
+    return LocalTime{local_days{date}} + std::chrono::hours(time.hour) +
+           std::chrono::minutes(time.minute) + std::chrono::seconds(time.second) +
+           milliseconds(time.millisecond);
+}
+
 double DayNumber(const CivilTime& time) {
-    const std::int64_t days = DaysFromCivil(time.year, time.month, time.day) + kUnixEpochDay;
-    const std::int64_t ms =
-        ((static_cast<std::int64_t>(time.hour) * 60 + time.minute) * 60 + time.second) * 1000 +
-        time.millisecond;
-    return static_cast<double>(days) + static_cast<double>(ms) / static_cast<double>(kMsPerDay);
+    return DayNumberOf(LocalTimeOf(time));
 }
 
 CivilTime CivilTimeOf(double dayNumber) {
-    CivilTime time;
-    if (!std::isfinite(dayNumber) || std::fabs(dayNumber) > 1e8) {
-        return time;
-    }
-    const auto totalMs = static_cast<std::int64_t>(std::llround(dayNumber * kMsPerDay));
-    std::int64_t days = totalMs / kMsPerDay;
-    std::int64_t ms = totalMs % kMsPerDay;
-    if (ms < 0) {
-        ms += kMsPerDay;
-        --days;
-    }
-    CivilFromDays(days - kUnixEpochDay, time);
-    time.hour = static_cast<int>(ms / 3'600'000);
-    time.minute = static_cast<int>(ms / 60'000 % 60);
-    time.second = static_cast<int>(ms / 1000 % 60);
-    time.millisecond = static_cast<int>(ms % 1000);
-    return time;
+    return CivilTimeOf(LocalTimeOf(dayNumber));
 }
 
-std::string DateStamp(double dayNumber) {
-    const CivilTime t = CivilTimeOf(dayNumber);
+std::string DateStamp(LocalTime time) {
+    const CivilTime t = CivilTimeOf(time);
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%04d%02d%02d-%02d%02d", t.year, t.month, t.day, t.hour,
                   t.minute);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/command_codes.h"
+#include "base/day_numbers.h"
 
 namespace kelwise {
 
@@ -31,8 +32,8 @@ class Scheduler {
 class Clock {
   public:
     virtual ~Clock() = default;
-    // Local date and time as days since 30 December 1899, with the time of day as the fraction.
-    virtual double Now() const = 0;
+    // Local date and time.
+    virtual LocalTime Now() const = 0;
     // A monotonic millisecond count for durations.
     virtual std::int64_t TickMs() const = 0;
 };

@@ -7,22 +7,14 @@
 
 namespace kelwise {
 
-double SystemClock::Now() const {
-    const auto now = std::chrono::system_clock::now();
+LocalTime SystemClock::Now() const {
+    const auto now =
+        std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
-    CivilTime time;
-    time.year = local.tm_year + 1900;
-    time.month = local.tm_mon + 1;
-    time.day = local.tm_mday;
-    time.hour = local.tm_hour;
-    time.minute = local.tm_min;
-    time.second = local.tm_sec;
-    time.millisecond = static_cast<int>(ms.count());
-    return DayNumber(time);
+    // The system's own offset of local time at that moment (with its daylight saving).
+    return LocalTime{now.time_since_epoch() + std::chrono::seconds(local.tm_gmtoff)};
 }
 
 std::int64_t SystemClock::TickMs() const {

@@ -7,7 +7,7 @@ namespace kelwise {
 
 class SystemClock : public Clock {
   public:
-    double Now() const override;
+    LocalTime Now() const override;
     std::int64_t TickMs() const override;
 };
 

@@ -42,10 +42,6 @@ constexpr std::array<Box, 9> kLevelBox = {{
     {25, 20, 32, 27},
 }};
 
-QRgb ToRgb(Colour c) {
-    return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
-}
-
 }  // namespace
 
 MapCellPainter::MapCellPainter() : bitmap_(kSize, kSize, QImage::Format_RGB16) {
@@ -84,7 +80,7 @@ bool MapCellPainter::Paint(std::string_view name, int scale) {
     const std::string skill = ParamText(name, "Skill", "").value;
     const long long group = ParamInt(name, "GIndex", -1).value;
 
-    bitmap_.fill(QColor(ToRgb(MapBackgroundColour(skill))));
+    bitmap_.fill(QColor(ToQRgb(MapBackgroundColour(skill))));
     // Each number twice, the second one pixel to the left, for bold digits.
     for (int right : {12, 11}) {
         PaintNumber(2 * group + 1, right, 6);
@@ -95,7 +91,7 @@ bool MapCellPainter::Paint(std::string_view name, int scale) {
         const char level = i < skill.size() ? skill[i] : '\0';
         FillBox(bitmap_, b.left, b.top, b.right - 1, b.bottom - 1, qRgb(0, 0, 0));
         FillBox(bitmap_, b.left + 1, b.top + 1, b.right - 2, b.bottom - 2,
-                ToRgb(MapLevelColour(level)));
+                ToQRgb(MapLevelColour(level)));
     }
     return true;
 }

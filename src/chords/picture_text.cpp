@@ -19,10 +19,6 @@ QFont PictureFont(int points, bool bold) {
     return font;
 }
 
-QColor ToQColor(Colour colour) {
-    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
-}
-
 void DrawTextAt(QPainter& painter, int left, int top, const QString& text, const QColor& colour,
                 const QColor* background) {
     const QFontMetrics metrics(painter.font());

@@ -11,13 +11,11 @@
 #include <QImage>
 #include <QPainter>
 
-#include "base/colours.h"
+#include "base/qt_colour.h"
 
 namespace kelwise {
 
 QFont PictureFont(int points, bool bold);
-
-QColor ToQColor(Colour colour);
 
 // Draws `text` with the top of its line box at `top` and its left edge at `left`; with
 // `background` the line box is filled with it first.

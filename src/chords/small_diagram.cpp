@@ -59,24 +59,25 @@ QImage MakeGrid(bool vertical, bool headstockRight, int scale) {
 Colour ReadColour(std::string_view name) {
     const std::optional<std::string> text = FindParam(name, "Color");
     if (!text) {
-        return 0;
+        return {};
     }
     std::int64_t value = 0;
     if (text->starts_with('$')) {
         if (text->size() < 2 || text->size() > 9) {
-            return 0;
+            return {};
         }
         for (char c : std::string_view(*text).substr(1)) {
             const int digit = HexDigitValue(c);
             if (digit < 0) {
-                return 0;
+                return {};
             }
             value = value * 16 + digit;
         }
     } else {
         value = ParseInt(*text).value_or(0);
     }
-    return value >= 0 && value <= 0xFFFFFF ? static_cast<Colour>(value) : 0;
+    return value >= 0 && value <= 0xFFFFFF ? Colour::FromStored(static_cast<std::uint32_t>(value))
+                                           : Colour{};
 }
 
 struct SmallName {
@@ -88,7 +89,7 @@ struct SmallName {
     bool vertical = false;
     bool leftHanded = false;
     bool headstockRight = false;
-    Colour colour = 0;
+    Colour colour;
     int level = 0;
 };
 
@@ -219,8 +220,8 @@ QImage SmallDiagrams::Draw(std::string_view name, const DiagramSettings& user, i
     QImage picture = scale == 1 ? Grid(vertical, n.headstockRight).copy()
                                 : MakeGrid(vertical, n.headstockRight, scale);
     const QSize size = PictureSize(picture);
-    const QRgb ink = qRgb(RedOf(n.colour), GreenOf(n.colour), BlueOf(n.colour));
-    if (n.colour != 0) {
+    const QRgb ink = ToQRgb(n.colour);
+    if (n.colour != Colour{}) {
         Recolour(picture, ink);
     }
 

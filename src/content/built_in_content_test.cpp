@@ -13,7 +13,7 @@
 #include "base/text_util.h"
 #include "chords/chord_archive.h"
 #include "chords/voicing_rule_test_support.h"
-#include "content/content_check.h"
+#include "content/content_check_test_support.h"
 #include "content/html_tags.h"
 #include "storage/params.h"
 #include "testing/fake_viewer.h"

@@ -9,16 +9,6 @@
 
 namespace kelwise {
 
-void AppendU32(std::string& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-}
-
-void AppendI32(std::string& out, std::int32_t value) {
-    AppendU32(out, static_cast<std::uint32_t>(value));
-}
-
 namespace {
 
 bool ReadText(ByteReader& in, std::size_t count, std::string& out) {
@@ -110,15 +100,16 @@ bool TFileCont::ReadFrom(ByteReader& in) {
 
 void TFileCont::WriteTo(std::string& out) {
     SetName(GetName());
-    AppendU32(out, kFileContSignature);
-    AppendI32(out, 0);
-    AppendU32(out, Flags);
-    AppendI32(out, UnpackedSize);
-    AppendI32(out, StoredSize);
-    AppendI32(out, static_cast<std::int32_t>(StoredName.size()));
-    out.append(StoredName);
-    AppendI32(out, static_cast<std::int32_t>(Data.size()));
-    out.append(Data);
+    ByteWriter writer(out);
+    writer.WriteU32(kFileContSignature);
+    writer.WriteI32(0);
+    writer.WriteU32(Flags);
+    writer.WriteI32(UnpackedSize);
+    writer.WriteI32(StoredSize);
+    writer.WriteI32(static_cast<std::int32_t>(StoredName.size()));
+    writer.WriteBytes(StoredName);
+    writer.WriteI32(static_cast<std::int32_t>(Data.size()));
+    writer.WriteBytes(Data);
 }
 
 void TFileCont::Clear() {
@@ -233,7 +224,7 @@ bool TFileColl::ReadBlob(ByteReader& in) {
 bool TFileColl::WriteBlob(std::string& out) {
     const std::size_t keep = out.size();
     try {
-        AppendI32(out, static_cast<std::int32_t>(Count()));
+        ByteWriter(out).WriteI32(static_cast<std::int32_t>(Count()));
         for (auto& entry : entries_) {
             entry->WriteTo(out);
         }

@@ -28,9 +28,6 @@ inline constexpr unsigned char kNameScramble = 0xA5;
 // The block size of every stored stream ("BZh1").
 inline constexpr int kCollectionBlockSize = 1;
 
-void AppendU32(std::string& out, std::uint32_t value);
-void AppendI32(std::string& out, std::int32_t value);
-
 // One entry of a collection, or a stand-alone entry (Owner null) such as a page source.
 class TFileCont {
   public:

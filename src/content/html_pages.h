@@ -65,8 +65,8 @@ class THtmlPages : public TFileColl {
     PageViewer* HNavBar = nullptr;
     PageViewer* HPage = nullptr;
     unsigned NavBarOptions = nbActiveBg | nbActiveBold;
-    Colour NavBarSelectedBg = 0xF0F0F0;
-    Colour NavBarSelectedFont = 0x0000FF;  // pure red
+    Colour NavBarSelectedBg = MakeColour(0xF0, 0xF0, 0xF0);
+    Colour NavBarSelectedFont = MakeColour(255, 0, 0);
     bool ScrollNavBar = true;
     bool NumberedChapters = false;
 

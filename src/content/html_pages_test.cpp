@@ -139,7 +139,7 @@ TEST(HtmlPages, ShowingMarksOnlyTheCurrentEntry) {
     EXPECT_EQ(e.page.text, e.pages.PageText(3));
 
     e.pages.NavBarOptions = 0;
-    e.pages.NavBarSelectedFont = 0x00FF00;
+    e.pages.NavBarSelectedFont = MakeColour(0, 0xFF, 0);
     e.pages.RefreshPage();
     EXPECT_NE(e.bar.text.find("<tr bgcolor3=F0F0F0><td><selection><font color=00FF00>"
                               "<x href=\"@3\">P3</font></a>"),

@@ -32,9 +32,6 @@ constexpr std::array<const char*, 12> kChordToneCaption = {
 
 constexpr std::array<Notation, 4> kListOrder = {Notation::English, Notation::French,
                                                 Notation::German, Notation::Italian};
-constexpr std::array<const char*, 4> kListCaptions = {
-    "English notation ( C D E... notes )", "French notation ( Ut Re Mi... notes )",
-    "German notation ( C D E... H notes )", "Italian notation ( Do Re Mi... notes )"};
 
 }  // namespace
 
@@ -49,10 +46,6 @@ int ListPositionOfNotation(Notation notation) {
         }
     }
     return 0;
-}
-
-std::string_view NotationCaption(int listPosition) {
-    return (listPosition >= 0 && listPosition < 4) ? At(kListCaptions, listPosition) : "";
 }
 
 std::string_view NoteNameIn(int row, int pitch, bool sharp) {

@@ -15,7 +15,6 @@ inline constexpr int kIntervalRow = 5;
 // Setup lists the notations as English, French, German, Italian.
 Notation NotationFromListPosition(int position);
 int ListPositionOfNotation(Notation notation);
-std::string_view NotationCaption(int listPosition);
 
 // Name table entry for row 0..5, spelling and pitch class of `pitch`.
 std::string_view NoteNameIn(int row, int pitch, bool sharp);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "playback/offline_synth.h"
+#include "storage/byte_stream.h"
 #include "storage/safe_file.h"
 
 namespace kelwise {
@@ -15,35 +16,32 @@ constexpr int kBlockFrames = 64;
 constexpr std::size_t kWriteBytes = 1 << 16;
 constexpr std::size_t kWavHeaderBytes = 44;
 
-void PutLe(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    }
-}
-
 std::string WavHeader(std::size_t frames, int sampleRate) {
     const auto dataBytes = static_cast<std::uint32_t>(frames * 4);
     const auto rate = static_cast<std::uint32_t>(sampleRate);
-    std::string header = "RIFF";
-    PutLe(header, 36 + dataBytes, 4);
-    header += "WAVEfmt ";
-    PutLe(header, 16, 4);
-    PutLe(header, 1, 2);  // PCM
-    PutLe(header, 2, 2);  // stereo
-    PutLe(header, rate, 4);
-    PutLe(header, rate * 4, 4);
-    PutLe(header, 4, 2);
-    PutLe(header, 16, 2);
-    header += "data";
-    PutLe(header, dataBytes, 4);
+    std::string header;
+    ByteWriter out(header);
+    out.WriteBytes("RIFF");
+    out.WriteU32(36 + dataBytes);
+    out.WriteBytes("WAVEfmt ");
+    out.WriteU32(16);
+    out.WriteU16(1);  // PCM
+    out.WriteU16(2);  // stereo
+    out.WriteU32(rate);
+    out.WriteU32(rate * 4);
+    out.WriteU16(4);
+    out.WriteU16(16);
+    out.WriteBytes("data");
+    out.WriteU32(dataBytes);
     return header;
 }
 
-void AppendPcm(std::string& out, const float* left, const float* right, std::size_t frames) {
+void AppendPcm(std::string& bytes, const float* left, const float* right, std::size_t frames) {
+    ByteWriter out(bytes);
     for (std::size_t i = 0; i < frames; ++i) {
         for (float sample : {left[i], right[i]}) {
             const long value = std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
-            PutLe(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(value)), 2);
+            out.WriteI16(static_cast<std::int16_t>(value));
         }
     }
 }

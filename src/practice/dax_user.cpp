@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/command_codes.h"
 #include "base/html_text.h"
 #include "base/text_util.h"
 #include "music/tuning.h"
@@ -144,25 +143,6 @@ void TDAXUser::DeleteCurrentDrill() {
 
 void TDAXUser::SetCurrentDrill(std::string_view text) {
     SetDrill(Get(*this, setting::kCurrentDrill), text);
-}
-
-std::string TDAXUser::OwnDrillsHtml() const {
-    const int current = Get(*this, setting::kCurrentDrill);
-    std::string html;
-    for (int i = 0; i < DrillCount(); ++i) {
-        const std::string title = GetParam(GetDrill(i), "Title", "");
-        if (title.empty()) {
-            continue;
-        }
-        if (i == current) {
-            html += "<b>" + title + "</b>";
-        } else {
-            html +=
-                "<a href=\"" + CommandLink(CommandCode::SelectOwnDrill, i) + "\">" + title + "</a>";
-        }
-        html += "<br>";
-    }
-    return html;
 }
 
 // --- groove slots

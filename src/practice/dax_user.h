@@ -51,9 +51,6 @@ class TDAXUser : public TDataItem {
     void DeleteDrill(int n);
     void DeleteCurrentDrill();
     void SetCurrentDrill(std::string_view text);
-    // The titled drills, the current one in bold, the others as links that post SelectOwnDrill
-    // with their position.
-    std::string OwnDrillsHtml() const;
 
     // Double time of a groove slot, true unless switched off.
     bool DoubleTime(int slot) const;

@@ -62,13 +62,12 @@ TEST(Profile, ShortListStartsWithNilAndIsStoredAsLines) {
     EXPECT_EQ(loaded.ShortList(), std::vector<std::string>{"NIL"});
 }
 
-TEST(Profile, OwnDrillsShiftDownOnDeleteAndListTheirTitles) {
+TEST(Profile, OwnDrillsShiftDownOnDelete) {
     TDAXUser user;
     EXPECT_EQ(user.AddDrill("Title=One;DrillType=1;"), 0);
     EXPECT_EQ(user.AddDrill("DrillType=2;"), 1);  // no title
     EXPECT_EQ(user.AddDrill("Title=Three;"), 2);
     Set(user, setting::kCurrentDrill, 2);
-    EXPECT_EQ(user.OwnDrillsHtml(), "<a href=\"MSG:81,0\">One</a><br><b>Three</b><br>");
 
     user.DeleteDrill(0);
     EXPECT_EQ(user.DrillCount(), 2);

@@ -235,7 +235,7 @@ std::vector<PlanItem> PracticePlanner::Plan(const TDataItem& profile, const Skil
 }
 
 int ReviewsDueWithin(const SkillSnapshot& skills, const Clock& clock, int days) {
-    const double now = clock.Now();
+    const double now = DayNumberOf(clock.Now());
     int count = 0;
     for (const SkillRecord& record : skills.Records()) {
         count += record.level == 3 && record.nextReview >= now && record.nextReview <= now + days

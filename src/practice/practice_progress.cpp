@@ -25,7 +25,7 @@ std::string HoursAndMinutes(long long seconds) {
 ProgressFigures ComputeProgress(const PracticeLog& log, const SkillSnapshot& skills,
                                 const Clock& clock) {
     ProgressFigures figures;
-    const int today = PracticeDayOf(clock.Now());
+    const int today = PracticeDayOf(DayNumberOf(clock.Now()));
     const auto totals = log.DayTotals();
     std::unordered_set<int> days;
     for (const auto& [day, total] : totals) {

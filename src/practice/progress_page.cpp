@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "base/day_numbers.h"
 #include "base/platform.h"
 #include "practice/practice_log.h"
 #include "practice/practice_plan.h"
@@ -62,7 +63,7 @@ std::vector<std::string> TempoNames(const ProgressSeries& series,
 ProgressView ComputeProgressView(const TDataItem& profile, const std::vector<PlanDrill>& catalogue,
                                  const Clock& clock) {
     ProgressView view;
-    view.today = PracticeDayOf(clock.Now());
+    view.today = PracticeDayOf(DayNumberOf(clock.Now()));
     view.series = ComputeProgressSeries(LoadPracticeLog(profile), view.today);
     view.tempoNames = TempoNames(view.series, catalogue);
     return view;
@@ -73,7 +74,7 @@ const ProgressView& ProgressViewCache::View(const TDataItem& profile,
                                             const Clock& clock) {
     std::string log = profile.GetString(PracticeLog::kVariable);
     if (!valid_ || profile_ != &profile || log != log_ ||
-        view_.today != PracticeDayOf(clock.Now())) {
+        view_.today != PracticeDayOf(DayNumberOf(clock.Now()))) {
         view_ = ComputeProgressView(profile, catalogue, clock);
         profile_ = &profile;
         log_ = std::move(log);

@@ -37,7 +37,7 @@ double PracticeDay(double date) {
 
 bool IsDue(const TDataItem& profile, std::string_view key, const Clock& clock) {
     const double next = NextReviewDate(profile, key);
-    return next > 0 && next < clock.Now();
+    return next > 0 && next < DayNumberOf(clock.Now());
 }
 
 int GetSkill(const TDataItem& profile, std::string_view key, const Clock& clock) {
@@ -47,7 +47,7 @@ int GetSkill(const TDataItem& profile, std::string_view key, const Clock& clock)
 
 void SetSkill(TDataItem& profile, std::string_view key, int level, const Clock& clock) {
     const int previous = GetSkill(profile, key, clock);
-    const double now = clock.Now();
+    const double now = DayNumberOf(clock.Now());
     profile.SetInt(Level(key), level);
     if (level == 3) {
         const int count = ReviewCount(profile, key);
@@ -84,7 +84,7 @@ std::string LastPractised(const TDataItem& profile, std::string_view key, const 
     if (day <= 100 || day > 3e6) {
         return "N/A";
     }
-    const double today = PracticeDay(clock.Now());
+    const double today = PracticeDay(DayNumberOf(clock.Now()));
     if (day == today) {
         return "today";
     }

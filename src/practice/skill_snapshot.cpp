@@ -47,7 +47,7 @@ SkillSnapshot::SkillSnapshot(const TDataItem& profile, const Clock& clock) {
             lasts.emplace(name.substr(kLastPrefix.size()), DateFromText(var.StrValue));
         }
     }
-    const double now = clock.Now();
+    const double now = DayNumberOf(clock.Now());
     for (SkillRecord& record : records_) {
         if (const auto review = reviews.find(record.key); review != reviews.end()) {
             record.nextReview = review->second;

@@ -92,12 +92,22 @@ void ByteWriter::WriteI16(std::int16_t value) {
     AppendLittleEndian(out_, static_cast<std::uint16_t>(value), 2);
 }
 
+void ByteWriter::WriteU16(std::uint16_t value) {
+    AppendLittleEndian(out_, value, 2);
+}
+
 void ByteWriter::WriteI32(std::int32_t value) {
     AppendLittleEndian(out_, static_cast<std::uint32_t>(value), 4);
 }
 
 void ByteWriter::WriteU32(std::uint32_t value) {
     AppendLittleEndian(out_, value, 4);
+}
+
+void ByteWriter::WriteBigEndian(std::uint32_t value, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+        out_ += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
 }
 
 std::size_t ByteWriter::BeginLength() {
@@ -108,10 +118,9 @@ std::size_t ByteWriter::BeginLength() {
 
 void ByteWriter::EndLength(std::size_t placeholder) {
     const auto length = static_cast<std::uint32_t>(out_.size() - placeholder - 4);
-    for (int i = 0; i < 4; ++i) {
-        out_[placeholder + static_cast<std::size_t>(i)] =
-            static_cast<char>((length >> (8 * i)) & 0xFF);
-    }
+    std::string bytes;
+    AppendLittleEndian(bytes, length, 4);
+    out_.replace(placeholder, 4, bytes);
 }
 
 }  // namespace kelwise

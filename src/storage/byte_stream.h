@@ -40,9 +40,12 @@ class ByteWriter {
 
     void WriteU8(std::uint8_t value) { out_ += static_cast<char>(value); }
     void WriteI16(std::int16_t value);
+    void WriteU16(std::uint16_t value);
     void WriteI32(std::int32_t value);
     void WriteU32(std::uint32_t value);
     void WriteBytes(std::string_view bytes) { out_ += bytes; }
+    // The low `count` bytes of the value, most significant first, as MIDI files store numbers.
+    void WriteBigEndian(std::uint32_t value, int count);
     // Writes a 32-bit placeholder for a length that is known only later; returns its position.
     std::size_t BeginLength();
     // Fills the placeholder with the number of bytes written since it.

@@ -1,5 +1,8 @@
 #include "storage/data_folder.h"
 
+#include <cmath>
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -83,14 +86,41 @@ TEST(DayNumbers, CivilDatesAndStamps) {
         EXPECT_EQ(back.hour, c.time.hour) << c.days;
         EXPECT_EQ(back.minute, c.time.minute) << c.days;
     }
-    EXPECT_EQ(DateStamp(46369.0 + (8 * 60 + 15) / 1440.0), "20261213-0815");
+    EXPECT_EQ(DateStamp(LocalTimeOf(46369.0 + (8 * 60 + 15) / 1440.0)), "20261213-0815");
+}
+
+// Stored dates go through local times unchanged: every day number a file holds to the
+// millisecond reads back as the same number, whole days stay exact, and times before the
+// start of the count keep their time of day.
+TEST(DayNumbers, StoredNumbersRoundTripThroughLocalTimes) {
+    for (const double stored : {0.0, 46000.0, 46369.34375, 46369.0 + 1.0 / 86'400'000, -0.25,
+                                -700.5, 2958465.0 + 86'399'000.0 / 86'400'000}) {
+        EXPECT_EQ(DayNumberOf(LocalTimeOf(stored)), stored) << stored;
+    }
+    const LocalTime morning = LocalTimeOf(CivilTime{1899, 12, 29, 18, 0, 0, 0});
+    EXPECT_EQ(DayNumberOf(morning), -0.25);
+    EXPECT_EQ(CivilTimeOf(morning).hour, 18);
+    // Numbers that are no dates are the start of the count.
+    for (const double broken : {std::nan(""), 1e300, -1e9}) {
+        EXPECT_EQ(DayNumberOf(LocalTimeOf(broken)), 0.0) << broken;
+    }
 }
 
 TEST(DayNumbers, SystemClockGivesTodaysDayNumber) {
     const SystemClock clock;
-    const double now = clock.Now();
+    const LocalTime local = clock.Now();
+    const double now = DayNumberOf(local);
     EXPECT_GT(now, DayNumber({2024, 1, 1, 0, 0, 0, 0}));
     EXPECT_LT(now, DayNumber({2100, 1, 1, 0, 0, 0, 0}));
+    // Local time, as the system's own calendar gives it.
+    const std::time_t seconds = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&seconds, &tm);
+    const CivilTime civil = CivilTimeOf(local);
+    if (civil.second < 58 && civil.minute == tm.tm_min) {  // not across a minute's end
+        EXPECT_EQ(civil.hour, tm.tm_hour);
+        EXPECT_EQ(civil.day, tm.tm_mday);
+    }
     const auto first = clock.TickMs();
     EXPECT_LE(first, clock.TickMs());
 }

@@ -8,8 +8,8 @@ void ManualScheduler::After(int ms, std::function<void()> task) {
     tasks_.emplace(std::make_pair(nowMs_ + std::max(ms, 0), sequence_++), std::move(task));
 }
 
-double ManualScheduler::Now() const {
-    return startDays_ + static_cast<double>(nowMs_) / 86'400'000.0;
+LocalTime ManualScheduler::Now() const {
+    return LocalTimeOf(startDays_) + std::chrono::milliseconds(nowMs_);
 }
 
 bool ManualScheduler::RunNextDueBy(std::int64_t limit) {

@@ -17,7 +17,7 @@ class ManualScheduler : public Scheduler, public Clock {
     explicit ManualScheduler(double startDays = 46000.0) : startDays_(startDays) {}
 
     void After(int ms, std::function<void()> task) override;
-    double Now() const override;
+    LocalTime Now() const override;
     std::int64_t TickMs() const override { return nowMs_; }
 
     // Moves the clock forward by `ms`, running every task that falls due on the way at its time
@@ -28,6 +28,8 @@ class ManualScheduler : public Scheduler, public Clock {
     std::size_t Pending() const { return tasks_.size(); }
     // Jumps the date part without running tasks (for day-boundary tests).
     void SetNow(double days) { startDays_ = days - static_cast<double>(nowMs_) / 86'400'000.0; }
+    // The date as the files store it.
+    double NowDays() const { return DayNumberOf(Now()); }
 
   private:
     bool RunNextDueBy(std::int64_t limit);

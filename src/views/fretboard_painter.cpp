@@ -8,6 +8,7 @@
 
 #include "base/colours.h"
 #include "base/numbers.h"
+#include "base/qt_colour.h"
 #include "embedded/fretboard_nut.h"
 #include "music/mark_descriptor.h"
 #include "music/pitch.h"
@@ -47,19 +48,12 @@ const ShadowTables& Tables() {
     return tables;
 }
 
-QRgb ToRgb(Colour c) {
-    return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
-}
-Colour FromRgb(QRgb c) {
-    return MakeColour(qRed(c), qGreen(c), qBlue(c));
-}
-
 QRgb* Row(QImage& image, int y) {
     return reinterpret_cast<QRgb*>(image.scanLine(y));
 }
 
 QRgb DarkenRgb(QRgb c, int percent) {
-    return ToRgb(DarkenPercent(FromRgb(c), percent));
+    return ToQRgb(DarkenPercent(FromQRgb(c), percent));
 }
 
 void FillRow(QImage& image, int y, QRgb c) {
@@ -87,10 +81,10 @@ QImage BlankNut() {
 FretboardPainter::FretboardPainter(TVGuitar& guitar, ErrorLog& log)
     : guitar_(guitar), log_(log), nut_(BlankNut()) {
     wire_ = QImage(6, 248, QImage::Format_RGB32);
-    wire_.fill(ToRgb(palette::kSilver));
+    wire_.fill(ToQRgb(palette::kSilver));
     for (int y = 0; y < wire_.height(); ++y) {
-        Row(wire_, y)[0] = ToRgb(palette::kWhite);
-        Row(wire_, y)[5] = ToRgb(palette::kGray);
+        Row(wire_, y)[0] = ToQRgb(palette::kWhite);
+        Row(wire_, y)[5] = ToQRgb(palette::kGray);
     }
     SetNutBytes(embedded::fretboard_nut());
     guitar_.AttachCanvas(this);
@@ -170,14 +164,14 @@ void FretboardPainter::BuildStrip() {
     stripColour_ = stringColour;
     strip_ = QImage(kStripWidth, kStripHeight, QImage::Format_RGB32);
     strip_.fill(Qt::black);
-    FillRow(strip_, 0, ToRgb(stringColour));
+    FillRow(strip_, 0, ToQRgb(stringColour));
     FillRow(strip_, 1, qRgb(0xE7, 0xE7, 0xE7));
     FillRow(strip_, 2, qRgb(0xE7, 0xE7, 0xE7));
-    FillRow(strip_, 3, ToRgb(stringColour));
+    FillRow(strip_, 3, ToQRgb(stringColour));
     FillRow(strip_, 4, qRgb(0xF0, 0xF0, 0xF0));
     FillRow(strip_, 5, qRgb(0xF0, 0xF0, 0xF0));
-    FillRow(strip_, 7, ToRgb(palette::kSilver));
-    FillRow(strip_, 8, ToRgb(palette::kGray));
+    FillRow(strip_, 7, ToQRgb(palette::kSilver));
+    FillRow(strip_, 8, ToQRgb(palette::kGray));
     FillRow(strip_, 9, qRgb(0xF7, 0xF7, 0xF7));
     FillRow(strip_, 10, qRgb(0xF7, 0xF7, 0xF7));
     // Wound strings: the winding shows as diagonal stripes, lit from above.
@@ -187,10 +181,12 @@ void FretboardPainter::BuildStrip() {
         const int h = band[1];
         for (int d = 0; d < h; ++d) {
             const int row = a + d;
-            const Colour base = BlendColours(0xDDDDDD, 0x888888, 1.0 - static_cast<double>(d) / h);
-            const std::array<QRgb, 4> turn = {ToRgb(base), ToRgb(DarkenPercent(base, 7)),
-                                              ToRgb(DarkenPercent(base, 11)),
-                                              ToRgb(DarkenPercent(base, 5))};
+            const Colour base =
+                BlendColours(MakeColour(0xDD, 0xDD, 0xDD), MakeColour(0x88, 0x88, 0x88),
+                             1.0 - static_cast<double>(d) / h);
+            const std::array<QRgb, 4> turn = {ToQRgb(base), ToQRgb(DarkenPercent(base, 7)),
+                                              ToQRgb(DarkenPercent(base, 11)),
+                                              ToQRgb(DarkenPercent(base, 5))};
             QRgb* line = Row(strip_, row);
             for (int x = 0; x < kStripWidth; ++x) {
                 line[x] = At(turn, (x + row) % 4);
@@ -203,7 +199,7 @@ void FretboardPainter::PaintWood() {
     const int w = board_.width();
     const int h = board_.height();
     if (wood_.isNull()) {
-        board_.fill(ToRgb(guitar_.GetLook().background));
+        board_.fill(ToQRgb(guitar_.GetLook().background));
         return;
     }
     if (scaledWood_.size() != board_.size()) {
@@ -220,10 +216,8 @@ void FretboardPainter::PaintInlays() {
     const TVGuitar::Look& look = guitar_.GetLook();
     QPainter qp(&board_);
     qp.setRenderHint(QPainter::Antialiasing);
-    qp.setPen(QPen(
-        QColor(RedOf(look.inlayOutline), GreenOf(look.inlayOutline), BlueOf(look.inlayOutline)),
-        1));
-    qp.setBrush(QColor(RedOf(look.inlayFill), GreenOf(look.inlayFill), BlueOf(look.inlayFill)));
+    qp.setPen(QPen(ToQColor(look.inlayOutline), 1));
+    qp.setBrush(ToQColor(look.inlayFill));
     const int h = board_.height();
     const int s = std::abs(guitar_.StringLine(2) - guitar_.StringLine(1));
     const double radius = look.inlayRadius;

@@ -92,7 +92,7 @@ class FretboardPainter : public FretboardCanvas {
     QImage nut_;
     QImage wire_;
     QImage strip_;
-    Colour stripColour_ = 0xFFFFFFFF;
+    Colour stripColour_;
     QImage board_;
     QImage screen_;
     bool dirty_ = true;

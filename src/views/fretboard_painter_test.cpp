@@ -9,12 +9,13 @@
 
 #include <QPainter>
 
+#include "app/core/collection_woods.h"
+#include "base/qt_colour.h"
 #include "embedded/fretboard_nut.h"
 #include "music/mark_descriptor.h"
 #include "testing/manual_scheduler.h"
 #include "testing/test_application.h"
 #include "views/apply_wood.h"
-#include "views/built_in_woods.h"
 #include "views/note_mark.h"
 
 namespace kelwise {
@@ -22,16 +23,12 @@ namespace {
 
 using ::testing::HasSubstr;
 
-QRgb Rgb(Colour c) {
-    return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
-}
-
 // Pixels as 0xRRGGBB so that failures print readably.
 unsigned Px(const QImage& image, int x, int y) {
     return image.pixel(x, y) & 0xFFFFFFu;
 }
 unsigned Px(Colour c) {
-    return Rgb(c) & 0xFFFFFFu;
+    return ToQRgb(c) & 0xFFFFFFu;
 }
 
 // Empty when the pictures are equal, else the box of the pixels that differ.
@@ -106,7 +103,7 @@ TEST_F(PainterTest, PlainBoardWithInlaysFretsNutAndStrings) {
     EXPECT_EQ(Px(b, 500, guitar.StringLine(1)), Px(palette::kSilver));
     const int top6 = guitar.StringLine(6) - 2;
     EXPECT_EQ(Px(b, 500, top6), 0xDDDDDDu);  // (500 + strip row 16) mod 4 = 0
-    EXPECT_EQ(Px(b, 501, top6), Px(DarkenPercent(0xDDDDDD, 7)));
+    EXPECT_EQ(Px(b, 501, top6), Px(DarkenPercent(MakeColour(0xDD, 0xDD, 0xDD), 7)));
     EXPECT_TRUE(log.Empty()) << log.LogText();
 }
 

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "base/qt_colour.h"
 #include "views/instrument.h"
 
 namespace kelwise {
@@ -13,10 +14,6 @@ namespace {
 
 constexpr int kLargestNameSize = 12;
 constexpr int kSmallestNameSize = 7;
-
-QColor ToQColor(Colour c) {
-    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
-}
 
 QRect ToQRect(const Rect& r) {
     return QRect(r.left, r.top, r.Width(), r.Height());

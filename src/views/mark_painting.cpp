@@ -11,6 +11,7 @@
 #include <QTransform>
 
 #include "base/numbers.h"
+#include "base/qt_colour.h"
 #include "music/mark_descriptor.h"
 #include "views/note_mark.h"
 #include "views/palette.h"
@@ -20,10 +21,6 @@ namespace kelwise {
 namespace {
 
 constexpr int kLabelPixelSize = 11;  // 8 point on a 96 dpi screen
-
-QColor ToQColor(Colour c) {
-    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
-}
 
 QRect ToQRect(const Rect& r) {
     return QRect(r.left, r.top, r.Width(), r.Height());
@@ -162,7 +159,7 @@ void BlendTranslucent(const MarkTarget& t, const QImage& scratch, QPoint origin,
 }
 
 Colour Inverted(Colour c) {
-    return c ^ 0x00FFFFFFu;
+    return MakeColour(255 - c.Red(), 255 - c.Green(), 255 - c.Blue());
 }
 
 // Pixel size of packed labels: about half the mark, smaller when the text would not fit.

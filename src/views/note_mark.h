@@ -35,8 +35,8 @@ enum class MarkLook : std::uint8_t {
 
 struct NoteMarkStyle {
     MarkLook look = MarkLook::None;
-    Colour fill = 0;
-    Colour outline = 0;
+    Colour fill;
+    Colour outline;
     std::string label;
     // The disc grows until it holds the widest of these samples (LabelledDisc only).
     std::string widest;

@@ -5,13 +5,11 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "base/qt_colour.h"
+
 namespace kelwise {
 
 namespace {
-
-QColor ToQColor(Colour c) {
-    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
-}
 
 void DrawLine(QPainter& painter, const StaffLine& line) {
     painter.drawLine(line.x1, line.y, line.x2, line.y);

@@ -1,7 +1,7 @@
 #pragma once
 // Where the fretboard woods come from: the pictures by position (the user's wood choice), as
-// JPEG file bytes. The built-in set (views/built_in_woods.h) serves them until the program's
-// file collections carry them; any other source only has to implement WoodSource.
+// JPEG file bytes. The program reads them from its collection "FbdColl"
+// (app/core/collection_woods.h); any other source only has to implement WoodSource.
 
 #include <string>
 #include <string_view>

@@ -6,19 +6,11 @@
 #include <qdrawutil.h>
 #include <QPainter>
 
+#include "base/qt_colour.h"
+
 namespace kelwise {
 
-namespace {
-
-Colour ToColour(const QColor& c) {
-    return MakeColour(c.red(), c.green(), c.blue());
-}
-
-QColor ToQColor(Colour c) {
-    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<GradientBand> GradientBands(Colour c1, Colour c2, int length, int bands) {
     std::vector<GradientBand> result;
@@ -86,7 +78,7 @@ void TGPanel::paintEvent(QPaintEvent*) {
     if (gradient_ && inner.isValid()) {
         const int length = horizontal_ ? inner.width() : inner.height();
         for (const GradientBand& band :
-             GradientBands(ToColour(color1_), ToColour(color2_), length)) {
+             GradientBands(FromQColor(color1_), FromQColor(color2_), length)) {
             if (band.end <= band.start) {
                 continue;
             }

@@ -18,7 +18,7 @@ inline constexpr int kGradientBands = 64;
 struct GradientBand {
     int start = 0;  // first pixel
     int end = 0;    // one past the last pixel; equal to start for an empty band
-    Colour colour = 0;
+    Colour colour;
 };
 
 // The bands of a gradient over `length` pixels: band i covers i * length div n up to

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/qt_colour.h"
 #include "testing/widget_events.h"
 
 namespace kelwise {
@@ -54,10 +55,6 @@ TEST(GradientBands, EqualColoursGiveAFlatFill) {
     for (const GradientBand& band : GradientBands(kGray, kGray, 100)) {
         EXPECT_EQ(band.colour, kGray);
     }
-}
-
-QColor ToQColor(Colour c) {
-    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
 }
 
 // The colour of every pixel along the gradient, as the bands give it.

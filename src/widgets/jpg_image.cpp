@@ -49,11 +49,10 @@ QImage DecodePicture(std::string_view bytes, const JpegOptions& options) {
 TJpgImage::TJpgImage(QWidget* parent) : QWidget(parent) {}
 
 bool TJpgImage::SetPicture(std::string_view bytes) {
-    QImage decoded = DecodePicture(bytes, options_);
+    QImage decoded = DecodePicture(bytes, JpegOptions{});
     if (decoded.isNull()) {
         return false;
     }
-    bytes_.assign(bytes);
     picture_ = std::move(decoded);
     updateGeometry();
     update();
@@ -61,52 +60,6 @@ bool TJpgImage::SetPicture(std::string_view bytes) {
         OnChange(*this);
     }
     return true;
-}
-
-void TJpgImage::OptionChanged(bool notify) {
-    if (!IsJpeg(bytes_)) {
-        return;
-    }
-    QImage decoded = DecodePicture(bytes_, options_);
-    if (decoded.isNull()) {
-        return;
-    }
-    picture_ = std::move(decoded);
-    updateGeometry();
-    update();
-    if (notify && OnChange) {
-        OnChange(*this);
-    }
-}
-
-void TJpgImage::SetPixelFormat(JpegPixelFormat format) {
-    options_.PixelFormat = format;
-    OptionChanged(true);
-}
-
-void TJpgImage::SetScale(JpegScale scale) {
-    options_.Scale = scale;
-    OptionChanged(true);
-}
-
-void TJpgImage::SetGrayScale(bool gray) {
-    options_.GrayScale = gray;
-    OptionChanged(true);
-}
-
-void TJpgImage::SetPerformance(JpegPerformance performance) {
-    options_.Performance = performance;
-    OptionChanged(true);
-}
-
-void TJpgImage::SetProgressiveDisplay(bool progressive) {
-    options_.ProgressiveDisplay = progressive;
-    OptionChanged(false);
-}
-
-void TJpgImage::SetSmoothing(bool smoothing) {
-    options_.Smoothing = smoothing;
-    OptionChanged(true);
 }
 
 void TJpgImage::SetStretch(bool stretch) {

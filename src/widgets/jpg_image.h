@@ -1,8 +1,6 @@
 #pragma once
-// TJpgImage: a picture control that decodes JPEG pictures with a set of decoding options (the
-// fretboard wood is decoded by one). The options apply whenever the picture changes, and a
-// changed option decodes the picture again. Progressive display and its smoothing are kept for
-// callers that set them; Qt decodes a whole picture at once, so they change nothing.
+// TJpgImage: a picture control (the splash window's picture), and the JPEG decoding with its
+// options (scale, grey, 8-bit pixels, speed) that pictures are read with.
 
 #include <functional>
 #include <string>
@@ -22,8 +20,6 @@ struct JpegOptions {
     JpegScale Scale = JpegScale::jsFullSize;
     bool GrayScale = false;
     JpegPerformance Performance = JpegPerformance::jpBestQuality;
-    bool ProgressiveDisplay = false;
-    bool Smoothing = true;
     bool operator==(const JpegOptions&) const = default;
 };
 
@@ -41,19 +37,10 @@ class TJpgImage : public QWidget {
     bool SetPicture(std::string_view bytes);
     const QImage& Picture() const { return picture_; }
 
-    const JpegOptions& JPEGProperties() const { return options_; }
-    void SetPixelFormat(JpegPixelFormat format);
-    void SetScale(JpegScale scale);
-    void SetGrayScale(bool gray);
-    void SetPerformance(JpegPerformance performance);
-    void SetProgressiveDisplay(bool progressive);
-    void SetSmoothing(bool smoothing);
-
     // Draws the picture scaled to the control instead of at its own size.
-    bool Stretch() const { return stretch_; }
     void SetStretch(bool stretch);
 
-    // The picture changed (also after an option other than progressive display changed it).
+    // The picture changed.
     std::function<void(TJpgImage& sender)> OnChange;
 
     QSize sizeHint() const override;
@@ -62,11 +49,7 @@ class TJpgImage : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    void OptionChanged(bool notify);
-
-    std::string bytes_;
     QImage picture_;
-    JpegOptions options_;
     bool stretch_ = false;
 };
 

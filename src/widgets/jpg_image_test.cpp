@@ -58,21 +58,14 @@ TEST(JpegDecoding, AppliesTheOptions) {
     EXPECT_TRUE(DecodePicture("\xFF\xD8\xFF not really", options).isNull());
 }
 
-TEST(JpgImage, OptionChangesDecodeAgain) {
+TEST(JpgImage, NewPicturesAreAnnounced) {
     testing_support::App();
     TJpgImage image;
     int changes = 0;
     image.OnChange = [&](TJpgImage&) { ++changes; };
     ASSERT_TRUE(image.SetPicture(Encoded("JPG")));
     EXPECT_EQ(changes, 1);
-    image.SetScale(JpegScale::jsHalf);
-    EXPECT_EQ(image.Picture().size(), QSize(32, 24));
-    EXPECT_EQ(changes, 2);
-    image.SetProgressiveDisplay(true);
-    EXPECT_EQ(changes, 2) << "progressive display raises no change";
-    image.SetGrayScale(true);
-    EXPECT_TRUE(image.Picture().isGrayscale());
-    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(image.Picture().size(), QSize(64, 48));
 }
 
 TEST(JpgImage, UndecodableBytesKeepThePreviousPicture) {
@@ -82,8 +75,6 @@ TEST(JpgImage, UndecodableBytesKeepThePreviousPicture) {
     EXPECT_FALSE(image.SetPicture("\xFF\xD8\xFF\xE0 broken"));
     EXPECT_FALSE(image.SetPicture(""));
     EXPECT_EQ(image.Picture().size(), QSize(20, 10));
-    image.SetScale(JpegScale::jsHalf);  // the kept picture's bytes are decoded again
-    EXPECT_EQ(image.Picture().size(), QSize(10, 5));
 }
 
 }  // namespace

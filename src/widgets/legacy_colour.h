@@ -8,19 +8,18 @@
 #include <string>
 #include <string_view>
 
-namespace kelwise {
+#include "base/colours.h"
 
-// Red, green and blue 0..255 packed as 0xRRGGBB.
-using Rgb = unsigned;
+namespace kelwise {
 
 // The colour a browser reads from an attribute value; none for an empty value or
 // "transparent" (the browser then ignores the attribute).
-std::optional<Rgb> ParseLegacyColour(std::string_view value);
+std::optional<Colour> ParseLegacyColour(std::string_view value);
 
-// The colour with that CSS name, letter case ignored.
-std::optional<Rgb> NamedColour(std::string_view name);
+// The colour with that CSS name, letter case ignored (Qt's colour names).
+std::optional<Colour> NamedColour(std::string_view name);
 
 // "#rrggbb" in lower case.
-std::string HashColour(Rgb rgb);
+std::string HashColour(Colour colour);
 
 }  // namespace kelwise

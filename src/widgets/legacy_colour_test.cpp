@@ -10,7 +10,7 @@ namespace {
 TEST(LegacyColour, ReadsValuesAsBrowsersDo) {
     struct Case {
         const char* value;
-        Rgb expected;
+        std::uint32_t expected;  // 0xRRGGBB
     };
     const Case cases[] = {
         {"e0e0e0", 0xe0e0e0},    // the pages' usual form, no "#"
@@ -35,7 +35,8 @@ TEST(LegacyColour, ReadsValuesAsBrowsersDo) {
     for (const Case& c : cases) {
         const auto rgb = ParseLegacyColour(c.value);
         ASSERT_TRUE(rgb.has_value()) << c.value;
-        EXPECT_EQ(*rgb, c.expected) << c.value << " read as " << HashColour(*rgb);
+        EXPECT_EQ(*rgb, Colour::FromHexRgb(c.expected))
+            << c.value << " read as " << HashColour(*rgb);
     }
 }
 
@@ -46,24 +47,36 @@ TEST(LegacyColour, EmptyAndTransparentAreNoColour) {
 }
 
 TEST(LegacyColour, HashColourWritesSixLowerCaseDigits) {
-    EXPECT_EQ(HashColour(0x00a0ff), "#00a0ff");
-    EXPECT_EQ(HashColour(0), "#000000");
+    EXPECT_EQ(HashColour(MakeColour(0x00, 0xa0, 0xff)), "#00a0ff");
+    EXPECT_EQ(HashColour(Colour{}), "#000000");
 }
 
-// Qt paints the names it knows; the table must give the same colour for every one of them.
-TEST(LegacyColour, NamesAgreeWithQt) {
-    int compared = 0;
-    for (const QString& name : QColor::colorNames()) {
-        if (name == "transparent") {
-            continue;
+// The names are Qt's, plus the one CSS name Qt lacks; only a name made of letters is looked up,
+// because Qt would also read "#fff" or "light blue" and a browser reads those as hex digits.
+TEST(LegacyColour, NamesAreQtsOwnPlusRebeccaPurple) {
+    struct Case {
+        const char* name;
+        std::optional<std::uint32_t> expected;  // 0xRRGGBB
+    };
+    const Case cases[] = {
+        {"yellow", 0xffff00},        {"DarkSlateGrey", 0x2f4f4f},   {"rebeccapurple", 0x663399},
+        {"RebeccaPurple", 0x663399}, {"grayish", std::nullopt},     {"light blue", std::nullopt},
+        {"#fff", std::nullopt},      {"transparent", std::nullopt}, {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Colour> named = NamedColour(c.name);
+        ASSERT_EQ(named.has_value(), c.expected.has_value()) << c.name;
+        if (named) {
+            EXPECT_EQ(*named, Colour::FromHexRgb(*c.expected)) << c.name;
         }
-        const auto rgb = NamedColour(name.toStdString());
-        ASSERT_TRUE(rgb.has_value()) << name.toStdString();
-        EXPECT_EQ(*rgb, QColor(name).rgb() & 0xffffffu) << name.toStdString();
-        ++compared;
     }
-    EXPECT_GT(compared, 140);
-    EXPECT_FALSE(NamedColour("grayish").has_value());
+    int known = 0;
+    for (const QString& name : QColor::colorNames()) {
+        known += NamedColour(name.toStdString()).has_value() ? 1 : 0;
+    }
+    EXPECT_EQ(known, QColor::colorNames().size() - 1);  // all but "transparent"
+    // "light blue" is not a name, so it is read as digits, every letter but "b" and "e" a 0.
+    EXPECT_EQ(ParseLegacyColour("light blue"), ParseLegacyColour("0i0ht0b0ue"));
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ namespace kelwise {
 namespace {
 
 constexpr int kButtonGap = 2;  // between the text and the buttons
+// The step of the arrow keys and the spin buttons.
+constexpr int kStep = 1;
 
 }  // namespace
 
@@ -73,11 +75,11 @@ TCustomNumEdit::TCustomNumEdit(Scheduler& scheduler, ErrorLog& log, QWidget* par
     : QLineEdit(parent), log_(log), spin_(scheduler, this) {
     spin_.OnUpClick = [this] {
         setFocus();
-        Step(increment_);
+        Step(kStep);
     };
     spin_.OnDownClick = [this] {
         setFocus();
-        Step(-increment_);
+        Step(-kStep);
     };
     spin_.setCursor(Qt::ArrowCursor);
     setTextMargins(0, 0, TSpinBtn::kWidth + kButtonGap, 0);
@@ -98,7 +100,7 @@ int TCustomNumEdit::Value() const {
     if (!ReadsItsText()) {
         return value_;
     }
-    const auto read = ReadNumber(ToBytes(text()), commentLeft_, commentRight_);
+    const auto read = ReadNumber(ToBytes(text()), "", commentRight_);
     if (!read) {
         log_.LogError(0, "TNE.GV");
         return value_;
@@ -115,12 +117,6 @@ void TCustomNumEdit::SetRange(int min, int max) {
     valueMin_ = min;
     valueMax_ = max;
     SetValue(value_);
-}
-
-void TCustomNumEdit::SetCommentLeft(std::string_view text) {
-    const int value = Value();
-    commentLeft_ = text;
-    SetValue(value);
 }
 
 void TCustomNumEdit::SetCommentRight(std::string_view text) {
@@ -169,7 +165,7 @@ std::string TCustomNumEdit::TextOf(int value) const {
 }
 
 void TCustomNumEdit::WriteValue() {
-    std::string text = commentLeft_ + TextOf(value_) + commentRight_;
+    std::string text = TextOf(value_) + commentRight_;
     if (OnCustomWrite) {
         OnCustomWrite(value_, text);
     }
@@ -190,10 +186,10 @@ void TCustomNumEdit::Beep() {
 void TCustomNumEdit::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Up:
-            Step(increment_);
+            Step(kStep);
             return;
         case Qt::Key_Down:
-            Step(-increment_);
+            Step(-kStep);
             return;
         case Qt::Key_PageUp:
             Step(incrementPage_);
@@ -242,15 +238,8 @@ TNumEdit::TNumEdit(Scheduler& scheduler, ErrorLog& log, QWidget* parent)
     WriteValue();
 }
 
-void TNumEdit::SetComma(int places) {
-    const int value = Value();
-    comma_ = std::max(places, 0);
-    SetValue(value);
-    WriteValue();
-}
-
 std::string TNumEdit::TextOf(int value) const {
-    return FormatNumber(value, comma_);
+    return FormatNumber(value, 0);
 }
 
 }  // namespace kelwise

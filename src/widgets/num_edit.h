@@ -35,13 +35,11 @@ class TCustomNumEdit : public QLineEdit {
     // The value shown, read back from the text when typing is allowed.
     int Value() const;
     void SetValue(int value);
+    void SetRange(int min, int max);
     int ValueMin() const { return valueMin_; }
     int ValueMax() const { return valueMax_; }
-    void SetRange(int min, int max);
 
-    const std::string& CommentLeft() const { return commentLeft_; }
-    const std::string& CommentRight() const { return commentRight_; }
-    void SetCommentLeft(std::string_view text);
+    // Text after the number ("x" in "4 x").
     void SetCommentRight(std::string_view text);
     // Whether typing is allowed (off by default: the value changes only by steps).
     bool EditorEnabled() const { return editorEnabled_; }
@@ -50,9 +48,7 @@ class TCustomNumEdit : public QLineEdit {
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly);
 
-    int Increment() const { return increment_; }
-    void SetIncrement(int step) { increment_ = step; }
-    int IncrementPage() const { return incrementPage_; }
+    // The step of Page Up and Page Down (10 unless set).
     void SetIncrementPage(int step) { incrementPage_ = step; }
 
     // One step as the arrow keys and the spin buttons make it.
@@ -98,11 +94,9 @@ class TCustomNumEdit : public QLineEdit {
     int value_ = 0;
     int valueMin_ = 0;
     int valueMax_ = 0;
-    std::string commentLeft_;
     std::string commentRight_;
     bool editorEnabled_ = false;
     bool readOnly_ = false;
-    int increment_ = 1;
     int incrementPage_ = 10;
 };
 
@@ -110,15 +104,8 @@ class TNumEdit : public TCustomNumEdit {
   public:
     TNumEdit(Scheduler& scheduler, ErrorLog& log, QWidget* parent = nullptr);
 
-    // Number of decimal places: the value 5 with Comma 2 reads "0.05".
-    int Comma() const { return comma_; }
-    void SetComma(int places);
-
   protected:
     std::string TextOf(int value) const override;
-
-  private:
-    int comma_ = 0;
 };
 
 }  // namespace kelwise

@@ -148,16 +148,6 @@ TEST_F(NumEditTest, CustomTextKeepsTheValue) {
     EXPECT_EQ(edit.Value(), 3);
 }
 
-TEST_F(NumEditTest, DecimalPlaces) {
-    TNumEdit money(clock, log);
-    money.SetComma(2);
-    money.SetValue(5);
-    EXPECT_EQ(money.text().toStdString(), "0.05");
-    money.Step(100);
-    EXPECT_EQ(money.text().toStdString(), "1.05");
-    EXPECT_EQ(money.Value(), 105);
-}
-
 // Held: one step 400 ms after the press, then one every 100 ms, and the click on release.
 TEST_F(NumEditTest, HeldSpinButtonRepeats) {
     edit.SetRange(0, 100);

@@ -17,7 +17,7 @@
 #include <set>
 
 #include "app_icon.h"
-#include "bmp_file.h"
+#include "chords/picture_file.h"
 #include "drawing.h"
 
 namespace {
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     }
     for (const Picture& picture : pictures) {
         std::ofstream file(outDir + "/" + picture.name, std::ios::binary | std::ios::trunc);
-        const std::string bytes = BmpFile(picture.image);
+        const std::string bytes = kelwise::BmpFileBytes(picture.image, kelwise::kBuiltInPictureBmp);
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!file.flush()) {
             std::fprintf(stderr, "draw_pictures: cannot write %s\n", picture.name.c_str());

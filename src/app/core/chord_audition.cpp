@@ -5,7 +5,6 @@
 #include "app/core/app_context.h"
 #include "app/core/main_view.h"
 #include "app/core/shell_state.h"
-#include "music/chord_spelling.h"
 #include "music/mark_descriptor.h"
 #include "music/pitch.h"
 #include "practice/user_settings.h"
@@ -20,7 +19,7 @@ namespace {
 constexpr int kLabelFingers = 0;
 constexpr int kLabelDegrees = 2;
 // Positions a parameter chord is played at are kept within this distance of the nut.
-constexpr long long kFretLimit = 128;
+constexpr int kFretLimit = 128;
 
 }  // namespace
 
@@ -108,10 +107,9 @@ void ChordAudition::Sound(const Run& run, int index) {
     context_.midiOut.SendNoteOn(context_.playback.Transposition.load() + note, kAuditionChannel,
                                 kAuditionVelocity);
     const int string = index + 1;
-    const long long fret = static_cast<long long>(run.chord.ColumnOf(string)) + run.chord.Fret;
+    const int fret = run.chord.ColumnOf(string) + run.chord.Fret;
     if (fret >= 0 && fret <= TVGuitar::kHighestFret) {
-        guitar_.SetMarkz(string, static_cast<int>(fret),
-                         run.marks[static_cast<std::size_t>(string)]);
+        guitar_.SetMarkz(string, fret, run.marks[static_cast<std::size_t>(string)]);
     }
 }
 
@@ -168,64 +166,35 @@ void ChordAudition::ShowFretboard() {
 }
 
 void ChordAudition::ShowParamChord(std::string_view text, bool play) {
-    // Outside input: positions far off the board simply mark nothing.
-    const long long fret = GetParamInt(text, "Fret", 0);
-    const int root = GetParamInt(text, "Root", 0);
-    const bool sharp = GetParamBool(text, "Sharp", true);
-    const std::string shape = GetParam(text, "Chord", "------");
-    const std::string type = GetParam(text, "Name", "");
-    const std::string fingers = GetParam(text, "Finger", "000000") + "000000";
     const int arpeggio = GetParamInt(text, "Arpg", 1);
     TDAXUser& user = context_.CurrentUser();
     const std::string dot = GetParam(text, "Dot", "");
     if (dot == "F" || dot == "N" || dot == "D") {
         Set(user, setting::kDiagramLabels, dot == "F" ? 0 : dot == "N" ? 1 : 2);
     }
-    const int labels = Get(user, setting::kDiagramLabels);
 
     guitar_.ClearAllMarks();
-    if (shape.size() <= 5) {
+    if (GetParam(text, "Chord", "------").size() <= 5) {
         return;
     }
+    // The link's parameters are a chord record: shown and played alike, at the link's position.
+    TDAXChord chord;
+    chord.FromText(text);
+    // Outside input: notes beyond the MIDI range sound as its ends, so any farther position is
+    // the same; positions off the board mark nothing.
+    chord.Fret = std::clamp(GetParamInt(text, "Fret", 0), -kFretLimit, kFretLimit);
+    chord.DisplayMode = Get(user, setting::kDiagramLabels);
     if (!play) {
-        for (int p = 1; p <= 6 && p <= static_cast<int>(shape.size()); ++p) {
-            const char c = shape[static_cast<std::size_t>(p - 1)];
-            if (c < '0' || c > '8') {
-                continue;
+        for (int string = 1; string <= kStringCount; ++string) {
+            const int fret = chord.ColumnOf(string) + chord.Fret;
+            const std::uint32_t mark = AuditionMark(chord, string, guitar_.GetLook().notation);
+            if (mark != 0 && fret >= 0 && fret <= TVGuitar::kHighestFret) {
+                guitar_.SetMarkz(string, fret, mark);
             }
-            const int string = 7 - p;
-            const long long position = (c - '0') + fret;
-            if (position < 0 || position > TVGuitar::kHighestFret) {
-                continue;
-            }
-            const int fretMod = static_cast<int>(fret % 12);
-            const int pitchClass = PitchClass((c - '0') + OpenPitch(string) + fretMod);
-            const bool isRoot = Modulo(pitchClass - fretMod, 12) == root;
-            MarkDescriptor mark;
-            if (labels == kLabelFingers && position == 0) {
-                // At position 0 the shape's first column is an open string: no finger holds it.
-                mark = OpenStringStyle();
-            } else if (labels == kLabelFingers) {
-                const char f = fingers[static_cast<std::size_t>(p - 1)];
-                mark = FingerLabelStyle(f >= '1' && f <= '4' ? f - '0' : 0, isRoot);
-            } else if (labels == kLabelDegrees) {
-                mark = DegreeLabelStyle(Modulo(pitchClass - root - fretMod, 12), isRoot);
-            } else {
-                mark =
-                    NoteLabelStyle(SpellChordTone(guitar_.GetLook().notation, type, root + fretMod,
-                                                  sharp, pitchClass - root - fretMod),
-                                   isRoot);
-            }
-            guitar_.SetMarkz(string, static_cast<int>(position), mark.Pack());
         }
     }
     ShowFretboard();
     if (play) {
-        TDAXChord chord;
-        chord.FromText(text);
-        // Notes beyond the MIDI range sound as its ends, so any farther position is the same.
-        chord.Fret = static_cast<int>(std::clamp<long long>(fret, -kFretLimit, kFretLimit));
-        chord.DisplayMode = labels;
         AuditionChord(chord, arpeggio == 1);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "app/core/core_test_support.h"
 #include "music/mark_descriptor.h"
+#include "music/pitch.h"
 #include "practice/user_settings.h"
 
 namespace kelwise {
@@ -186,6 +187,58 @@ TEST(ChordAudition, PlayingAParameterChordUsesItsPositionAndArpeggioSwitch) {
     ASSERT_EQ(notes.size(), 6u);
     EXPECT_EQ(notes.front().note, 43);  // G on string 6
     EXPECT_EQ(notes.back().ms - notes.front().ms, 25);
+}
+
+// A link's chord is read as a chord record whether it is only shown or also played, so the
+// board shows what sounds: a shape that does not start in the first column moves to it (as the
+// record reads it, at the link's position), digits beyond the record's five columns mark nothing,
+// and a root beyond 11 is its pitch class.
+TEST(ChordAudition, AShownLinkMarksWhatPlayingItWouldSound) {
+    struct Case {
+        std::string_view record;
+        std::vector<std::pair<int, int>> marked;  // string, fret
+    };
+    const Case cases[] = {
+        {"Name=maj;Chord=022100;Finger=134211;Root=4;Fret=3;",
+         {{6, 3}, {5, 5}, {4, 5}, {3, 4}, {2, 3}, {1, 3}}},
+        {"Name=maj;Chord=-24442;Finger=-13331;Root=11;Fret=3;",
+         {{5, 3}, {4, 5}, {3, 5}, {2, 5}, {1, 3}}},
+        {"Name=maj;Chord=-57775;Root=0;Fret=0;", {}},
+        {"Name=maj;Chord=-02220;Finger=-12341;Root=21;Fret=0;",
+         {{5, 0}, {4, 2}, {3, 2}, {2, 2}, {1, 0}}},
+    };
+    const auto marks = [](const TVGuitar& guitar) {
+        std::vector<std::pair<int, int>> found;
+        for (int string = kStringCount; string >= 1; --string) {
+            for (int fret = 0; fret <= TVGuitar::kHighestFret; ++fret) {
+                if (guitar.GetMarkz(string, fret) != 0) {
+                    found.emplace_back(string, fret);
+                }
+            }
+        }
+        return found;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        Audition a;
+        TVGuitar& guitar = a.h.core.Guitar();
+        a.audition.ShowParamChord("FINDSEL:Dot=N;" + std::string(c.record), false);
+        EXPECT_EQ(marks(guitar), c.marked);
+        std::vector<std::uint32_t> shown;
+        for (const auto& [string, fret] : c.marked) {
+            shown.push_back(guitar.GetMarkz(string, fret));
+        }
+
+        a.audition.ShowParamChord("FINDPLAY:Arpg=0;" + std::string(c.record), true);
+        a.h.Advance(100);
+        EXPECT_EQ(a.Notes().size(), c.marked.size() >= 3 ? c.marked.size() : 0u);
+        if (c.marked.size() >= 3) {
+            EXPECT_EQ(marks(guitar), c.marked);
+            for (std::size_t i = 0; i < c.marked.size(); ++i) {
+                EXPECT_EQ(guitar.GetMarkz(c.marked[i].first, c.marked[i].second), shown[i]);
+            }
+        }
+    }
 }
 
 TEST(ChordAudition, PositionsFarOffTheBoardNeitherMarkNorOverflow) {

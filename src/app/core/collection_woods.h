@@ -17,4 +17,18 @@ class CollectionWoods final : public WoodSource {
     const TFileColl& woods_;
 };
 
+// The built-in "FbdColl" loaded on its own, for what draws the fretboard without the program
+// around it (the fretboard's tests, its benchmark, the rendering tool). Empty when the built-in
+// collection cannot be read.
+class BuiltInWoods final : public WoodSource {
+  public:
+    BuiltInWoods();
+    std::string WoodBytes(int position) const override {
+        return CollectionWoods(woods_).WoodBytes(position);
+    }
+
+  private:
+    TFileColl woods_;
+};
+
 }  // namespace kelwise

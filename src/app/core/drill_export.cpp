@@ -16,17 +16,12 @@
 #include "practice/progression_drill.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
+#include "storage/byte_stream.h"
 #include "storage/safe_file.h"
 
 namespace kelwise {
 
 namespace {
-
-void PutBigEndian(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i) {
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    }
-}
 
 void PutVariableLength(std::string& out, std::uint32_t value) {
     char bytes[5];
@@ -151,7 +146,7 @@ class TickMap {
 
 void PutTempo(std::string& track, int tempo) {
     track += "\xFF\x51\x03";
-    PutBigEndian(track, static_cast<std::uint32_t>(60'000'000 / tempo), 3);
+    ByteWriter(track).WriteBigEndian(static_cast<std::uint32_t>(60'000'000 / tempo), 3);
 }
 
 }  // namespace
@@ -270,14 +265,17 @@ std::string StandardMidiFile(const PlayedDrill& played) {
     PutVariableLength(track, 0);
     track += std::string("\xFF\x2F\x00", 3);
 
-    std::string file = "MThd";
-    PutBigEndian(file, 6, 4);
-    PutBigEndian(file, 0, 2);  // format 0
-    PutBigEndian(file, 1, 2);  // one track
-    PutBigEndian(file, kExportDivision, 2);
-    file += "MTrk";
-    PutBigEndian(file, static_cast<std::uint32_t>(track.size()), 4);
-    return file + track;
+    std::string file;
+    ByteWriter out(file);
+    out.WriteBytes("MThd");
+    out.WriteBigEndian(6, 4);
+    out.WriteBigEndian(0, 2);  // format 0
+    out.WriteBigEndian(1, 2);  // one track
+    out.WriteBigEndian(kExportDivision, 2);
+    out.WriteBytes("MTrk");
+    out.WriteBigEndian(static_cast<std::uint32_t>(track.size()), 4);
+    out.WriteBytes(track);
+    return file;
 }
 
 bool ExportDrill(std::string_view link, const std::filesystem::path& file, const TDataItem& profile,

@@ -624,7 +624,7 @@ void DrillRunner::StopRun(int code) {
 void DrillRunner::LogRun() {
     const TDAXDrill& drill = context_.drill;
     PracticeEntry entry;
-    entry.when = context_.platform.clock.Now();
+    entry.when = DayNumberOf(context_.platform.clock.Now());
     entry.kind = DrillKind;
     entry.key = drillKey_;
     entry.tempoStart = runStartTempo_;

@@ -82,7 +82,7 @@ TEST(DrillRunnerCore, RatingKeysRecordTheRatingAndItsReview) {
     EXPECT_FALSE(runner.KeyDown(Key::Other));
     EXPECT_TRUE(runner.RatingShown());
 
-    const double now = f.h.base.scheduler.Now();
+    const double now = f.h.base.scheduler.NowDays();
     EXPECT_TRUE(runner.KeyDown(Key::Digit3));
     EXPECT_FALSE(runner.RatingShown());
     EXPECT_FALSE(f.h.view.drillPanelVisible);
@@ -143,7 +143,7 @@ TEST(DrillRunnerCore, ARunThatReachesTheRatingPageIsLoggedAndItsRatingFollows) {
     EXPECT_GT(entry.seconds, 10);
     EXPECT_EQ(entry.rating, 0);
     EXPECT_FALSE(entry.chords.empty());
-    EXPECT_NEAR(entry.when, f.h.base.scheduler.Now(), 1e-4);
+    EXPECT_NEAR(entry.when, f.h.base.scheduler.NowDays(), 1e-4);
 
     EXPECT_TRUE(runner.KeyDown(Key::Digit2));
     f.h.Advance(10);
@@ -391,7 +391,7 @@ TEST(DrillRunnerCore, APatternTestPlaysUntilStoppedOrLeftAlone) {
     f.h.base.scheduler.Advance(4 * kMinuteMs);
     test.slPtnMMSlideChange(150);
     f.h.base.scheduler.Advance(4 * kMinuteMs);
-    f.h.base.scheduler.SetNow(f.h.base.scheduler.Now() + 1.0);
+    f.h.base.scheduler.SetNow(f.h.base.scheduler.NowDays() + 1.0);
     f.h.Advance(200);
     EXPECT_TRUE(runner.Running());
     EXPECT_EQ(f.h.context.beatClock.Lock()->tempo, 150);

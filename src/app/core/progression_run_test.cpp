@@ -105,7 +105,7 @@ TEST(ProgressionRun, TwoFiveOneInBbClimbsFromSixtyToSeventyAndIsRatedForReview) 
     // The rating: stored under the progression's key and scheduled for review.
     const std::string& page = h.view.Page(ViewerId::RunDrill).Html();
     EXPECT_NE(page.find("This progression drill was..."), std::string::npos);
-    const double now = h.base.scheduler.Now();
+    const double now = h.base.scheduler.NowDays();
     EXPECT_TRUE(runner.KeyDown(Key::Digit3));
     h.Advance(10);
     EXPECT_EQ(GetSkill(h.User(), kTwoFiveOneKey, h.base.scheduler), 3);

@@ -155,7 +155,7 @@ TEST(DrillProgram, AFingerTrainingDrillFromTheHundredPageToItsRating) {
         return easy;
     };
     const int easyBefore = easyOnMap();
-    const double now = run.base.scheduler.Now();
+    const double now = run.base.scheduler.NowDays();
     run.Key(Qt::Key_5);
     EXPECT_TRUE(runner.RatingShown());
     run.Key(Qt::Key_3);

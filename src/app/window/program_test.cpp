@@ -265,7 +265,7 @@ TEST(Program, TheProgressPageOpensFromTheHundredPageAndTheMapsHelpAndLeadsBack) 
     TGroups groups;
     groups.LoadForProfile(run.User());
     groups.NumberChords();
-    testing::FillThreeMonths(run.User(), PlanCatalogue(groups), run.base.scheduler.Now());
+    testing::FillThreeMonths(run.User(), PlanCatalogue(groups), run.base.scheduler.NowDays());
     run.Core().RebuildHundredPage();
     run.Pump(10);
     HtmlView& hundred = run.Window().View(ViewerId::Hundred);

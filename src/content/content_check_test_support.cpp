@@ -1,4 +1,4 @@
-#include "content/content_check.h"
+#include "content/content_check_test_support.h"
 
 #include "base/command_codes.h"
 #include "base/text_util.h"
