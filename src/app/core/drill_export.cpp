@@ -39,6 +39,21 @@ int ProfileSlot(const TDataItem& profile) {
     return InRangeOr(0, Get(profile, setting::kGrooveSlot), kPatternSlots - 1, 0);
 }
 
+// Plays the drill loaded into `clock` from its start at `played.tempo`, count-in first, into
+// `played.messages`; the same seed plays the same strums.
+void PlayFromTheStart(BeatClock& clock, const TDataItem& profile, std::uint64_t seed,
+                      PlayedDrill& played) {
+    clock.SetTempo(played.tempo);
+    clock.Reset();
+    clock.LoadCurrentNotes();
+    clock.MarkAllPatchesDirty();
+
+    SeededRandom playing(seed + 1);
+    OfflinePlayer player(clock, nullptr, playing);
+    player.SetTransposition(InRangeOr(-5, Get(profile, setting::kTransposition), 5, 0));
+    played.messages = player.Play(played.countInBeats);
+}
+
 // The progression of `link`, planned from the built-in chords and the profile's own, played
 // with the profile's groove: every chord its beats, the tempo of each time round from its
 // first bar.
@@ -86,15 +101,7 @@ bool PlayProgressionOffline(std::string_view link, const TDataItem& profile, std
         }
     }
     clock.SetDoubleTime(false);
-    clock.SetTempo(played.tempo);
-    clock.Reset();
-    clock.LoadCurrentNotes();
-    clock.MarkAllPatchesDirty();
-
-    SeededRandom playing(seed + 1);
-    OfflinePlayer player(clock, nullptr, playing);
-    player.SetTransposition(InRangeOr(-5, Get(profile, setting::kTransposition), 5, 0));
-    played.messages = player.Play(played.countInBeats);
+    PlayFromTheStart(clock, profile, seed, played);
     return true;
 }
 
@@ -202,15 +209,7 @@ bool PlayDrillOffline(std::string_view link, const TDataItem& profile, std::uint
         state->doubleAnswer = Get(profile, setting::kDoubleAnswer);
         played.steps = state->stepCount;
     }
-    clock.SetTempo(played.tempo);
-    clock.Reset();
-    clock.LoadCurrentNotes();
-    clock.MarkAllPatchesDirty();
-
-    SeededRandom playing(seed + 1);
-    OfflinePlayer player(clock, nullptr, playing);
-    player.SetTransposition(InRangeOr(-5, Get(profile, setting::kTransposition), 5, 0));
-    played.messages = player.Play(played.countInBeats);
+    PlayFromTheStart(clock, profile, seed, played);
     return true;
 }
 
