@@ -56,9 +56,12 @@ QRgb DarkenRgb(QRgb c, int percent) {
     return ToQRgb(DarkenPercent(FromQRgb(c), percent));
 }
 
-void FillRow(QImage& image, int y, QRgb c) {
-    QRgb* row = Row(image, y);
-    std::fill(row, row + image.width(), c);
+// Fills the `ratio` physical rows of logical row `y`.
+void FillRows(QImage& image, int y, int ratio, QRgb c) {
+    for (int sub = 0; sub < ratio; ++sub) {
+        QRgb* row = Row(image, y * ratio + sub);
+        std::fill(row, row + image.width(), c);
+    }
 }
 
 struct StringLook {
@@ -146,6 +149,26 @@ bool FretboardPainter::SetNutBytes(std::string_view bytes) {
     return true;
 }
 
+void FretboardPainter::SetPixelRatio(int ratio) {
+    ratio = std::clamp(ratio, 1, 4);
+    if (ratio != ratio_) {
+        ratio_ = ratio;
+        dirty_ = true;
+    }
+}
+
+template <typename Shade>
+void FretboardPainter::ShadeRow(int y, int left, int right, Shade shade) {
+    const int x0 = std::max(left, 0) * ratio_;
+    const int x1 = std::min((right + 1) * ratio_, board_.width());
+    for (int sub = 0; sub < ratio_; ++sub) {
+        QRgb* row = Row(board_, y * ratio_ + sub);
+        for (int x = x0; x < x1; ++x) {
+            row[x] = shade(row[x]);
+        }
+    }
+}
+
 int FretboardPainter::StringThickness(int string) const {
     const auto& table = guitar_.Option(guitar_option::kNylon) ? kNylon : kMetal;
     return At(table, std::clamp(string, 1, 6) - 1).thickness;
@@ -158,38 +181,40 @@ int FretboardPainter::StripRow(int string) const {
 
 void FretboardPainter::BuildStrip() {
     const Colour stringColour = guitar_.GetLook().stringColour;
-    if (!strip_.isNull() && stripColour_ == stringColour) {
+    const int r = ratio_;
+    if (!strip_.isNull() && stripColour_ == stringColour && strip_.height() == kStripHeight * r) {
         return;
     }
     stripColour_ = stringColour;
-    strip_ = QImage(kStripWidth, kStripHeight, QImage::Format_RGB32);
+    strip_ = QImage(kStripWidth * r, kStripHeight * r, QImage::Format_RGB32);
     strip_.fill(Qt::black);
-    FillRow(strip_, 0, ToQRgb(stringColour));
-    FillRow(strip_, 1, qRgb(0xE7, 0xE7, 0xE7));
-    FillRow(strip_, 2, qRgb(0xE7, 0xE7, 0xE7));
-    FillRow(strip_, 3, ToQRgb(stringColour));
-    FillRow(strip_, 4, qRgb(0xF0, 0xF0, 0xF0));
-    FillRow(strip_, 5, qRgb(0xF0, 0xF0, 0xF0));
-    FillRow(strip_, 7, ToQRgb(palette::kSilver));
-    FillRow(strip_, 8, ToQRgb(palette::kGray));
-    FillRow(strip_, 9, qRgb(0xF7, 0xF7, 0xF7));
-    FillRow(strip_, 10, qRgb(0xF7, 0xF7, 0xF7));
-    // Wound strings: the winding shows as diagonal stripes, lit from above.
+    FillRows(strip_, 0, r, ToQRgb(stringColour));
+    FillRows(strip_, 1, r, qRgb(0xE7, 0xE7, 0xE7));
+    FillRows(strip_, 2, r, qRgb(0xE7, 0xE7, 0xE7));
+    FillRows(strip_, 3, r, ToQRgb(stringColour));
+    FillRows(strip_, 4, r, qRgb(0xF0, 0xF0, 0xF0));
+    FillRows(strip_, 5, r, qRgb(0xF0, 0xF0, 0xF0));
+    FillRows(strip_, 7, r, ToQRgb(palette::kSilver));
+    FillRows(strip_, 8, r, ToQRgb(palette::kGray));
+    FillRows(strip_, 9, r, qRgb(0xF7, 0xF7, 0xF7));
+    FillRows(strip_, 10, r, qRgb(0xF7, 0xF7, 0xF7));
+    // Wound strings: the winding shows as diagonal stripes, lit from above. On a denser picture
+    // the light fades over more rows and the stripes step by physical pixels.
     static constexpr std::array<std::array<int, 2>, 3> kWound = {{{11, 2}, {13, 3}, {16, 4}}};
     for (const auto& band : kWound) {
         const int a = band[0];
         const int h = band[1];
-        for (int d = 0; d < h; ++d) {
-            const int row = a + d;
+        for (int d = 0; d < h * r; ++d) {
+            const int row = a * r + d;
             const Colour base =
                 BlendColours(MakeColour(0xDD, 0xDD, 0xDD), MakeColour(0x88, 0x88, 0x88),
-                             1.0 - static_cast<double>(d) / h);
+                             1.0 - static_cast<double>(d) / (h * r));
             const std::array<QRgb, 4> turn = {ToQRgb(base), ToQRgb(DarkenPercent(base, 7)),
                                               ToQRgb(DarkenPercent(base, 11)),
                                               ToQRgb(DarkenPercent(base, 5))};
             QRgb* line = Row(strip_, row);
-            for (int x = 0; x < kStripWidth; ++x) {
-                line[x] = At(turn, (x + row) % 4);
+            for (int x = 0; x < strip_.width(); ++x) {
+                line[x] = At(turn, ((x + row) / r) % 4);
             }
         }
     }
@@ -202,6 +227,7 @@ void FretboardPainter::PaintWood() {
         board_.fill(ToQRgb(guitar_.GetLook().background));
         return;
     }
+    // Stretched to the physical size, so that a dense screen shows the picture's own detail.
     if (scaledWood_.size() != board_.size()) {
         scaledWood_ = wood_.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                           .convertToFormat(QImage::Format_RGB32);
@@ -218,7 +244,7 @@ void FretboardPainter::PaintInlays() {
     qp.setRenderHint(QPainter::Antialiasing);
     qp.setPen(QPen(ToQColor(look.inlayOutline), 1));
     qp.setBrush(ToQColor(look.inlayFill));
-    const int h = board_.height();
+    const int h = guitar_.Height();
     const int s = std::abs(guitar_.StringLine(2) - guitar_.StringLine(1));
     const double radius = look.inlayRadius;
     for (int k : kInlayFrets) {
@@ -241,12 +267,12 @@ void FretboardPainter::PaintInlays() {
 }
 
 void FretboardPainter::PaintStringShadows() {
-    const int w = board_.width();
-    const int h = board_.height();
+    const int w = guitar_.Width();
+    const int h = guitar_.Height();
     if (w < 3 || h < 3) {
         return;
     }
-    const QRgb probe = board_.pixel(2, 2);
+    const QRgb probe = board_.pixel(2 * ratio_, 2 * ratio_);
     const int brightness = (qRed(probe) + qGreen(probe) + qBlue(probe)) / 3;
     const ByteTable& table = brightness < 176 ? Tables().strong : Tables().light;
     for (int s = 1; s <= kStringCount; ++s) {
@@ -260,18 +286,16 @@ void FretboardPainter::PaintStringShadows() {
                 continue;
             }
             const auto& map = At(table, level - 1);
-            QRgb* row = Row(board_, y);
-            for (int x = 1; x <= w - 2; ++x) {
-                const QRgb c = row[x];
-                row[x] = qRgb(At(map, qRed(c)), At(map, qGreen(c)), At(map, qBlue(c)));
-            }
+            ShadeRow(y, 1, w - 2, [&map](QRgb c) {
+                return qRgb(At(map, qRed(c)), At(map, qGreen(c)), At(map, qBlue(c)));
+            });
         }
     }
 }
 
 void FretboardPainter::PaintNut(int line) {
-    const int w = board_.width();
-    const int h = board_.height();
+    const int w = guitar_.Width();
+    const int h = guitar_.Height();
     const int left = line - 6;
     const int rows = h - 2;
     if (rows <= 0) {
@@ -298,10 +322,7 @@ void FretboardPainter::PaintNut(int line) {
                 return;
             }
             const int percent = 20 * (n - step) / n;
-            QRgb* row = Row(board_, y);
-            for (int x = std::max(left, 0); x < right; ++x) {
-                row[x] = DarkenRgb(row[x], percent);
-            }
+            ShadeRow(y, left, right - 1, [percent](QRgb c) { return DarkenRgb(c, percent); });
         };
         const int above = At(kAbove, s - 1);
         const int below = At(kBelow, s - 1);
@@ -315,7 +336,7 @@ void FretboardPainter::PaintNut(int line) {
 }
 
 void FretboardPainter::PaintFrets() {
-    const int h = board_.height();
+    const int h = guitar_.Height();
     for (int k = guitar_.ShownFretMax(); k >= guitar_.FretMin(); --k) {
         const int line = guitar_.FretLine(k);
         if (k == 0) {
@@ -336,24 +357,25 @@ void FretboardPainter::PaintFrets() {
                 if (y < 1 || y >= h - 1) {
                     continue;
                 }
-                QRgb* row = Row(board_, y);
                 const int percent = 4 * (t + c - y);
-                for (int x = std::max(wire.left(), 0);
-                     x <= std::min(wire.right(), board_.width() - 1); ++x) {
-                    row[x] = DarkenRgb(row[x], percent);
-                }
+                ShadeRow(y, wire.left(), std::min(wire.right(), guitar_.Width() - 1),
+                         [percent](QRgb colour) { return DarkenRgb(colour, percent); });
             }
         }
     }
 }
 
 void FretboardPainter::PaintStrings() {
+    // Physical rows and columns throughout: a string of t pixels covers t · ratio rows of the
+    // board and of the strip.
+    const int r = ratio_;
     const int w = board_.width();
     const int h = board_.height();
+    const int stripWidth = strip_.width();
     for (int s = 1; s <= kStringCount; ++s) {
-        const int t = StringThickness(s);
-        const int top = guitar_.StringLine(s) - t / 2;
-        const int stripRow = StripRow(s);
+        const int t = StringThickness(s) * r;
+        const int top = (guitar_.StringLine(s) - StringThickness(s) / 2) * r;
+        const int stripRow = StripRow(s) * r;
         for (int d = 0; d < t; ++d) {
             const int y = top + d;
             if (y < 0 || y >= h) {
@@ -361,8 +383,8 @@ void FretboardPainter::PaintStrings() {
             }
             const auto* src = reinterpret_cast<const QRgb*>(strip_.constScanLine(stripRow + d));
             QRgb* row = Row(board_, y);
-            for (int x = 1; x < w - 1; ++x) {
-                row[x] = src[x % kStripWidth];
+            for (int x = r; x < w - r; ++x) {
+                row[x] = src[x % stripWidth];
             }
         }
     }
@@ -376,9 +398,10 @@ void FretboardPainter::BuildBoard() {
         board_ = QImage();
         return;
     }
-    if (board_.size() != QSize(w, h)) {
-        board_ = QImage(w, h, QImage::Format_RGB32);
+    if (board_.size() != QSize(w * ratio_, h * ratio_)) {
+        board_ = QImage(w * ratio_, h * ratio_, QImage::Format_RGB32);
     }
+    board_.setDevicePixelRatio(ratio_);
     BuildStrip();
     PaintWood();
     if (OnAfterWoodPaint) {
@@ -405,6 +428,7 @@ void FretboardPainter::PaintAll() {
     if (screen_.isNull()) {
         return;
     }
+    screen_.setDevicePixelRatio(ratio_);
     // Every enumerated mark, then every packed mark, then the hover marker.
     std::array<Rect, TVInstrument::kPositionCount> painted{};
     for (int pass = 0; pass < 2; ++pass) {
@@ -453,13 +477,13 @@ void FretboardPainter::Restore(const Rect& area) {
     if (dirty_ || screen_.isNull()) {
         return;
     }
-    const Rect r = area.Intersected({0, 0, screen_.width(), screen_.height()});
+    const Rect r = area.Intersected({0, 0, screen_.width() / ratio_, screen_.height() / ratio_});
     if (r.Empty()) {
         return;
     }
-    for (int y = r.top; y < r.bottom; ++y) {
-        std::copy_n(reinterpret_cast<const QRgb*>(board_.constScanLine(y)) + r.left, r.Width(),
-                    Row(screen_, y) + r.left);
+    for (int y = r.top * ratio_; y < r.bottom * ratio_; ++y) {
+        std::copy_n(reinterpret_cast<const QRgb*>(board_.constScanLine(y)) + r.left * ratio_,
+                    r.Width() * ratio_, Row(screen_, y) + r.left * ratio_);
     }
     // Whatever else shows in the area is painted again, limited to it.
     for (int pass = 0; pass < 2; ++pass) {

@@ -4,6 +4,10 @@
 // and the hover marker. After the first full paint a mark change touches only its position:
 // the area is restored from the board and painted again, and OnDamage says which area changed.
 //
+// Both pictures have PixelRatio() physical pixels per logical pixel and carry that ratio, so a
+// high-density screen gets sharp lines and text while every coordinate (the model's geometry,
+// areas, damage) stays logical.
+//
 // QtGui only; the widget (views/fretboard_widget.h) shows Screen() and repaints what OnDamage
 // reports.
 
@@ -40,11 +44,17 @@ class FretboardPainter : public FretboardCanvas {
     // The nut picture (12 × 320); undecodable bytes log "TVG.2" and leave a blank 16 × 300 one.
     bool SetNutBytes(std::string_view bytes);
 
+    // Physical pixels per logical pixel of the pictures (1..4). A change takes effect with the
+    // next PaintAll; it asks for one without raising OnInvalidate, as it comes from painting.
+    void SetPixelRatio(int ratio);
+    int PixelRatio() const { return ratio_; }
+
     // The full paint: builds the board and shows it with every mark and the hover marker.
     void PaintAll();
     // True until the next PaintAll after the model asked for a full repaint.
     bool NeedsFullPaint() const { return dirty_; }
 
+    // Both are PixelRatio() times the model's size in pixels.
     const QImage& Board() const { return board_; }
     // The board with its marks: what the control shows.
     const QImage& Screen() const { return screen_; }
@@ -83,6 +93,10 @@ class FretboardPainter : public FretboardCanvas {
     Rect PaintMarksOf(const GuitarPosition& p, bool enumerated, bool packed, const Rect* clip);
     Rect PaintHoverMarker(const GuitarPosition& p, const Rect* clip);
     int StripRow(int string) const;
+    // Applies `shade` to every physical pixel of board row `y` from column `left` to `right`
+    // (logical, inclusive).
+    template <typename Shade>
+    void ShadeRow(int y, int left, int right, Shade shade);
     void Damage(const Rect& r);
 
     TVGuitar& guitar_;
@@ -96,6 +110,7 @@ class FretboardPainter : public FretboardCanvas {
     QImage board_;
     QImage screen_;
     bool dirty_ = true;
+    int ratio_ = 1;
 };
 
 }  // namespace kelwise

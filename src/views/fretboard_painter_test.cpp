@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include "app/core/collection_woods.h"
+#include "chords/picture_test_support.h"
 #include "base/qt_colour.h"
 #include "embedded/fretboard_nut.h"
 #include "music/mark_descriptor.h"
@@ -51,6 +52,49 @@ std::string Difference(const QImage& a, const QImage& b) {
            ", y " + std::to_string(box.top()) + ".." + std::to_string(box.bottom());
 }
 
+// Each ratio × ratio block averaged: how a dense picture looks at one pixel per logical pixel.
+QImage Reduced(const QImage& dense, int ratio) {
+    QImage out(dense.width() / ratio, dense.height() / ratio, QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) {
+            int r = 0, g = 0, b = 0;
+            for (int dy = 0; dy < ratio; ++dy) {
+                for (int dx = 0; dx < ratio; ++dx) {
+                    const QRgb c = dense.pixel(x * ratio + dx, y * ratio + dy);
+                    r += qRed(c), g += qGreen(c), b += qBlue(c);
+                }
+            }
+            const int n = ratio * ratio;
+            out.setPixel(x, y, qRgb(r / n, g / n, b / n));
+        }
+    }
+    return out;
+}
+
+// The share of pixels in which some channel differs by more than `tolerance`.
+double ShareDiffering(const QImage& a, const QImage& b, int tolerance) {
+    long differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance ||
+                std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+                std::abs(qBlue(p) - qBlue(q)) > tolerance) {
+                ++differing;
+            }
+        }
+    }
+    return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
+}
+
+// The physical pixels of a logical area of a dense picture.
+QImage Part(const QImage& dense, const Rect& area) {
+    const int ratio = static_cast<int>(dense.devicePixelRatio());
+    return dense.copy(area.left * ratio, area.top * ratio, area.Width() * ratio,
+                      area.Height() * ratio);
+}
+
 class PainterTest : public ::testing::Test {
   protected:
     PainterTest() : guitar((TestApplication(), log), clock), painter(guitar, log) {
@@ -67,8 +111,9 @@ class PainterTest : public ::testing::Test {
         return before + (guitar.FretLine(fret) - before) / 2 - 1;
     }
     // The screen as a fresh full paint of the same marks would show it.
-    QImage FullPaint() {
+    QImage FullPaint(int ratio = 1) {
         FretboardPainter fresh(guitar, log);
+        fresh.SetPixelRatio(ratio);
         fresh.PaintAll();
         QImage image = fresh.Screen();
         guitar.AttachCanvas(&painter);
@@ -295,6 +340,105 @@ TEST_F(PainterTest, BuiltInWoodsLookLikeTheirNames) {
     EXPECT_LT(ebony[0] + ebony[1] + ebony[2], 3 * 60);
     EXPECT_TRUE(woods.WoodBytes(5).empty());
     EXPECT_TRUE(log.Empty()) << log.LogText();
+}
+
+// Marks of every kind: labelled, packed, translucent, enumerated, crossed out, over the nut.
+void PutMarksOfEveryKind(TVGuitar& guitar) {
+    guitar.SetMarkz(1, 0, FingerLabelStyle(2, true).Pack());
+    guitar.SetMarkz(4, 3, DegreeLabelStyle(3, false).Pack());
+    guitar.SetGMark(6, 5, mkRed);
+    guitar.SetGMark(2, 9, mkFlatNotes + 3);
+    guitar.SetGMark(5, 0, mkCrossOut);
+    guitar.SetGMark(3, 12, mkSym5);
+    MarkDescriptor translucent;
+    translucent.translucency = 1;
+    translucent.fillColour = fill::kRed;
+    translucent.outlineColour = outline::kBlack;
+    translucent.kind = label::kSymbol;
+    guitar.SetMarkz(3, 7, translucent.Pack());
+    guitar.SetMarkz(2, 3, ChordToneStyle(false).Pack());
+}
+
+TEST_F(PainterTest, AtRatioTwoThePicturesHaveTwiceThePixelsAndShowTheSameBoard) {
+    BuiltInWoods woods;
+    struct Case {
+        const char* name;
+        int wood;  // -1: the plain black look
+        bool nylon;
+    };
+    for (const Case& c : {Case{"black", -1, false}, Case{"maple", 0, false},
+                          Case{"rosewood, nylon", 1, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.wood >= 0) {
+            ASSERT_TRUE(ApplyWood(guitar, painter, woods, c.wood));
+        }
+        guitar.SetOption(guitar_option::kNylon, c.nylon);
+        PutMarksOfEveryKind(guitar);
+        guitar.SetHover(true);
+        guitar.SetHoverStyle(9);  // on a packed mark: the inverted ring
+        guitar.MouseMove(At(2, 3).centreX, At(2, 3).centreY);
+        painter.SetPixelRatio(1);
+        painter.PaintAll();
+        const QImage single = painter.Screen().copy();
+        const QImage singleBoard = painter.Board().copy();
+
+        painter.SetPixelRatio(2);
+        EXPECT_TRUE(painter.NeedsFullPaint());
+        painter.PaintAll();
+        const QImage& dense = painter.Screen();
+        ASSERT_EQ(dense.size(), QSize(2142, 362));
+        EXPECT_EQ(dense.devicePixelRatio(), 2.0);
+        EXPECT_EQ(dense.deviceIndependentSize(), QSizeF(1071, 181));
+        EXPECT_EQ(painter.Board().size(), QSize(2142, 362));
+        // Seen from afar the same picture: only edges and text differ a little.
+        EXPECT_LT(ShareDiffering(Reduced(painter.Board(), 2), singleBoard, 24), 0.01);
+        EXPECT_LT(ShareDiffering(Reduced(dense, 2), single, 24), 0.01);
+        // The hover ring inverts whole logical pixels.
+        const GuitarPosition& p = At(2, 3);
+        EXPECT_EQ(Px(dense, 2 * (p.centreX + 10) + 1, 2 * p.centreY + 1),
+                  Px(painter.Board(), 2 * (p.centreX + 10) + 1, 2 * p.centreY + 1) ^ 0xFFFFFFu);
+        // Closer up there is more: the label drawn at the higher resolution, wound strings.
+        EXPECT_GT(FineDetail(Part(dense, At(4, 3).cell)), 10);
+        EXPECT_GT(FineDetail(Part(painter.Board(),
+                                  {400, guitar.StringLine(6) - 2, 440, guitar.StringLine(6) + 2})),
+                  10);
+        guitar.MouseLeave();
+        guitar.ClearAllMarks();
+    }
+    EXPECT_TRUE(log.Empty()) << log.LogText();
+}
+
+TEST_F(PainterTest, AtRatioTwoAMarkChangeRepaintsOnlyItsArea) {
+    painter.SetPixelRatio(2);
+    painter.PaintAll();
+    std::vector<Rect> damaged;
+    painter.OnDamage = [&](const Rect& r) { damaged.push_back(r); };
+    PutMarksOfEveryKind(guitar);
+    guitar.SetMarkz(4, 3, NoteLabelStyle(61, false, true).Pack());  // replaced
+    guitar.SetMarkz(6, 5, FingerLabelStyle(1, false).Pack());  // over an enumerated mark
+    guitar.SetMarkz(6, 5, 0);
+    EXPECT_EQ(Difference(painter.Screen(), FullPaint(2)), "");
+
+    // Each change reports logical areas around its position only.
+    damaged.clear();
+    guitar.SetMarkz(4, 3, DegreeLabelStyle(5, false).Pack());
+    ASSERT_FALSE(damaged.empty());
+    for (const Rect& r : damaged) {
+        EXPECT_TRUE(At(4, 3).cell.Grown(4).Contains(r.left, r.top)) << r.left << "," << r.top;
+        EXPECT_TRUE(At(4, 3).cell.Grown(4).Contains(r.right - 1, r.bottom - 1));
+    }
+    EXPECT_EQ(Difference(painter.Screen(), FullPaint(2)), "");
+
+    guitar.ClearAllMarks();
+    EXPECT_EQ(Difference(painter.Screen(), painter.Board()), "");
+    guitar.SetHover(true);
+    for (int style : {0, 3, 9}) {
+        guitar.SetHoverStyle(style);
+        guitar.MouseMove(At(2, 3).centreX, At(2, 3).centreY);
+        EXPECT_NE(Difference(painter.Screen(), painter.Board()), "") << style;
+        guitar.MouseLeave();
+        EXPECT_EQ(Difference(painter.Screen(), painter.Board()), "") << style;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "views/fretboard_widget.h"
 
+#include <cmath>
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -26,15 +28,23 @@ void FretboardWidget::resizeEvent(QResizeEvent* event) {
     guitar_.SetSize(width(), height());
 }
 
+int FretboardWidget::PixelRatio() const {
+    // A fractional ratio (1.5) paints at the next whole one and lets the drawing scale it down:
+    // the painter works on whole physical pixels per logical pixel.
+    return std::max(1, static_cast<int>(std::ceil(devicePixelRatioF() - 0.01)));
+}
+
 void FretboardWidget::paintEvent(QPaintEvent* event) {
     guitar_.SetSize(width(), height());
-    if (painter_.NeedsFullPaint() || painter_.Screen().size() != size()) {
+    painter_.SetPixelRatio(PixelRatio());
+    const QImage& screen = painter_.Screen();
+    if (painter_.NeedsFullPaint() || screen.deviceIndependentSize().toSize() != size()) {
         painter_.PaintAll();
     }
     QPainter p(this);
-    const QImage& screen = painter_.Screen();
+    const int ratio = painter_.PixelRatio();
     for (const QRect& r : event->region()) {
-        p.drawImage(r, screen, r);
+        p.drawImage(r, screen, QRect(r.topLeft() * ratio, r.size() * ratio));
     }
     if (OnPainted) {
         OnPainted(event->region());

@@ -1,7 +1,9 @@
 #pragma once
 // FretboardWidget shows a TVGuitar on screen. It owns the painter; the model belongs to whoever
 // created it. A full paint happens only when the model or the size asks for it; otherwise the
-// widget repaints just the areas the painter reports as changed.
+// widget repaints just the areas the painter reports as changed. The board is painted at the
+// screen's density (whole physical pixels per logical pixel); the widget's size, the areas and
+// the mouse positions stay logical.
 
 #include <functional>
 
@@ -21,6 +23,8 @@ class FretboardWidget : public QWidget {
     TVGuitar& Guitar() { return guitar_; }
 
     QSize sizeHint() const override { return {1071, 181}; }
+    // Physical pixels per logical pixel the board is painted with on this widget's screen.
+    int PixelRatio() const;
 
     // Called with the region of every paint event, after painting it.
     std::function<void(const QRegion&)> OnPainted;

@@ -65,7 +65,25 @@ TEST_F(WidgetTest, FirstPaintCoversTheWholeBoard) {
     ASSERT_EQ(painted.size(), 1u);
     EXPECT_EQ(painted[0].boundingRect(), widget.rect());
     EXPECT_EQ(guitar.Width(), 1071);
-    EXPECT_EQ(widget.Painter().Screen().size(), QSize(1071, 181));
+    EXPECT_EQ(widget.Painter().Screen().deviceIndependentSize(), QSizeF(1071, 181));
+}
+
+// Run once as it is and once more by ctest at QT_SCALE_FACTOR=2.
+TEST_F(WidgetTest, TheBoardIsPaintedAtTheScreensDensityAndShownWhole) {
+    const int ratio = widget.PixelRatio();
+    EXPECT_GE(static_cast<double>(ratio), widget.devicePixelRatioF() - 0.01);
+    guitar.SetMarkz(4, 7, FingerLabelStyle(3, false).Pack());
+    Settle();
+    const QImage& screen = widget.Painter().Screen();
+    EXPECT_EQ(screen.size(), QSize(1071, 181) * ratio);
+    EXPECT_EQ(screen.devicePixelRatio(), ratio);
+    // What the widget shows is the painter's picture pixel for pixel, the mark included.
+    const QImage shown = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.size() == screen.size()) {
+        EXPECT_EQ(shown, screen.convertToFormat(QImage::Format_RGB32));
+    } else {
+        ADD_FAILURE() << "grabbed " << shown.width() << "x" << shown.height();
+    }
 }
 
 TEST_F(WidgetTest, AMarkChangeRepaintsOnlyItsPosition) {

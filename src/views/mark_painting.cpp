@@ -38,6 +38,11 @@ Rect Bounds(const QPainterPath& path, int penWidth) {
             static_cast<int>(std::ceil(f.bottom())) + 1};
 }
 
+// Physical pixels per logical pixel of a picture drawn for a dense screen.
+int RatioOf(const QImage& image) {
+    return std::max(1, static_cast<int>(std::lround(image.devicePixelRatio())));
+}
+
 Rect Shifted(Rect r, int dx, int dy) {
     return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
@@ -129,12 +134,14 @@ int TextWidth(const QFont& font, std::string_view text) {
         QString::fromUtf8(text.data(), static_cast<int>(text.size())));
 }
 
-// Blends every covered pixel of a shape drawn in `scratch` (placed at `origin`) with the board.
+// Blends every covered pixel of a shape drawn in `scratch` (placed at the logical `origin`) with
+// the board. The scratch picture has the screen's density; pixels are addressed physically.
 void BlendTranslucent(const MarkTarget& t, const QImage& scratch, QPoint origin, double amount) {
     QImage& screen = *t.screen;
     const QImage& board = *t.board;
+    const int ratio = RatioOf(screen);
     for (int y = 0; y < scratch.height(); ++y) {
-        const int sy = origin.y() + y;
+        const int sy = origin.y() * ratio + y;
         if (sy < 0 || sy >= screen.height() || sy >= board.height()) {
             continue;
         }
@@ -142,10 +149,10 @@ void BlendTranslucent(const MarkTarget& t, const QImage& scratch, QPoint origin,
         const auto* under = reinterpret_cast<const QRgb*>(board.constScanLine(sy));
         auto* dst = reinterpret_cast<QRgb*>(screen.scanLine(sy));
         for (int x = 0; x < scratch.width(); ++x) {
-            const int sx = origin.x() + x;
+            const int sx = origin.x() * ratio + x;
             const int alpha = qAlpha(src[x]);
             if (alpha == 0 || sx < 0 || sx >= screen.width() || sx >= board.width() ||
-                (t.clip != nullptr && !t.clip->Contains(sx, sy))) {
+                (t.clip != nullptr && !t.clip->Contains(sx / ratio, sy / ratio))) {
                 continue;
             }
             const QRgb c = qUnpremultiply(src[x]);
@@ -353,7 +360,10 @@ Rect PaintPackedMark(const MarkTarget& target, const TVGuitar& guitar, const Gui
     static constexpr std::array<double, 4> kAmount = {1.0, 0.5, 0.25, 0.75};
     if (m.translucency != 0 && filled && target.board != nullptr) {
         // The shape is drawn apart and then mixed with the board under it.
-        QImage scratch(r.Width() + 4, r.Height() + 4, QImage::Format_ARGB32_Premultiplied);
+        const int ratio = RatioOf(*target.screen);
+        QImage scratch((r.Width() + 4) * ratio, (r.Height() + 4) * ratio,
+                       QImage::Format_ARGB32_Premultiplied);
+        scratch.setDevicePixelRatio(ratio);
         scratch.fill(Qt::transparent);
         {
             QPainter sp(&scratch);
@@ -401,6 +411,7 @@ Rect PaintInvertedRing(const MarkTarget& target, int cx, int cy) {
         return {};
     }
     QImage& screen = *target.screen;
+    const int ratio = RatioOf(screen);
     // Each pixel of the ring once, so that inverting cannot cancel itself.
     std::array<std::array<int, 2>, 32> points{};
     std::size_t count = 0;
@@ -422,12 +433,18 @@ Rect PaintInvertedRing(const MarkTarget& target, int cx, int cy) {
     for (std::size_t i = 0; i < count; ++i) {
         const int x = points[i][0];
         const int y = points[i][1];
-        if (x < 0 || y < 0 || x >= screen.width() || y >= screen.height() ||
+        if (x < 0 || y < 0 || (x + 1) * ratio > screen.width() ||
+            (y + 1) * ratio > screen.height() ||
             (target.clip != nullptr && !target.clip->Contains(x, y))) {
             continue;
         }
-        auto* row = reinterpret_cast<QRgb*>(screen.scanLine(y));
-        row[x] = row[x] ^ 0x00FFFFFFu;
+        // A logical pixel is a block of physical ones on a dense picture.
+        for (int py = y * ratio; py < (y + 1) * ratio; ++py) {
+            auto* row = reinterpret_cast<QRgb*>(screen.scanLine(py));
+            for (int px = x * ratio; px < (x + 1) * ratio; ++px) {
+                row[px] = row[px] ^ 0x00FFFFFFu;
+            }
+        }
     }
     return {cx - 10, cy - 10, cx + 11, cy + 11};
 }

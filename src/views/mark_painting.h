@@ -1,6 +1,8 @@
 #pragma once
 // Drawing of single fretboard marks onto the screen picture: enumerated marks (TNoteMark),
 // packed marks and the inverted hover ring. Each function returns the area it covered.
+// Coordinates and areas are logical; a screen picture that carries a device pixel ratio is drawn
+// at its full density.
 
 #include <cstdint>
 #include <functional>
