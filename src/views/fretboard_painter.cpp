@@ -429,14 +429,14 @@ void FretboardPainter::PaintAll() {
         return;
     }
     screen_.setDevicePixelRatio(ratio_);
-    // Every enumerated mark, then every packed mark, then the hover marker.
+    // Every faint mark, then every enumerated mark, then every packed mark, then the hover
+    // marker.
     std::array<Rect, TVInstrument::kPositionCount> painted{};
-    for (int pass = 0; pass < 2; ++pass) {
+    for (Layer layer : kLayers) {
         for (int i = 0; i < TVInstrument::kPositionCount; ++i) {
             const GuitarPosition& p = guitar_.Position(i);
             if (p.note != 0) {
-                At(painted, i) =
-                    At(painted, i).United(PaintMarksOf(p, pass == 0, pass == 1, nullptr));
+                At(painted, i) = At(painted, i).United(PaintLayer(p, layer, nullptr));
             }
         }
     }
@@ -459,16 +459,59 @@ void FretboardPainter::Damage(const Rect& r) {
     }
 }
 
-Rect FretboardPainter::PaintMarksOf(const GuitarPosition& p, bool enumerated, bool packed,
-                                    const Rect* clip) {
+Rect FretboardPainter::PaintLayer(const GuitarPosition& p, Layer layer, const Rect* clip) {
     MarkTarget target{&screen_, &board_, clip};
-    Rect used;
-    if (enumerated && p.mark != 0) {
-        const int top = guitar_.StringLine(p.string) - StringThickness(p.string) / 2;
-        used = used.United(PaintNoteMark(target, guitar_, p, p.mark, top, 0, OnPaintDot));
+    switch (layer) {
+        case Layer::Faint:
+            return p.faint != 0 ? PaintFaintMark(p, clip) : Rect{};
+        case Layer::Enumerated:
+            if (p.mark == 0) {
+                return {};
+            }
+            return PaintNoteMark(target, guitar_, p, p.mark,
+                                 guitar_.StringLine(p.string) - StringThickness(p.string) / 2, 0,
+                                 OnPaintDot);
+        case Layer::Packed:
+            return p.packed != 0 ? PaintPackedMark(target, guitar_, p, p.packed, 0) : Rect{};
     }
-    if (packed && p.packed != 0) {
-        used = used.United(PaintPackedMark(target, guitar_, p, p.packed, 0));
+    return {};
+}
+
+Rect FretboardPainter::PaintFaintMark(const GuitarPosition& p, const Rect* clip) {
+    // The mark is drawn whole into a picture of its own and mixed with the board, not with the
+    // screen: painting it again gives the same pixels, and the marks above are painted after it.
+    constexpr double kFaintness = 0.35;
+    const Rect box = TVGuitar::SizeMarkArea(p.dot, guitar_.PackedMarkSize()).Grown(12);
+    const int r = ratio_;
+    QImage mark(box.Width() * r, box.Height() * r, QImage::Format_ARGB32_Premultiplied);
+    mark.setDevicePixelRatio(r);
+    mark.fill(Qt::transparent);
+    MarkTarget target{&mark, nullptr, nullptr, QPoint(box.left, box.top)};
+    const Rect used = PaintPackedMark(target, guitar_, p, p.faint, 0);
+    Rect limit = used.Intersected(box).Intersected({0, 0, guitar_.Width(), guitar_.Height()});
+    if (clip != nullptr) {
+        limit = limit.Intersected(*clip);
+    }
+    if (limit.Empty()) {
+        return used;
+    }
+    for (int y = limit.top * r; y < limit.bottom * r; ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(mark.constScanLine(y - box.top * r));
+        const auto* under = reinterpret_cast<const QRgb*>(board_.constScanLine(y));
+        QRgb* dst = Row(screen_, y);
+        for (int x = limit.left * r; x < limit.right * r; ++x) {
+            const QRgb c = src[x - box.left * r];
+            if (qAlpha(c) == 0) {
+                continue;
+            }
+            const double keep = 1.0 - kFaintness * qAlpha(c) / 255.0;
+            const QRgb b = under[x];
+            auto mix = [&](int over, int base) {
+                return static_cast<int>(std::lround(kFaintness * over + keep * base));
+            };
+            dst[x] =
+                qRgb(mix(qRed(c), qRed(b)), mix(qGreen(c), qGreen(b)), mix(qBlue(c), qBlue(b)));
+        }
     }
     return used;
 }
@@ -486,11 +529,11 @@ void FretboardPainter::Restore(const Rect& area) {
                     r.Width() * ratio_, Row(screen_, y) + r.left * ratio_);
     }
     // Whatever else shows in the area is painted again, limited to it.
-    for (int pass = 0; pass < 2; ++pass) {
+    for (Layer layer : kLayers) {
         for (int i = 0; i < TVInstrument::kPositionCount; ++i) {
             const GuitarPosition& p = guitar_.Position(i);
             if (p.note != 0 && p.painted.Intersects(r)) {
-                PaintMarksOf(p, pass == 0, pass == 1, &r);
+                PaintLayer(p, layer, &r);
             }
         }
     }
@@ -505,7 +548,10 @@ void FretboardPainter::PaintPosition(GuitarPosition& position) {
     if (dirty_ || screen_.isNull() || position.note == 0) {
         return;
     }
-    const Rect used = PaintMarksOf(position, true, true, nullptr);
+    Rect used;
+    for (Layer layer : kLayers) {
+        used = used.United(PaintLayer(position, layer, nullptr));
+    }
     position.painted = position.painted.United(used);
     Damage(used.Grown(1));
 }

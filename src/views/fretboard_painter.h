@@ -90,7 +90,12 @@ class FretboardPainter : public FretboardCanvas {
     void PaintFrets();
     void PaintNut(int line);
     void PaintStrings();
-    Rect PaintMarksOf(const GuitarPosition& p, bool enumerated, bool packed, const Rect* clip);
+    // The layers of marks in the order they are painted: each covers the one before.
+    enum class Layer { Faint, Enumerated, Packed };
+    static constexpr std::array<Layer, 3> kLayers = {Layer::Faint, Layer::Enumerated,
+                                                     Layer::Packed};
+    Rect PaintLayer(const GuitarPosition& p, Layer layer, const Rect* clip);
+    Rect PaintFaintMark(const GuitarPosition& p, const Rect* clip);
     Rect PaintHoverMarker(const GuitarPosition& p, const Rect* clip);
     int StripRow(int string) const;
     // Applies `shade` to every physical pixel of board row `y` from column `left` to `right`

@@ -10,8 +10,8 @@
 #include <QPainter>
 
 #include "app/core/collection_woods.h"
-#include "chords/picture_test_support.h"
 #include "base/qt_colour.h"
+#include "chords/picture_test_support.h"
 #include "embedded/fretboard_nut.h"
 #include "music/mark_descriptor.h"
 #include "testing/manual_scheduler.h"
@@ -366,8 +366,8 @@ TEST_F(PainterTest, AtRatioTwoThePicturesHaveTwiceThePixelsAndShowTheSameBoard) 
         int wood;  // -1: the plain black look
         bool nylon;
     };
-    for (const Case& c : {Case{"black", -1, false}, Case{"maple", 0, false},
-                          Case{"rosewood, nylon", 1, true}}) {
+    for (const Case& c :
+         {Case{"black", -1, false}, Case{"maple", 0, false}, Case{"rosewood, nylon", 1, true}}) {
         SCOPED_TRACE(c.name);
         if (c.wood >= 0) {
             ASSERT_TRUE(ApplyWood(guitar, painter, woods, c.wood));
@@ -415,7 +415,7 @@ TEST_F(PainterTest, AtRatioTwoAMarkChangeRepaintsOnlyItsArea) {
     painter.OnDamage = [&](const Rect& r) { damaged.push_back(r); };
     PutMarksOfEveryKind(guitar);
     guitar.SetMarkz(4, 3, NoteLabelStyle(61, false, true).Pack());  // replaced
-    guitar.SetMarkz(6, 5, FingerLabelStyle(1, false).Pack());  // over an enumerated mark
+    guitar.SetMarkz(6, 5, FingerLabelStyle(1, false).Pack());       // over an enumerated mark
     guitar.SetMarkz(6, 5, 0);
     EXPECT_EQ(Difference(painter.Screen(), FullPaint(2)), "");
 
@@ -439,6 +439,54 @@ TEST_F(PainterTest, AtRatioTwoAMarkChangeRepaintsOnlyItsArea) {
         guitar.MouseLeave();
         EXPECT_EQ(Difference(painter.Screen(), painter.Board()), "") << style;
     }
+}
+
+TEST_F(PainterTest, TheFaintLayerShowsLightUnderTheMarksAbove) {
+    const GuitarPosition& p = At(3, 5);
+    const int x = p.centreX - 8;  // inside the disc, clear of its label
+    const int y = p.centreY + 3;  // and of the string
+    const std::uint32_t coming = FingerLabelStyle(2, false).Pack();
+    const unsigned board = Px(painter.Board(), x, y);
+
+    // Alone, the faint mark lies between the board and the mark itself.
+    guitar.SetMarkz(3, 5, coming);
+    const unsigned solid = Px(painter.Screen(), x, y);
+    guitar.SetMarkz(3, 5, 0);
+    guitar.SetFaintMarkz(3, 5, coming);
+    EXPECT_EQ(guitar.GetFaintMarkz(3, 5), coming);
+    const unsigned faint = Px(painter.Screen(), x, y);
+    EXPECT_NE(faint, board);
+    EXPECT_NE(faint, solid);
+    for (int shift : {0, 8, 16}) {
+        const int f = static_cast<int>((faint >> shift) & 0xFF);
+        EXPECT_GT(f, static_cast<int>((board >> shift) & 0xFF) - 1);
+        EXPECT_LT(f, static_cast<int>((solid >> shift) & 0xFF) + 1);
+    }
+
+    // A mark set over it covers it; taking either away shows what a full paint shows.
+    guitar.SetMarkz(3, 5, coming);
+    EXPECT_EQ(Px(painter.Screen(), x, y), solid);
+    guitar.SetFaintMarkz(4, 7, DegreeLabelStyle(3, false).Pack());
+    guitar.SetMarkz(4, 7, FingerLabelStyle(1, true).Pack());
+    EXPECT_EQ(Difference(painter.Screen(), FullPaint()), "");
+    guitar.SetMarkz(3, 5, 0);
+    EXPECT_EQ(Px(painter.Screen(), x, y), faint);
+    guitar.SetFaintMarkz(4, 7, 0);
+    EXPECT_EQ(Difference(painter.Screen(), FullPaint()), "");
+
+    // The same at twice the density; clearing the layer leaves the marks above.
+    painter.SetPixelRatio(2);
+    painter.PaintAll();
+    EXPECT_EQ(Px(painter.Screen(), 2 * x + 1, 2 * y + 1), faint);
+    guitar.SetFaintMarkz(2, 3, coming);
+    guitar.SetMarkz(2, 3, coming);
+    EXPECT_EQ(Difference(painter.Screen(), FullPaint(2)), "");
+    guitar.ClearFaintMarks();
+    EXPECT_EQ(guitar.GetFaintMarkz(3, 5), 0u);
+    EXPECT_EQ(guitar.GetMarkz(4, 7), FingerLabelStyle(1, true).Pack());
+    EXPECT_EQ(Difference(painter.Screen(), FullPaint(2)), "");
+    guitar.ClearAllMarks();
+    EXPECT_EQ(Difference(painter.Screen(), painter.Board()), "");
 }
 
 }  // namespace

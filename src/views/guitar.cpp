@@ -90,6 +90,7 @@ void TVGuitar::BuildBounds() {
                 p = GuitarPosition{};
                 p.mark = kept.mark;
                 p.packed = kept.packed;
+                p.faint = kept.faint;
                 continue;
             }
             const int before = FretLine(k - 1);
@@ -237,6 +238,18 @@ HitResult TVGuitar::HitTest(int x, int y) const {
     return hit;
 }
 
+std::unique_ptr<TVGuitar> TVGuitar::Sketch() const {
+    auto sketch = std::make_unique<TVGuitar>(log_, clock_);
+    sketch->look_ = look_;
+    sketch->options_ = options_;
+    sketch->fretMin_ = fretMin_;
+    sketch->fretMax_ = fretMax_;
+    sketch->width_ = width_;
+    sketch->height_ = height_;
+    sketch->BuildBounds();
+    return sketch;
+}
+
 // ---- marks -------------------------------------------------------------------------------
 
 int TVGuitar::GetGMark(int string, int fret) const {
@@ -255,7 +268,7 @@ void TVGuitar::SetGMark(int string, int fret, int mark) {
         Log("TVG.SGMk");
         return;
     }
-    ChangePositionValue(IndexOf(string, fret), false, static_cast<std::uint32_t>(mark));
+    ChangePositionValue(IndexOf(string, fret), Layer::Enumerated, static_cast<std::uint32_t>(mark));
 }
 
 void TVGuitar::SetMarkz(int string, int fret, std::uint32_t packed) {
@@ -266,12 +279,36 @@ void TVGuitar::SetMarkz(int string, int fret, std::uint32_t packed) {
         Log("SetMarkz");
         return;
     }
-    ChangePositionValue(IndexOf(string, fret), true, packed);
+    ChangePositionValue(IndexOf(string, fret), Layer::Packed, packed);
 }
 
-void TVGuitar::ChangePositionValue(int index, bool packed, std::uint32_t value) {
+std::uint32_t TVGuitar::GetFaintMarkz(int string, int fret) const {
+    return ValidPosition(string, fret) ? At(positions_, IndexOf(string, fret)).faint : 0;
+}
+
+void TVGuitar::SetFaintMarkz(int string, int fret, std::uint32_t packed) {
+    if (ValidPosition(string, fret)) {
+        ChangePositionValue(IndexOf(string, fret), Layer::Faint, packed);
+    }
+}
+
+void TVGuitar::SetFaintMarks(const std::array<std::uint32_t, kPositionCount>& marks) {
+    for (int i = 0; i < kPositionCount; ++i) {
+        ChangePositionValue(i, Layer::Faint, At(marks, i));
+    }
+}
+
+void TVGuitar::ClearFaintMarks() {
+    for (int i = 0; i < kPositionCount; ++i) {
+        ChangePositionValue(i, Layer::Faint, 0);
+    }
+}
+
+void TVGuitar::ChangePositionValue(int index, Layer layer, std::uint32_t value) {
     GuitarPosition& p = At(positions_, index);
-    const std::uint32_t old = packed ? p.packed : p.mark;
+    const std::uint32_t old = layer == Layer::Packed  ? p.packed
+                              : layer == Layer::Faint ? p.faint
+                                                      : p.mark;
     if (old == value) {
         return;
     }
@@ -280,10 +317,16 @@ void TVGuitar::ChangePositionValue(int index, bool packed, std::uint32_t value) 
         RemoveHover(false);
     }
     auto store = [&](std::uint32_t v) {
-        if (packed) {
-            p.packed = v;
-        } else {
-            p.mark = static_cast<std::uint16_t>(v);
+        switch (layer) {
+            case Layer::Packed:
+                p.packed = v;
+                break;
+            case Layer::Faint:
+                p.faint = v;
+                break;
+            case Layer::Enumerated:
+                p.mark = static_cast<std::uint16_t>(v);
+                break;
         }
     };
     if (old != 0 && value != 0) {
@@ -313,8 +356,8 @@ void TVGuitar::ErasePosition(GuitarPosition& p) {
     if (!area.Empty()) {
         canvas_->Restore(area);
     }
-    // What remains on the position (the other kind of mark) is shown again.
-    if (p.mark != 0 || p.packed != 0) {
+    // What remains on the position (the other kinds of mark) is shown again.
+    if (p.mark != 0 || p.packed != 0 || p.faint != 0) {
         canvas_->PaintPosition(p);
     }
 }
@@ -342,7 +385,7 @@ void TVGuitar::SetMark(int note, int mark) {
             if (At(positions_, index).note != n) {
                 continue;
             }
-            ChangePositionValue(index, false, static_cast<std::uint32_t>(mark));
+            ChangePositionValue(index, Layer::Enumerated, static_cast<std::uint32_t>(mark));
             if (!AllPositions) {
                 return;
             }
@@ -360,6 +403,9 @@ void TVGuitar::ClearMarks() {
             if (p.packed != 0) {
                 SetMarkz(s, k, 0);
             }
+            if (p.faint != 0) {
+                SetFaintMarkz(s, k, 0);
+            }
         }
     }
 }
@@ -368,11 +414,12 @@ void TVGuitar::ClearAllMarks() {
     const int wasHovered = hovered_;
     RemoveHover(false);
     for (GuitarPosition& p : positions_) {
-        if (p.mark == 0 && p.packed == 0) {
+        if (p.mark == 0 && p.packed == 0 && p.faint == 0) {
             continue;
         }
         p.mark = 0;
         p.packed = 0;
+        p.faint = 0;
         ErasePosition(p);
     }
     if (wasHovered >= 0) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "base/colours.h"
 #include "music/note_names.h"
@@ -34,6 +35,9 @@ class TVGuitar : public TVInstrument {
     static constexpr int kHighestFret = 24;
 
     TVGuitar(ErrorLog& log, const Clock& clock);
+    // A board with this one's look, options and frets, no marks and nothing to paint on: for
+    // working out marks without showing them.
+    std::unique_ptr<TVGuitar> Sketch() const;
 
     void SetMark(int note, int mark) override;
     void BuildBounds() override;
@@ -49,6 +53,13 @@ class TVGuitar : public TVInstrument {
     void SetMarkz(int string, int fret, std::uint32_t packed);
     // Clears the marks of the shown frets, painting each away.
     void ClearMarks();
+    // The faint layer: a coming shape shown light under the marks above, by packed marks as
+    // SetMarkz takes them. ClearAllMarks clears it too.
+    std::uint32_t GetFaintMarkz(int string, int fret) const;
+    void SetFaintMarkz(int string, int fret, std::uint32_t packed);
+    // Sets the whole layer at once, by position index.
+    void SetFaintMarks(const std::array<std::uint32_t, kPositionCount>& marks);
+    void ClearFaintMarks();
 
     void SetOption(int index, bool on);
     bool Option(int index) const;
@@ -125,7 +136,8 @@ class TVGuitar : public TVInstrument {
   private:
     static bool ValidPosition(int string, int fret);
     int FindShown(int x, int y) const;
-    void ChangePositionValue(int index, bool packed, std::uint32_t value);
+    enum class Layer { Enumerated, Packed, Faint };
+    void ChangePositionValue(int index, Layer layer, std::uint32_t value);
     void ErasePosition(GuitarPosition& p);
     void RemoveHover(bool raiseEvent);
     void ShowHover(int index);

@@ -127,6 +127,7 @@ void TVInstrument::ClearAllMarks() {
     for (GuitarPosition& p : positions_) {
         p.mark = 0;
         p.packed = 0;
+        p.faint = 0;
     }
     Changed();
 }

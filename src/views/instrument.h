@@ -22,6 +22,7 @@ struct GuitarPosition {
     int note = 0;              // MIDI note; 0 means there is no position
     std::uint16_t mark = 0;    // TNoteMark
     std::uint32_t packed = 0;  // packed mark descriptor
+    std::uint32_t faint = 0;   // packed mark of the coming shape, drawn faintly under the others
     std::uint32_t flags = 0;   // 8 open string; string << 12; fret << 16; index << 24
     Rect cell;                 // between the two fret lines, across the string's band
     Rect hit;

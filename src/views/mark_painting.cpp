@@ -53,6 +53,7 @@ class TargetPainter : public QPainter {
     explicit TargetPainter(const MarkTarget& t) : QPainter(t.screen), outer_(t.clip) {
         setRenderHint(QPainter::Antialiasing);
         setRenderHint(QPainter::TextAntialiasing);
+        translate(-t.origin);
         if (outer_ != nullptr) {
             setClipRect(ToQRect(*outer_));
         }

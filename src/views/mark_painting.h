@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPoint>
 
 #include "views/guitar.h"
 
@@ -22,6 +23,9 @@ struct MarkTarget {
     const QImage* board = nullptr;
     // Paint only inside this area when set.
     const Rect* clip = nullptr;
+    // Where the screen picture's top left corner lies on the board: a picture of one mark's
+    // area is drawn in board coordinates all the same.
+    QPoint origin;
 };
 
 // The label font: Liberation Sans (metric-compatible with Arial, shipped with the program's

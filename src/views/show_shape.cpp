@@ -118,4 +118,16 @@ void ShowShape(std::string_view frets, std::string_view fingers, std::string_vie
     }
 }
 
+std::array<std::uint32_t, TVInstrument::kPositionCount> ShapeMarks(
+    std::string_view frets, std::string_view fingers, std::string_view rootPattern, int baseFret,
+    const TVGuitar& guitar, bool sharp, int mode, std::string_view type) {
+    const std::unique_ptr<TVGuitar> sketch = guitar.Sketch();
+    ShowShape(frets, fingers, rootPattern, baseFret, *sketch, sharp, false, mode, type);
+    std::array<std::uint32_t, TVInstrument::kPositionCount> marks{};
+    for (int i = 0; i < TVInstrument::kPositionCount; ++i) {
+        At(marks, i) = sketch->Position(i).packed;
+    }
+    return marks;
+}
+
 }  // namespace kelwise

@@ -1,7 +1,11 @@
 #pragma once
 // Puts a chord shape on the fretboard as packed marks.
 
+#include <array>
+#include <cstdint>
 #include <string_view>
+
+#include "views/instrument.h"
 
 namespace kelwise {
 
@@ -22,5 +26,11 @@ inline constexpr int kPlain = 0, kFingers = 1, kHidden = 2, kDegrees = 3, kNotes
 void ShowShape(std::string_view frets, std::string_view fingers, std::string_view rootPattern,
                int baseFret, TVGuitar& guitar, bool sharp, bool highlight, int mode,
                std::string_view type = {});
+
+// The packed marks, by position index, that ShowShape without highlight puts on `guitar`, which
+// stays as it is: a coming shape for the guitar's faint layer.
+std::array<std::uint32_t, TVInstrument::kPositionCount> ShapeMarks(
+    std::string_view frets, std::string_view fingers, std::string_view rootPattern, int baseFret,
+    const TVGuitar& guitar, bool sharp, int mode, std::string_view type = {});
 
 }  // namespace kelwise

@@ -48,6 +48,21 @@ TEST_F(ShowShapeTest, BarreChordWithFingers) {
     EXPECT_EQ(guitar.GetMarkz(6, 0), 0u);
 }
 
+TEST_F(ShowShapeTest, ShapeMarksAreWhatShowShapePutsAndLeaveTheGuitarAlone) {
+    guitar.SetMarkz(2, 3, FingerLabelStyle(2, false).Pack());
+    const auto marks =
+        ShapeMarks("-32010", "-32-1-", "-X--X-", 0, guitar, false, shape_label::kNotes, "maj");
+    EXPECT_EQ(guitar.GetMarkz(2, 3), FingerLabelStyle(2, false).Pack());
+    EXPECT_EQ(MarkedCount(), 1);
+    ShowShape("-32010", "-32-1-", "-X--X-", 0, guitar, false, false, shape_label::kNotes, "maj");
+    int shown = 0;
+    for (int i = 0; i < TVInstrument::kPositionCount; ++i) {
+        EXPECT_EQ(marks[static_cast<std::size_t>(i)], guitar.Position(i).packed) << i;
+        shown += marks[static_cast<std::size_t>(i)] != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 6);  // five strings and the muted one
+}
+
 TEST_F(ShowShapeTest, EachLabelMode) {
     struct Case {
         int mode;

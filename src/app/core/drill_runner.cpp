@@ -22,7 +22,9 @@
 #include "practice/practice_log.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
+#include "storage/params.h"
 #include "views/guitar.h"
+#include "views/show_shape.h"
 
 namespace kelwise {
 
@@ -128,6 +130,7 @@ void DrillRunner::HandleCommand(CommandCode code, int argument) {
         case CommandCode::BeatPosition:
             strip_.BeatPosition(argument);
             Repaint();
+            ShowComingChord(argument);
             if (OnPatternBeat && RunActive && context_.beatClock.Lock()->freeRunning) {
                 OnPatternBeat(argument % 100);
             }
@@ -398,6 +401,8 @@ void DrillRunner::StepShown() {
     } else {
         SetStatus(ProgressText(ReadProgress(progress)));
     }
+    // The coming chord, shown a beat ahead, has come.
+    guitar_.ClearFaintMarks();
     drill.ShowAtomOnGuitar(guitar_, context_.beatClock, LabelCodeOfShowChoice(panel_.Show),
                            panel_.Running && panel_.Spread);
     view_.Viewer(ViewerId::RunDrill)
@@ -405,6 +410,36 @@ void DrillRunner::StepShown() {
             "<center>" +
             drill.QuestionTableHtml(stepIndex, QuestionTableMode(drill.DrillType), answerShown) +
             "</center>");
+}
+
+void DrillRunner::ShowComingChord(int beatPosition) {
+    const TDAXDrill& drill = context_.drill;
+    if (!drill.Running || !ProgressionRunning()) {
+        return;
+    }
+    int comingAtom = -1;
+    {
+        auto state = context_.beatClock.Lock();
+        // Progressions play neither double time nor question/answer cycles: the next step
+        // is the next chord.
+        const bool lastBeat =
+            beatPosition < 10000 && beatPosition % 100 == state->beatsPerBar - 1 &&
+            state->beat == beatPosition % 100 && state->bar == state->barsPerStep - 1;
+        const int next = state->stepIndex + 1;
+        if (state->freeRunning || state->stopped || !lastBeat || next >= state->stepCount ||
+            next >= BeatClock::kMaxSteps) {
+            return;
+        }
+        comingAtom = state->steps[static_cast<std::size_t>(next)].atom;
+    }
+    const TDAXAtom* atom = drill.Atom(comingAtom);
+    if (atom == nullptr || atom->First.Empty()) {
+        return;
+    }
+    const AtomPart& part = atom->First;
+    guitar_.SetFaintMarks(ShapeMarks(part.Frets, part.Fingering, part.RootPattern, part.Position,
+                                     guitar_, part.Sharp, LabelCodeOfShowChoice(panel_.Show),
+                                     GetParam(part.ChordText, "Name", "")));
 }
 
 // --- tempo

@@ -173,6 +173,8 @@ class DrillRunner {
     void ApplyMetre();
     void LeadIn();
     void StepShown();
+    // During a progression run, on the last beat of a chord: the next chord's shape faintly.
+    void ShowComingChord(int beatPosition);
     void VariableTempo();
     void RestoreTempo();
     void LayoutLeftColumn(bool running);

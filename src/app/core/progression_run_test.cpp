@@ -3,7 +3,10 @@
 // links that must play nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "app/core/drill_export.h"
 #include "app/core/drill_test_support.h"
@@ -119,6 +122,108 @@ TEST(ProgressionRun, TwoFiveOneInBbClimbsFromSixtyToSeventyAndIsRatedForReview) 
     EXPECT_EQ(entry.tempoEnd, 70);
     EXPECT_EQ(entry.rating, 3);
     EXPECT_EQ(entry.chords, "Cm7 F7 Bbmaj7");
+    h.Close();
+}
+
+// The guitar's two layers of marks at one moment of a run, with where the clock stands.
+struct Moment {
+    std::int64_t ms = 0;
+    int step = 0;
+    bool stopped = false;
+    bool lastBeatOfStep = false;
+    std::vector<std::uint32_t> shown;
+    std::vector<std::uint32_t> faint;
+};
+
+Moment Observe(testing::DrillHarness& h) {
+    Moment m;
+    m.ms = h.base.scheduler.TickMs();
+    {
+        // The clock turns to the next beat and step a sub-beat before they sound; the strip
+        // shows the beat that sounds.
+        auto state = h.context.beatClock.Lock();
+        m.step = state->stepIndex;
+        m.stopped = state->stopped;
+        const int last = state->beatsPerBar - 1;
+        m.lastBeatOfStep = h.Runner().Strip().CurrentBeat == last && state->beat == last &&
+                           state->bar == state->barsPerStep - 1;
+    }
+    const TVGuitar& guitar = h.core.Guitar();
+    for (int i = 0; i < TVInstrument::kPositionCount; ++i) {
+        m.shown.push_back(guitar.Position(i).packed);
+        m.faint.push_back(guitar.Position(i).faint);
+    }
+    return m;
+}
+
+bool Blank(const std::vector<std::uint32_t>& marks) {
+    return std::all_of(marks.begin(), marks.end(), [](std::uint32_t w) { return w == 0; });
+}
+
+TEST(ProgressionRun, TheNextChordShowsFaintlyABeatBeforeItComes) {
+    ScratchFolder folder("kelwise-progression");
+    DrillHarness h(folder.Path());
+    h.Start();
+    DrillRunner& runner = h.Runner();
+    h.core.ViewerLinkClick(ViewerId::ChordDrills, kTwoFiveOne);
+    h.Advance(10);
+    ASSERT_TRUE(runner.Running());
+    // Until the first chord plays (lead-in and count-in), then every 40 ms to the rating page.
+    while (runner.Running() && h.context.beatClock.Lock()->stepIndex == 0 &&
+           Blank(Observe(h).shown)) {
+        h.Advance(20);
+    }
+    std::vector<Moment> moments;
+    for (int i = 0; i < 1000 && !runner.RatingShown(); ++i) {
+        h.Advance(40);
+        const Moment m = Observe(h);
+        if (runner.Running() && !m.stopped) {
+            moments.push_back(m);
+        }
+    }
+    ASSERT_TRUE(runner.RatingShown());
+    // The shape each step shows, from a moment inside it.
+    std::map<int, std::vector<std::uint32_t>> shapes;
+    for (const Moment& m : moments) {
+        shapes.emplace(m.step, m.shown);
+    }
+    ASSERT_EQ(shapes.size(), 9U);
+    int faintMoments = 0;
+    for (const Moment& m : moments) {
+        SCOPED_TRACE("step " + std::to_string(m.step) + " at " + std::to_string(m.ms) + " ms");
+        EXPECT_EQ(m.shown, shapes[m.step]);
+        if (m.lastBeatOfStep && m.step + 1 < 9) {
+            // A beat ahead: the coming chord under the one that plays.
+            EXPECT_EQ(m.faint, shapes[m.step + 1]);
+            EXPECT_NE(m.faint, m.shown);
+            ++faintMoments;
+        } else {
+            EXPECT_TRUE(Blank(m.faint));
+        }
+    }
+    // Eight changes, three quarters of a beat of 0.86 to 1 s each, seen every 40 ms.
+    EXPECT_GT(faintMoments, 8 * 12);
+    EXPECT_TRUE(Blank(Observe(h).faint));
+    h.Close();
+}
+
+TEST(ProgressionRun, AnOrdinaryDrillShowsNoComingChord) {
+    ScratchFolder folder("kelwise-progression");
+    DrillHarness h(folder.Path());
+    h.Start();
+    const std::string link = h.HundredLink("ChordDrill@1");
+    ASSERT_FALSE(link.empty());
+    h.core.ViewerLinkClick(ViewerId::Hundred, link);
+    h.Advance(10);
+    ASSERT_TRUE(h.Runner().Running());
+    bool marked = false;
+    for (int i = 0; i < 300 && h.Runner().Running(); ++i) {
+        h.Advance(40);
+        const Moment m = Observe(h);
+        marked = marked || !Blank(m.shown);
+        EXPECT_TRUE(Blank(m.faint)) << m.ms;
+    }
+    EXPECT_TRUE(marked);
     h.Close();
 }
 
