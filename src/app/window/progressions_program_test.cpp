@@ -113,6 +113,14 @@ TEST(ProgressionsPage, PlayRunsThePlanWithItsChosenShapes) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->First.ChordText, chosen);
     run.Shot("progressions-run");
+    // The last beat of the first bar: the second chord shows faintly under the first.
+    run.Pump(3000);
+    int faint = 0;
+    for (int i = 0; i < TVInstrument::kPositionCount; ++i) {
+        faint += run.Core().Guitar().Position(i).faint != 0 ? 1 : 0;
+    }
+    EXPECT_GT(faint, 0);
+    run.Shot("progressions-coming");
     for (int i = 0; i < 40 && !runner.RatingShown(); ++i) {
         run.Pump(500);
     }
