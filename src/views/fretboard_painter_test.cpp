@@ -485,7 +485,10 @@ TEST_F(PainterTest, TheFaintLayerShowsLightUnderTheMarksAbove) {
     EXPECT_EQ(guitar.GetFaintMarkz(3, 5), 0u);
     EXPECT_EQ(guitar.GetMarkz(4, 7), FingerLabelStyle(1, true).Pack());
     EXPECT_EQ(Difference(painter.Screen(), FullPaint(2)), "");
+    // A stopped run clears everything, the coming chord included.
+    guitar.SetFaintMarkz(5, 2, coming);
     guitar.ClearAllMarks();
+    EXPECT_EQ(guitar.GetFaintMarkz(5, 2), 0u);
     EXPECT_EQ(Difference(painter.Screen(), painter.Board()), "");
 }
 
