@@ -1,5 +1,8 @@
 #include "app/practice_report.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "practice/chord_groups.h"
 #include "practice/practice_log.h"
 #include "practice/practice_plan.h"
@@ -13,10 +16,12 @@ std::string PlanReport(const TDataItem& profile, const Clock& clock) {
     TGroups groups;
     groups.LoadForProfile(profile);
     groups.NumberChords();
-    const std::vector<PlanDrill> catalogue = PlanCatalogue(groups);
+    const SkillSnapshot skills(profile, clock);
+    std::vector<PlanDrill> catalogue = PlanCatalogue(groups);
+    std::ranges::move(ProgressionPlanDrills(profile, skills), std::back_inserter(catalogue));
     const PracticePlanner planner(catalogue);
-    const std::vector<PlanItem> plan = planner.Plan(
-        profile, SkillSnapshot(profile, clock), LoadPracticeLog(profile), SessionMinutes(profile));
+    const std::vector<PlanItem> plan =
+        planner.Plan(profile, skills, LoadPracticeLog(profile), SessionMinutes(profile));
     std::string out;
     for (const PlanItem& item : plan) {
         out += item.drill->link + "\t" + std::string(PlanReasonName(item.reason)) + "\n";

@@ -12,9 +12,11 @@ namespace kelwise {
 
 namespace {
 
-constexpr int kHeight = 210;
-constexpr int kCell = 14;
-constexpr int kPitch = 17;  // a cell and the gap after it
+constexpr int kHeight = 210;  // at the usual width
+constexpr int kCellGap = 3;
+constexpr int kPitch = 17;  // a cell and the gap after it, in a chart of the usual width
+constexpr int kMinPitch = 11;
+constexpr int kMaxPitch = 30;
 constexpr int kColumns = 26;
 
 // Minutes from which a day takes the next shade.
@@ -45,9 +47,13 @@ std::vector<LegendEntry> Legend() {
 
 }  // namespace
 
-QImage CalendarChart(const ProgressSeries& series, int today, int scale) {
-    Chart chart =
-        NewChart(QStringLiteral("Days practised in the last 26 weeks"), kHeight, scale, 1);
+QImage CalendarChart(const ProgressSeries& series, int today, int scale, int width) {
+    // A wider chart has bigger days rather than empty room beside them.
+    width = ProgressChartWidth(width);
+    const int pitch = std::clamp(kPitch + (width - kChartWidth) / kColumns, kMinPitch, kMaxPitch);
+    const int side = pitch - kCellGap;  // of a day's square
+    Chart chart = NewChart(QStringLiteral("Days practised in the last 26 weeks"),
+                           kHeight + 7 * (pitch - kPitch), scale, 1, width);
     QPainter painter(&chart.picture);
     painter.setFont(ChartFont());
     const QFontMetrics metrics(painter.font());
@@ -59,13 +65,13 @@ QImage CalendarChart(const ProgressSeries& series, int today, int scale) {
     for (const auto& [row, name] :
          {std::pair{0, "Mon"}, std::pair{2, "Wed"}, std::pair{4, "Fri"}, std::pair{6, "Sun"}}) {
         DrawTextAt(painter, plot.left() - 8 - metrics.horizontalAdvance(QString::fromLatin1(name)),
-                   top + row * kPitch + (kCell - metrics.height()) / 2, QString::fromLatin1(name),
+                   top + row * pitch + (side - metrics.height()) / 2, QString::fromLatin1(name),
                    kChartInk);
     }
     int lastMonth = 0;
     int labelsEnd = 0;
     for (int column = 0; column < kColumns; ++column) {
-        const int x = plot.left() + column * kPitch;
+        const int x = plot.left() + column * pitch;
         const int monday = firstMonday + column * 7;
         for (int row = 0; row < 7; ++row) {
             const int day = monday + row;
@@ -76,7 +82,7 @@ QImage CalendarChart(const ProgressSeries& series, int today, int scale) {
             const int minutes = index >= 0 && index < static_cast<int>(series.minutesPerDay.size())
                                     ? series.minutesPerDay[static_cast<std::size_t>(index)]
                                     : 0;
-            const QRect cell(x, top + row * kPitch, kCell, kCell);
+            const QRect cell(x, top + row * pitch, side, side);
             painter.fillRect(cell, ShadeOf(minutes));
             if (day == today) {
                 painter.setPen(QPen(Qt::black, 1));
@@ -90,13 +96,13 @@ QImage CalendarChart(const ProgressSeries& series, int today, int scale) {
             const std::string_view name = ShortMonthName(month);
             const QString label =
                 QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-            DrawTextAt(painter, x, top + 7 * kPitch + 2, label, kChartInk);
+            DrawTextAt(painter, x, top + 7 * pitch + 2, label, kChartInk);
             labelsEnd = x + metrics.horizontalAdvance(label) + 4;
         }
     }
     DrawLegend(painter, plot.left(), chart.legendTop, Legend());
     if (std::ranges::all_of(series.minutesPerDay, [](int minutes) { return minutes == 0; })) {
-        const QRect grid(plot.left(), top, kColumns * kPitch, 7 * kPitch);
+        const QRect grid(plot.left(), top, kColumns * pitch, 7 * pitch);
         const QString note = QStringLiteral("No practice logged in these weeks yet.");
         const QRect box = metrics.boundingRect(grid, Qt::AlignCenter, note).adjusted(-8, -4, 8, 4);
         painter.fillRect(box, Qt::white);

@@ -4,10 +4,13 @@
 
 #include <QImage>
 
+#include "practice/chart_canvas.h"
+
 namespace kelwise {
 
 struct ProgressSeries;
 
-QImage CalendarChart(const ProgressSeries& series, int today, int scale);
+// `width` in page pixels: the days' cells grow with it.
+QImage CalendarChart(const ProgressSeries& series, int today, int scale, int width = kChartWidth);
 
 }  // namespace kelwise

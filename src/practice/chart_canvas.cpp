@@ -30,8 +30,9 @@ QFont ChartFont(bool bold) {
     return PictureFont(bold ? 10 : 8, bold);
 }
 
-Chart NewChart(const QString& title, int height, int scale, int legendRows) {
-    Chart chart{NewPicture(kChartWidth, height, QImage::Format_RGB32, scale), {}};
+Chart NewChart(const QString& title, int height, int scale, int legendRows, int width) {
+    width = ProgressChartWidth(width);
+    Chart chart{NewPicture(width, height, QImage::Format_RGB32, scale), {}};
     chart.picture.fill(Qt::white);
     QPainter painter(&chart.picture);
     painter.setFont(ChartFont(true));
@@ -39,7 +40,7 @@ Chart NewChart(const QString& title, int height, int scale, int legendRows) {
     // Room for the unit above the value labels.
     const int top = kTitleHeight + kUnitHeight;
     const int bottom = height - kMonthLabelsHeight - legendRows * kLegendRowHeight - kMargin / 2;
-    chart.plot = QRect(QPoint(kValueLabelsWidth, top), QPoint(kChartWidth - kMargin * 2, bottom));
+    chart.plot = QRect(QPoint(kValueLabelsWidth, top), QPoint(width - kMargin * 2, bottom));
     chart.legendTop = bottom + kMonthLabelsHeight + 2;
     return chart;
 }

@@ -14,11 +14,12 @@
 #include <QRect>
 #include <QString>
 
+#include "practice/progress_page.h"
+
 namespace kelwise {
 
-// Wide enough for 26 weeks at a readable size, narrow enough for the 100 Chords page beside
-// the knowledge map.
-inline constexpr int kChartWidth = 600;
+// The usual width; a chart may be drawn wider or narrower (progress_page.h).
+inline constexpr int kChartWidth = kProgressChartWidth;
 
 struct Chart {
     QImage picture;
@@ -30,7 +31,9 @@ struct Chart {
 // value labels on the left, the time axis below and, with `legendRows`, a legend under it.
 // A painter on the picture must end before the picture is handed over: a picture that is still
 // painted on is copied whole.
-Chart NewChart(const QString& title, int height, int scale, int legendRows = 0);
+// `width` is in page pixels.
+Chart NewChart(const QString& title, int height, int scale, int legendRows = 0,
+               int width = kChartWidth);
 
 // A value axis from 0 (or `low`) to at least `high` in steps of 1, 2 or 5 times a power of ten.
 struct ValueScale {

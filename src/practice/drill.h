@@ -38,6 +38,14 @@ namespace question_table {
 inline constexpr int kPerformThenRead = -1;  // 8 with pictures, then 16 without
 inline constexpr int kReading = 0;           // blocks of 16 without pictures
 inline constexpr int kPerformance = 1;       // blocks of 8 with pictures
+// A question column's width: the narrowest, and the widest a wide viewer gets (names and
+// diagrams read well at that width; wider columns would only part them).
+inline constexpr int kMinColumnWidth = 90;
+inline constexpr int kMaxColumnWidth = 240;
+// The cells either side of a row: a blank one, and one that shows "..." when more follow.
+inline constexpr int kSideColumnWidth = 40;
+// The column width for a viewer `width` pixels wide (its margins left free).
+int QuestionColumnWidth(int width);
 }  // namespace question_table
 
 // In the beat clock's question/answer cycle the answer is due from its first showing (state 6)
@@ -125,7 +133,10 @@ class TDAXDrill {
     // The block of questions around the current step. Single types take a mode of
     // question_table; the pair types show each pair's two chords, highlighting the current pair,
     // with the answers of later pairs hidden, and the current pair's until `answerShown`.
-    std::string QuestionTableHtml(int stepIndex, int mode, bool answerShown = true) const;
+    // With the viewer's `width` in pixels, the question columns widen to use it (up to
+    // question_table::kMaxColumnWidth each); 0 gives columns of the narrowest width.
+    std::string QuestionTableHtml(int stepIndex, int mode, bool answerShown = true,
+                                  int width = 0) const;
 
   private:
     void LoadSequence(BeatClock& clock);

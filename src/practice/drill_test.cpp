@@ -697,6 +697,52 @@ TEST_F(DrillTest, QuestionTableBlocksPerMode) {
     }
 }
 
+// A wider viewer widens the four question columns (up to the widest), never the blocks: the
+// same questions are shown, in the same rows.
+TEST_F(DrillTest, QuestionColumnsWidenWithTheViewer) {
+    drill.MaxAtoms = 40;
+    ASSERT_EQ(Build(drill_type::kReading, {kEMajor, kEMinor, kAMajor}), 40);
+    struct Case {
+        int viewer;
+        int column;
+    };
+    const std::string narrow = drill.QuestionTableHtml(17, question_table::kReading);
+    for (const Case& c : {Case{0, 90}, Case{300, 90}, Case{700, 145}, Case{1000, 220},
+                          Case{1600, question_table::kMaxColumnWidth}}) {
+        SCOPED_TRACE(c.viewer);
+        EXPECT_EQ(question_table::QuestionColumnWidth(c.viewer), c.column);
+        const std::string html =
+            drill.QuestionTableHtml(17, question_table::kReading, true, c.viewer);
+        const std::string cell = "<td width=" + std::to_string(c.column) + " ";
+        std::size_t cells = 0;
+        for (std::size_t at = html.find(cell); at != std::string::npos;
+             at = html.find(cell, at + 1)) {
+            ++cells;
+        }
+        if (c.column == 90) {
+            EXPECT_EQ(html, narrow);
+        } else {
+            EXPECT_EQ(cells, 16U);  // four rows of four questions
+            EXPECT_NE(html.find("<table xborder=1 cellspacing=0 cellpadding=8 width=" +
+                                std::to_string(4 * c.column + 80) + ">"),
+                      std::string::npos);
+            // The same questions: only the widths differ.
+            std::string same = html;
+            for (std::size_t at = same.find(cell); at != std::string::npos;
+                 at = same.find(cell, at + 1)) {
+                same.replace(at, cell.size(), "<td width=90 ");
+            }
+            for (std::size_t at = same.find("<td width=40 "); at != std::string::npos;
+                 at = same.find("<td width=40 ", at + 1)) {
+                same.replace(at, 13, "<td width=90 ");
+            }
+            same.erase(same.find(" width=" + std::to_string(4 * c.column + 80)),
+                       7 + std::to_string(4 * c.column + 80).size());
+            EXPECT_EQ(same, narrow);
+        }
+    }
+}
+
 TEST_F(DrillTest, PairTableRevealsEachAnswerOnlyWhenItIsDue) {
     Build(drill_type::kSequence, {kEMajor, kAMajor});
     ASSERT_GE(drill.QuestionCount(), 8);

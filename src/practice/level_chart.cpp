@@ -32,8 +32,8 @@ std::vector<LegendEntry> Legend() {
 
 }  // namespace
 
-QImage LevelChart(const ProgressSeries& series, int scale) {
-    Chart chart = NewChart(QStringLiteral("Drills at each level"), kHeight, scale, 1);
+QImage LevelChart(const ProgressSeries& series, int scale, int width) {
+    Chart chart = NewChart(QStringLiteral("Drills at each level"), kHeight, scale, 1, width);
     QPainter painter(&chart.picture);
     const QRect& plot = chart.plot;
     const int weeks = static_cast<int>(series.levelsPerWeek.size());

@@ -4,10 +4,12 @@
 
 #include <QImage>
 
+#include "practice/chart_canvas.h"
+
 namespace kelwise {
 
 struct ProgressSeries;
 
-QImage LevelChart(const ProgressSeries& series, int scale);
+QImage LevelChart(const ProgressSeries& series, int scale, int width = kChartWidth);
 
 }  // namespace kelwise

@@ -192,6 +192,14 @@ void PracticeLog::Append(PracticeEntry entry) {
     Fold();
 }
 
+void PracticeLog::RenameKey(std::string_view from, std::string_view to) {
+    for (PracticeEntry& entry : entries_) {
+        if (entry.key == from) {
+            entry.key = std::string(to);
+        }
+    }
+}
+
 bool PracticeLog::RateLast(std::string_view key, int rating) {
     if (entries_.empty() || rating < 1 || rating > kMaxRating) {
         return false;

@@ -63,6 +63,8 @@ class PracticeLog {
     void Append(PracticeEntry entry);
     // Gives the last entry its rating when it is the run of `key` and has none yet.
     bool RateLast(std::string_view key, int rating);
+    // Gives every entry of `from` the key `to` (a record that moved to a new key).
+    void RenameKey(std::string_view from, std::string_view to);
     // Runs and seconds of every practice day, folded days and entries together.
     std::map<int, PracticeDayTotal> DayTotals() const;
 

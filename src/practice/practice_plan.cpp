@@ -8,6 +8,8 @@
 #include "practice/atom_building.h"
 #include "practice/chord_groups.h"
 #include "practice/practice_log.h"
+#include "practice/progression_link.h"
+#include "practice/progression_records.h"
 #include "practice/skill_records.h"
 #include "practice/skill_snapshot.h"
 #include "storage/item_tree.h"
@@ -131,6 +133,41 @@ std::vector<PlanDrill> PlanCatalogue(const TGroups& groups) {
         ++groupIndex;
     }
     return catalogue;
+}
+
+std::vector<PlanDrill> ProgressionPlanDrills(const TDataItem& profile,
+                                             const SkillSnapshot& skills) {
+    std::vector<PlanDrill> drills;
+    std::unordered_set<std::string> seen;
+    for (const SkillRecord& record : skills.Records()) {
+        if (!IsProgressionRecordKey(record.key) || !seen.insert(UpperCase(record.key)).second) {
+            continue;
+        }
+        const std::optional<ProgressionOfKey> progression = ReadProgressionRecordKey(record.key);
+        if (!progression) {
+            continue;
+        }
+        // The link kept with the record, as long as it still plays this progression.
+        std::string link = StoredProgressionLink(profile, record.key);
+        const Parsed<ProgressionLink> kept = ParseProgressionLink(link);
+        if (!kept || UpperCase(ProgressionSkillKey(*kept)) != UpperCase(record.key)) {
+            link = FormatProgressionLink(progression->link);
+        }
+        // Its questions as bars of four beats, every time round, for the estimate of its length.
+        int questions = 1;
+        const Parsed<ProgressionLink> parsed = ParseProgressionLink(link);
+        const Parsed<Progression> chords =
+            parsed ? LinkProgression(*parsed) : Parsed<Progression>(parsed.error());
+        if (chords) {
+            const int start = parsed->mm > 0 ? parsed->mm : GetItemTempo(profile, record.key);
+            const long long beats = static_cast<long long>(chords->chords.size()) * parsed->beats *
+                                    parsed->RoundsToEnd(start);
+            questions =
+                static_cast<int>(std::clamp<long long>(beats / kBeatsPerQuestion, 1, 10000));
+        }
+        drills.push_back({record.key, link, {}, progression->title, questions, -1, -1});
+    }
+    return drills;
 }
 
 std::unordered_map<std::string, int> TypicalSeconds(const PracticeLog& log) {

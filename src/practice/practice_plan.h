@@ -22,7 +22,7 @@ class SkillSnapshot;
 class TDataItem;
 class TGroups;
 
-// A drill the plan can offer: one of the drills of the 100 Chords page.
+// A drill the plan can offer: one of the drills of the 100 Chords page, or a progression.
 struct PlanDrill {
     std::string key;                   // the progress records' key
     std::string link;                  // the drill link that starts it
@@ -54,6 +54,13 @@ void SetSessionMinutes(TDataItem& profile, int minutes);
 // each group its chords' three drills, then its three group drills. The chords' numbers are
 // those of the groups' last numbering (TGroups::NumberChords).
 std::vector<PlanDrill> PlanCatalogue(const TGroups& groups);
+
+// The progressions the profile keeps records of (see progression_records.h), as drills the plan
+// can offer: their link is the one last played for the record, or one made from the record's
+// key when none was kept; `chords` names them ("Cm7 F7 Bbmaj7 in Bb"). Records whose key does
+// not read are left out. Appended to the catalogue, they are planned as every other drill
+// (they are never "new": they have no pair).
+std::vector<PlanDrill> ProgressionPlanDrills(const TDataItem& profile, const SkillSnapshot& skills);
 
 class PracticePlanner {
   public:

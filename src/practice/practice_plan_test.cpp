@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/day_numbers.h"
 #include "base/html_text.h"
+#include "base/text_util.h"
 #include "practice/chord_groups.h"
 #include "practice/dax_user.h"
 #include "practice/practice_log.h"
+#include "practice/progression_link.h"
+#include "practice/progression_records.h"
 #include "practice/skill_records.h"
 #include "practice/skill_snapshot.h"
 #include "practice/user_settings.h"
@@ -182,6 +188,53 @@ TEST_F(PlanTest, ARatingChangesThePlan) {
     EXPECT_EQ(SessionMinutes(user), 30);
     user.SetInt("$PLANMIN", 7);
     EXPECT_EQ(SessionMinutes(user), 20);
+}
+
+// Progressions the user rated are planned with the page's drills: a due review among the due
+// ones, with a link that plays it again as it was last played (or as its key says).
+TEST_F(PlanTest, ProgressionReviewsArePlannedWithTheOthersAndLinkToTheirProgression) {
+    const auto keyOf = [](const char* link) {
+        return ProgressionSkillKey(*ParseProgressionLink(link));
+    };
+    const std::string played =
+        "Progression@Chords=ii7 V7 Imaj7;Key=Bb;Beats=2;MM=60;MMEnd=70;"
+        "MMStep=5;Voicings=archive;Form=written;";
+    const std::string twoFiveOne = keyOf(played.c_str());
+    const std::string blues = keyOf("Chords=I7 IV7 I7 I7 IV7 IV7 I7 I7 V7 IV7 I7 V7;Key=A;");
+    Rate(twoFiveOne, 3, At(1, 12));  // due since the 8th
+    StoreProgressionLink(user, twoFiveOne, played);
+    Rate(blues, 3, At(3, 12));  // due since the 10th; no link kept
+    Rate("1A", 3, At(2, 12));   // due since the 9th
+    Rate("PROG:0:nosuchtype@C", 3, At(1, 9));
+    Rate(keyOf("Chords=I IV V;Key=G;"), 3, At(12, 9));  // not due yet
+
+    clock.SetNow(At(13, 12));
+    const SkillSnapshot skills(user, clock);
+    std::vector<PlanDrill> all = ThreePairs();
+    std::ranges::move(ProgressionPlanDrills(user, skills), std::back_inserter(all));
+    const PracticePlanner withProgressions(all);
+    const std::vector<PlanItem> plan = withProgressions.Plan(user, skills, log, 60);
+    std::vector<std::string> lines;
+    for (const PlanItem& item : plan) {
+        const PlanDrill& drill = *item.drill;
+        lines.push_back((drill.chords.empty() ? drill.key : drill.chords) + " " +
+                        std::string(PlanReasonName(item.reason)));
+    }
+    ASSERT_EQ(lines,
+              (Lines{"Cm7 F7 Bbmaj7 in Bb due", "A due",
+                     "A7 D7 A7 A7 D7 D7 A7 A7 E7 D7 A7 E7 in A due", "1C,D new", "1E,F new"}));
+    // The review plays what was played; without a kept link, the key's chords in its key.
+    EXPECT_EQ(plan[0].drill->link, played);
+    const Parsed<ProgressionLink> rebuilt = ParseProgressionLink(plan[2].drill->link);
+    ASSERT_TRUE(rebuilt.ok()) << plan[2].drill->link;
+    EXPECT_EQ(UpperCase(ProgressionSkillKey(*rebuilt)), UpperCase(blues));
+    EXPECT_EQ(rebuilt->mm, 0);  // at the tempo the record keeps
+    // A kept link that no longer plays this progression is not offered for it.
+    StoreProgressionLink(user, twoFiveOne, "Progression@Chords=I IV V;Key=G;");
+    const std::vector<PlanDrill> again = ProgressionPlanDrills(user, skills);
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(UpperCase(ProgressionSkillKey(*ParseProgressionLink(again[0].link))),
+              UpperCase(twoFiveOne));
 }
 
 TEST(PlanCatalogue, OffersTheHundredsDrillsWithTheLinksAndKeysOfTheirPage) {

@@ -1,5 +1,6 @@
 #include "practice/progress_page.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "base/day_numbers.h"
@@ -86,7 +87,24 @@ const ProgressView& ProgressViewCache::View(const TDataItem& profile,
     return view_;
 }
 
-std::string ProgressPageHtml(const ProgressFigures& figures) {
+int ProgressChartWidth(int width) {
+    return std::clamp(width, kMinProgressChartWidth, kMaxProgressChartWidth);
+}
+
+int ProgressChartWidthForViewer(int viewerWidth) {
+    // The page's margins (8 on each side as drawn) and a vertical scroll bar.
+    constexpr int kPageMargins = 40;
+    constexpr int kStep = 20;
+    if (viewerWidth <= 0) {
+        return kProgressChartWidth;
+    }
+    return ProgressChartWidth((viewerWidth - kPageMargins) / kStep * kStep);
+}
+
+std::string ProgressPageHtml(const ProgressFigures& figures, int chartWidth) {
+    const int width = ProgressChartWidth(chartWidth);
+    const std::string widthParam =
+        width == kProgressChartWidth ? "" : ";Width=" + std::to_string(width);
     std::string out =
         "<a name=Progress></a><p><table width=100% cellpadding=0 cellspacing=0 bgcolor=e0e0e0>"
         "<tr><td width=99%><font color=006000 size=5><b>&nbsp;Your progress</b></font></td>"
@@ -104,7 +122,7 @@ std::string ProgressPageHtml(const ProgressFigures& figures) {
     out += "</table></font></p>";
     for (const std::string_view chart : kProgressCharts) {
         out += "<p><img src=\"" + std::string(kProgressPicturePrefix) + std::string(chart) +
-               "\" border=0></p>";
+               widthParam + "\" border=0></p>";
     }
     out +=
         "<p><font face=\"verdana,arial\" size=-1>The charts count the drill runs that reached "

@@ -20,8 +20,21 @@ struct PlanDrill;
 inline constexpr std::string_view kProgressLink = "Progress";
 inline constexpr std::string_view kProgressBackLink = "ProgressBack";
 inline constexpr std::string_view kProgressPicturePrefix = "PROGRESS?";
-// The charts' names after the prefix, in the order the page shows them.
+// The charts' names after the prefix, in the order the page shows them. A chart's width in
+// page pixels may follow as ";Width=" n ("PROGRESS?weeks;Width=840"); without it a chart is
+// kProgressChartWidth wide.
 inline constexpr std::string_view kProgressCharts[] = {"calendar", "weeks", "levels", "tempo"};
+// Wide enough for 26 weeks at a readable size. The page widens its charts with its viewer up to
+// the widest, beyond which a week's bar tells no more; a narrow viewer gets narrower charts.
+inline constexpr int kProgressChartWidth = 600;
+inline constexpr int kMinProgressChartWidth = 400;
+inline constexpr int kMaxProgressChartWidth = 1000;
+// A chart width within the limits.
+int ProgressChartWidth(int width);
+// The charts' width for a viewer `viewerWidth` pixels wide (0 when unknown gives the usual
+// width): the page's margins and scroll bar left free, in steps of 20 so that a window resized
+// by a few pixels keeps its pictures.
+int ProgressChartWidthForViewer(int viewerWidth);
 
 // What the charts show, read from a profile at the clock's time.
 struct ProgressView {
@@ -50,6 +63,6 @@ class ProgressViewCache {
     ProgressView view_;
 };
 
-std::string ProgressPageHtml(const ProgressFigures& figures);
+std::string ProgressPageHtml(const ProgressFigures& figures, int chartWidth = kProgressChartWidth);
 
 }  // namespace kelwise

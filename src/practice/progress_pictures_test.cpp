@@ -92,6 +92,62 @@ TEST_F(ProgressPictures, EveryChartIsDrawnForANewLearnerAndForThreeMonthsOfPract
         << practised.tempoNames.front();
 }
 
+// The page asks for its charts at its viewer's width: every chart is drawn that wide with its
+// values spread over it, the calendar's days grow, and widths out of the limits are brought to
+// them.
+TEST_F(ProgressPictures, ChartsAreDrawnAtTheWidthTheirNameAsksFor) {
+    TDAXUser learner;
+    testing::FillThreeMonths(learner, Catalogue(), kToday);
+    const ProgressView view = ViewAt(learner, kToday);
+    struct Case {
+        const char* width;
+        int drawn;
+    };
+    const Case cases[] = {{"900", 900},
+                          {"600", 600},
+                          {"420", 420},
+                          {"5000", kMaxProgressChartWidth},
+                          {"10", kMinProgressChartWidth},
+                          {"wide", 600},
+                          {"-1", kMinProgressChartWidth}};
+    for (const std::string_view chart : kProgressCharts) {
+        const QImage usual = ProgressPicture(Name(chart), view);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(chart) + " at " + c.width);
+            const QImage image =
+                ProgressPicture(Name(chart) + ";Width=" + std::string(c.width), view);
+            ASSERT_FALSE(image.isNull());
+            EXPECT_EQ(image.width(), c.drawn);
+            EXPECT_GT(ValuePixels(image, chart), 100);
+            if (c.drawn > 600) {
+                // More room for the values, not just a wider margin.
+                EXPECT_GT(ValuePixels(image, chart), ValuePixels(usual, chart));
+            }
+            if (c.drawn == 600) {
+                EXPECT_EQ(image, usual);
+            }
+        }
+        const QImage sharp = ProgressPicture(Name(chart) + ";Width=900", view, 2);
+        EXPECT_EQ(sharp.width(), 1800);
+        EXPECT_EQ(PictureSize(sharp).width(), 900);
+    }
+}
+
+TEST(ProgressPage, TheChartsFollowTheViewerWithinTheLimits) {
+    struct Case {
+        int viewer;
+        int charts;
+    };
+    for (const Case& c : {Case{0, 600}, Case{300, 400}, Case{640, 600}, Case{700, 660},
+                          Case{719, 660}, Case{1300, 1000}}) {
+        EXPECT_EQ(ProgressChartWidthForViewer(c.viewer), c.charts) << c.viewer;
+    }
+    const ProgressFigures figures;
+    EXPECT_NE(ProgressPageHtml(figures).find("\"PROGRESS?weeks\""), std::string::npos);
+    EXPECT_NE(ProgressPageHtml(figures, 840).find("\"PROGRESS?weeks;Width=840\""),
+              std::string::npos);
+}
+
 TEST_F(ProgressPictures, OtherNamesDrawNothing) {
     TDAXUser learner;
     const ProgressView view = ViewAt(learner, kToday);

@@ -4,6 +4,7 @@
 
 #include "base/text_util.h"
 #include "playback/tempo.h"
+#include "practice/progression_records.h"
 #include "storage/params.h"
 
 namespace kelwise {
@@ -200,12 +201,11 @@ std::string FormatProgressionLink(const ProgressionLink& link) {
 }
 
 std::string ProgressionSkillKey(const ProgressionLink& link) {
-    const Parsed<Progression> progression = LinkProgression(link);
-    std::string key = "PROG:";
-    key += progression ? NumeralText(*progression) : link.chords;
-    key += '@';
-    key += KeyName(link.key);
-    return key;
+    if (const Parsed<Progression> progression = LinkProgression(link)) {
+        return ProgressionRecordKey(*progression);
+    }
+    // Such a link is refused before anything is stored; the key only has to be stable.
+    return std::string(kProgressionKeyPrefix) + link.chords + "@" + KeyName(link.key);
 }
 
 }  // namespace kelwise

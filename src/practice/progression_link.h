@@ -63,9 +63,9 @@ Parsed<Progression> LinkProgression(const ProgressionLink& link);
 // ParseProgressionLink reads it back to an equal link.
 std::string FormatProgressionLink(const ProgressionLink& link);
 
-// The key the progress records keep a progression's rating under: made from its chords (as
-// numerals, so that transposed runs of one progression differ only by key) and its key, e.g.
-// "PROG:ii7 V7 Imaj7@Bb". Stable for equal links.
+// The key the progress records keep a progression's rating under (progression_records.h): made
+// from what the chords resolve to, so one progression written as numerals or as names, with or
+// without its Form, has one record. Stable for equal links.
 std::string ProgressionSkillKey(const ProgressionLink& link);
 
 }  // namespace kelwise

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text_util.h"
+
 namespace kelwise {
 namespace {
 
@@ -110,10 +112,28 @@ TEST(ProgressionLinkKey, SkillKeyFollowsChordsFormAndKey) {
     const ProgressionLink b = *ParseProgressionLink("Chords=ii7 V7 Imaj7;Key=C;MM=90;");
     const ProgressionLink c = *ParseProgressionLink("Chords=ii7 V7 Imaj7;Key=Bb;");
     const ProgressionLink d = *ParseProgressionLink("Chords=ii7 V7 Imaj7;Key=C;Form=triads;");
-    EXPECT_EQ(ProgressionSkillKey(a), "PROG:ii7 V7 Imaj7@C");
+    EXPECT_EQ(ProgressionSkillKey(a), "PROG:2:m7 7:7 0:maj7@C");
     EXPECT_EQ(ProgressionSkillKey(a), ProgressionSkillKey(b));
-    EXPECT_EQ(ProgressionSkillKey(c), "PROG:ii7 V7 Imaj7@Bb");
-    EXPECT_EQ(ProgressionSkillKey(d), "PROG:ii V I@C");
+    EXPECT_EQ(ProgressionSkillKey(c), "PROG:2:m7 7:7 0:maj7@Bb");
+    EXPECT_EQ(ProgressionSkillKey(d), "PROG:2:m 7:maj 0:maj@C");
+}
+
+// Records are profile variables, whose names are kept in capitals: progressions that differ
+// only in letter case must still have keys that differ in capitals. One key, spelt two ways,
+// is one record.
+TEST(ProgressionLinkKey, DistinctProgressionsHaveKeysDistinctInCapitals) {
+    const auto key = [](const char* link) {
+        const Parsed<ProgressionLink> parsed = ParseProgressionLink(link);
+        EXPECT_TRUE(parsed.ok()) << link << ": " << parsed.error().message;
+        return parsed ? UpperCase(ProgressionSkillKey(*parsed)) : std::string();
+    };
+    EXPECT_NE(key("Chords=ii7 V7 I;Key=C;"), key("Chords=II7 V7 I;Key=C;"));
+    EXPECT_NE(key("Chords=i iv v;Key=Am;"), key("Chords=I IV V;Key=Am;"));
+    EXPECT_NE(key("Chords=I IV V;Key=Bb;"), key("Chords=I IV V;Key=B;"));
+    EXPECT_NE(key("Chords=I IV V;Key=Cm;"), key("Chords=I IV V;Key=C;"));
+    EXPECT_NE(key("Chords=Dm7 G7;Key=C;"), key("Chords=DM7 G7;Key=C;"));
+    EXPECT_EQ(key("Chords=I IV V;Key=A#;"), key("Chords=I IV V;Key=Bb;"));
+    EXPECT_EQ(key("Chords=Bbmaj7 Gm7 Cm7 F7;Key=Bb;"), key("Chords=Imaj7 vi7 ii7 V7;Key=Bb;"));
 }
 
 }  // namespace

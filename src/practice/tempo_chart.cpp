@@ -34,11 +34,11 @@ std::vector<std::pair<double, int>> PointsWithin(const DrillTempoSeries& drill,
 }  // namespace
 
 QImage TempoChart(const ProgressSeries& series, int today, const std::vector<std::string>& names,
-                  int scale) {
+                  int scale, int width) {
     const std::size_t drills = std::min(series.tempos.size(), kLineColours.size());
     const int legendRows = static_cast<int>((drills + kLegendColumns - 1) / kLegendColumns);
     Chart chart = NewChart(QStringLiteral("Tempo reached by the drills practised most"), kHeight,
-                           scale, std::max(legendRows, 1));
+                           scale, std::max(legendRows, 1), width);
     QPainter painter(&chart.picture);
     const QRect& plot = chart.plot;
     // Day numbers of runs carry the time of day; the last day ends at the right edge.

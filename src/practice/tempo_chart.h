@@ -8,11 +8,13 @@
 
 #include <QImage>
 
+#include "practice/chart_canvas.h"
+
 namespace kelwise {
 
 struct ProgressSeries;
 
 QImage TempoChart(const ProgressSeries& series, int today, const std::vector<std::string>& names,
-                  int scale);
+                  int scale, int width = kChartWidth);
 
 }  // namespace kelwise

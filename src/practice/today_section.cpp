@@ -5,6 +5,7 @@
 #include "chords/chord_record.h"
 #include "chords/diagram_names.h"
 #include "practice/progress_page.h"
+#include "practice/progression_link.h"
 
 namespace kelwise {
 
@@ -25,6 +26,9 @@ std::string ShortDate(double when) {
 
 // The drill link's kind digit names the drill as the page's own links do.
 std::string_view KindCaption(const PlanDrill& drill) {
+    if (IsProgressionLink(drill.link)) {
+        return "Progression";
+    }
     const std::size_t at = drill.link.find('@');
     const char kind =
         at == std::string::npos || at + 1 >= drill.link.size() ? '0' : drill.link[at + 1];

@@ -5,6 +5,7 @@
 #include "base/day_numbers.h"
 #include "base/platform.h"
 #include "base/text_util.h"
+#include "practice/progression_records.h"
 #include "practice/user_settings.h"
 #include "storage/error_log.h"
 
@@ -70,6 +71,7 @@ bool UserProfiles::SelectUser(int k) {
     }
     current_ = chosen != nullptr ? chosen : root_.get();
     current_->NormaliseTuning();
+    FoldOldProgressionRecords(*current_);
     return chosen != nullptr || k == 0;
 }
 

@@ -13,8 +13,8 @@ constexpr int kHeight = 200;
 
 }  // namespace
 
-QImage WeeklyMinutesChart(const ProgressSeries& series, int scale) {
-    Chart chart = NewChart(QStringLiteral("Minutes practised per week"), kHeight, scale);
+QImage WeeklyMinutesChart(const ProgressSeries& series, int scale, int width) {
+    Chart chart = NewChart(QStringLiteral("Minutes practised per week"), kHeight, scale, 0, width);
     QPainter painter(&chart.picture);
     const QRect& plot = chart.plot;
     const int weeks = static_cast<int>(series.minutesPerWeek.size());

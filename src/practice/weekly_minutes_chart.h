@@ -3,10 +3,12 @@
 
 #include <QImage>
 
+#include "practice/chart_canvas.h"
+
 namespace kelwise {
 
 struct ProgressSeries;
 
-QImage WeeklyMinutesChart(const ProgressSeries& series, int scale);
+QImage WeeklyMinutesChart(const ProgressSeries& series, int scale, int width = kChartWidth);
 
 }  // namespace kelwise

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTextBlock>
@@ -441,6 +442,13 @@ void HtmlView::mouseMoveEvent(QMouseEvent* event) {
 void HtmlView::contextMenuEvent(QContextMenuEvent* event) {
     // Qt's menu (copy link location ...) means nothing for command links.
     event->accept();
+}
+
+void HtmlView::resizeEvent(QResizeEvent* event) {
+    QTextBrowser::resizeEvent(event);
+    if (OnResized && event->size().width() != event->oldSize().width()) {
+        OnResized(event->size().width());
+    }
 }
 
 bool HtmlView::viewportEvent(QEvent* event) {

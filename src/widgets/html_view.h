@@ -75,6 +75,8 @@ class HtmlView : public QTextBrowser {
     std::function<void(std::string_view link)> OnLinkHover;
     // The pointer entered a picture or left it (both empty).
     std::function<void(std::string_view name, std::string_view alt)> OnImageHover;
+    // The view's width changed (pages that fit their pictures to it are made again).
+    std::function<void(int width)> OnResized;
 
   protected:
     QVariant loadResource(int type, const QUrl& name) override;
@@ -83,6 +85,7 @@ class HtmlView : public QTextBrowser {
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     // Scrolls the view so that a line at `viewportY` (viewport coordinates) is at its top.

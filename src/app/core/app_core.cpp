@@ -269,6 +269,12 @@ void AppCore::PostCommand(CommandCode code, int argument) {
 
 // --- viewers
 
+void AppCore::ViewerResized(ViewerId viewer) {
+    if (viewer == ViewerId::Hundred) {
+        hundred_.ViewerResized();
+    }
+}
+
 bool AppCore::ViewerLinkClick(ViewerId viewer, std::string_view link) {
     if (CourseTab::IsCourseViewer(viewer) && course_.Attached()) {
         return course_.LinkClick(viewer, link);

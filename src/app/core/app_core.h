@@ -71,6 +71,8 @@ class AppCore final : public LinkActions, public GroupLinkHost {
     // has taken them over; HMap has a dispatcher of its own; every other viewer goes to
     // HHotSpotClick and HImageRequest.
     bool ViewerLinkClick(ViewerId viewer, std::string_view link);
+    // A viewer's width changed.
+    void ViewerResized(ViewerId viewer);
     bool ViewerControlClick(ViewerId viewer, std::string_view script);
     bool ViewerImageRequest(ViewerId viewer, std::string_view name, std::string& picture);
     void ViewerImageClick(ViewerId viewer, std::string_view alt, bool rightButton);

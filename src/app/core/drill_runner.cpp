@@ -20,6 +20,7 @@
 #include "playback/groove.h"
 #include "playback/tempo.h"
 #include "practice/practice_log.h"
+#include "practice/progression_records.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
 #include "storage/params.h"
@@ -406,10 +407,10 @@ void DrillRunner::StepShown() {
     drill.ShowAtomOnGuitar(guitar_, context_.beatClock, LabelCodeOfShowChoice(panel_.Show),
                            panel_.Running && panel_.Spread);
     view_.Viewer(ViewerId::RunDrill)
-        .LoadHtml(
-            "<center>" +
-            drill.QuestionTableHtml(stepIndex, QuestionTableMode(drill.DrillType), answerShown) +
-            "</center>");
+        .LoadHtml("<center>" +
+                  drill.QuestionTableHtml(stepIndex, QuestionTableMode(drill.DrillType),
+                                          answerShown, view_.Viewer(ViewerId::RunDrill).Width()) +
+                  "</center>");
 }
 
 void DrillRunner::ShowComingChord(int beatPosition) {
@@ -589,6 +590,7 @@ void DrillRunner::LayoutLeftColumn(bool running) {
     panel_.Running = running;
     panel_.LoopShown = running && drill.DrillType == drill_type::kPlayAlong;
     panel_.QAShown = running && drill.IsPairType();
+    panel_.DoubleTimeFixed = running && drill.DrillType == drill_type::kProgression;
     PanelChanged();
     if (panelView_) {
         panelView_->RepaintStrip();
@@ -722,6 +724,10 @@ void DrillRunner::Evaluate(std::string_view rating) {
         return;
     }
     SetSkill(context_.CurrentUser(), drillKey_, rating[0] - '0', context_.platform.clock);
+    if (DrillKind == kProgressionKind) {
+        // A review plays the progression as it was played: its beats, tempos and shapes' set.
+        StoreProgressionLink(context_.CurrentUser(), drillKey_, progressionLink_);
+    }
     RateLastPracticeEntry(context_.CurrentUser(), drillKey_, rating[0] - '0');
     hundred_.Rebuild();
     archive_.RebuildDrillLinks();

@@ -47,6 +47,9 @@ struct DrillPanelState {
     bool VarTime = false;
     bool RotateTempo = false;
     bool DoubleTime = true;
+    // A progression plays every chord for exactly its beats: while one runs, "Double time" is
+    // shown off and cannot be changed; DoubleTime keeps the user's choice for other drills.
+    bool DoubleTimeFixed = false;
     bool TuneLoop = false;
     bool Spread = false;
     bool DoubleQ = false;

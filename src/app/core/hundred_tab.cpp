@@ -1,5 +1,8 @@
 #include "app/core/hundred_tab.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/core/app_context.h"
 #include "app/core/shell_state.h"
 #include "app/core/system_pages.h"
@@ -49,9 +52,10 @@ GroupPageContext HundredTab::PageContext() {
 std::string HundredTab::TodaySection(const TDAXUser& user, const DiagramSettings& diagrams) {
     const Clock& clock = context_.platform.clock;
     context_.groups.NumberChords();
-    const std::vector<PlanDrill> catalogue = PlanCatalogue(context_.groups);
-    const PracticePlanner planner(catalogue);
     const SkillSnapshot skills(user, clock);
+    std::vector<PlanDrill> catalogue = PlanCatalogue(context_.groups);
+    std::ranges::move(ProgressionPlanDrills(user, skills), std::back_inserter(catalogue));
+    const PracticePlanner planner(catalogue);
     const int minutes = SessionMinutes(user);
     const std::vector<PlanItem> plan = planner.Plan(user, skills, LoadPracticeLog(user), minutes);
     planLinks_.clear();
@@ -126,12 +130,19 @@ void HundredTab::ShowProgress() {
         groupsScroll_ = page.ScrollPos();
         showingProgress_ = true;
     }
+    const int scroll = page.ScrollPos();
     const TDAXUser& user = context_.profiles.CurrentUser();
     const Clock& clock = context_.platform.clock;
+    chartWidth_ = ProgressChartWidthForViewer(page.Width());
     page.LoadHtml(ProgressPageHtml(
-        ComputeProgress(LoadPracticeLog(user), SkillSnapshot(user, clock), clock)));
-    if (arriving) {
-        page.SetScrollPos(0);
+        ComputeProgress(LoadPracticeLog(user), SkillSnapshot(user, clock), clock), chartWidth_));
+    page.SetScrollPos(arriving ? 0 : scroll);
+}
+
+void HundredTab::ViewerResized() {
+    if (showingProgress_ &&
+        ProgressChartWidthForViewer(view_.Viewer(ViewerId::Hundred).Width()) != chartWidth_) {
+        ShowProgress();
     }
 }
 

@@ -44,6 +44,9 @@ class HundredTab {
     void ShowProgress();
     void ShowGroups();
     bool ShowingProgress() const { return showingProgress_; }
+    // The Progress page's charts follow the viewer's width.
+    void ViewerResized();
+    int ChartWidth() const { return chartWidth_; }
     // The drill links of the plan the page shows.
     const std::vector<std::string>& PlanLinks() const { return planLinks_; }
 
@@ -65,6 +68,7 @@ class HundredTab {
     std::vector<std::string> planLinks_;
     bool showingProgress_ = false;
     int groupsScroll_ = 0;  // where the groups' page was left for the Progress page
+    int chartWidth_ = 0;    // of the Progress page's charts, as last shown
 };
 
 }  // namespace kelwise

@@ -23,7 +23,7 @@ using Key = DrillRunner::Key;
 
 constexpr std::string_view kTwoFiveOne =
     "Progression@Chords=ii7 V7 Imaj7;Key=Bb;Beats=4;MM=60;MMEnd=70;MMStep=5;";
-constexpr std::string_view kTwoFiveOneKey = "PROG:ii7 V7 Imaj7@Bb";
+constexpr std::string_view kTwoFiveOneKey = "PROG:2:m7 7:7 0:maj7@Bb";
 
 // Note Ons of the two chord channels, by time.
 std::vector<testing::NoteOn> ChordNoteOns(const RecordingOutput& output) {

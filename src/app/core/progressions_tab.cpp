@@ -8,6 +8,7 @@
 #include "app/core/progression_launch.h"
 #include "base/command_codes.h"
 #include "base/html_text.h"
+#include "chords/diagram_names.h"
 #include "practice/builtin_progressions.h"
 #include "practice/drill_atom.h"
 #include "practice/user_settings.h"
@@ -45,11 +46,22 @@ std::vector<std::string> ProgressionsTab::BuiltinTitles() {
 }
 
 void ProgressionsTab::Start() {
-    if (controls_.chords.empty()) {
+    const ProgressionControls stored = ReadProgressionControls(context_.CurrentUser());
+    if (stored.chords.empty()) {
         Choose(0);
-    } else {
-        Replan();
+        return;
     }
+    controls_ = stored;
+    pins_.clear();
+    notice_.clear();
+    Replan();
+    if (OnControls) {
+        OnControls(controls_);
+    }
+}
+
+void ProgressionsTab::Store() {
+    StoreProgressionControls(context_.CurrentUser(), controls_);
 }
 
 void ProgressionsTab::Choose(int choice) {
@@ -64,6 +76,7 @@ void ProgressionsTab::Choose(int choice) {
     controls_.beats = chosen.beats;
     pins_.clear();
     notice_.clear();
+    Store();
     Replan();
     if (OnControls) {
         OnControls(controls_);
@@ -77,6 +90,7 @@ void ProgressionsTab::SetControls(const ProgressionControls& controls) {
     controls_ = controls;
     pins_.clear();
     notice_.clear();
+    Store();
     Replan();
 }
 
@@ -210,6 +224,12 @@ std::string ProgressionsTab::PlanHtml() const {
         const PlacedShape& shape = chord.Shape();
         const AtomPart part =
             MakeAtomPart(shape.chord, PlacedAt(shape.chord, shape.position), diagrams);
+        // The caption names the chord; the diagram itself carries no name, or it would be
+        // read twice.
+        TDAXChord placed = shape.chord;
+        placed.Fret = part.Position;
+        const std::string image = DiagramName(placed, part.RootPitch, part.Position, false, false,
+                                              true, false, shape.chord.Sharp, diagrams);
         if (column == 8) {
             html += "</tr><tr>";
             column = 0;
@@ -219,7 +239,7 @@ std::string ProgressionsTab::PlanHtml() const {
             std::to_string(chord.chosen + 1) + "/" + std::to_string(chord.candidates.size());
         html += "<td align=center valign=top><font size=4><b>" + HtmlText(chord.numeral) +
                 "</b></font><br><a href=\"" + std::string(kAlternativeLink) + std::to_string(i) +
-                "\"><img border=0 src=\"" + HtmlAttributeText(part.ImageName) +
+                "\"><img border=0 src=\"" + HtmlAttributeText(image) +
                 "\" transp></a><br><nobr><b>" + HtmlText(part.DisplayName) + "</b></nobr><br>" +
                 (part.Position > 0 ? "fret " + std::to_string(part.Position) : "open") +
                 "<br><font size=1 color=gray>shape " + alternatives + "</font></td>";

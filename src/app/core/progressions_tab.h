@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "practice/progression_controls.h"
 #include "practice/shape_choice.h"
 
 namespace kelwise {
@@ -21,20 +22,6 @@ namespace kelwise {
 class AppContext;
 class DrillRunner;
 class MainView;
-
-// The tab's controls as values.
-struct ProgressionControls {
-    int choice = 0;  // the built-in progression, -1 for typed chords
-    std::string chords;
-    std::string key = "C";
-    int form = 0;  // ChordForm: written, triads, sevenths, extended
-    int beats = 4;
-    int mm = 70;
-    int mmEnd = 90;
-    int mmStep = 5;
-    int voicings = 0;  // VoicingSet: hundred, archive, own
-    bool operator==(const ProgressionControls&) const = default;
-};
 
 class ProgressionsTab {
   public:
@@ -47,7 +34,8 @@ class ProgressionsTab {
     // The titles of the built-in progressions, in list order.
     static std::vector<std::string> BuiltinTitles();
 
-    // The first show: the first built-in progression in its usual key.
+    // The profile is (re)applied: the controls it keeps come back, or the first built-in
+    // progression in its usual key for a profile that keeps none.
     void Start();
     // A built-in progression fills the chords, the key and the beats.
     void Choose(int choice);
@@ -75,6 +63,7 @@ class ProgressionsTab {
 
   private:
     void Replan();
+    void Store();
     void ShowPage();
     std::string PlanHtml() const;
 

@@ -226,7 +226,8 @@ void DrillPanel::ShowPanelState(const DrillPanelState& state) {
     cbDrillTime->setCurrentIndex(state.DrillTime);
     cbVarTime->setChecked(state.VarTime);
     cbRotateTempo->setChecked(state.RotateTempo);
-    cbDoubleTime->setChecked(state.DoubleTime);
+    cbDoubleTime->setChecked(state.DoubleTime && !state.DoubleTimeFixed);
+    cbDoubleTime->setEnabled(!state.DoubleTimeFixed);
     cbTuneLoop->setChecked(state.TuneLoop);
     cbSpread->setChecked(state.Spread);
     cbDoubleQ->setChecked(state.DoubleQ);

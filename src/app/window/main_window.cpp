@@ -167,6 +167,7 @@ void TfmORB::WireViewer(ViewerId id) {
     view.OnImageClick = [this, id](const ImageClick& click) {
         core_->ViewerImageClick(id, click.alt, click.button == Qt::RightButton);
     };
+    view.OnResized = [this, id](int) { core_->ViewerResized(id); };
 }
 
 void TfmORB::WireControls() {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <csignal>
 
 #include <QAbstractButton>
@@ -22,6 +24,7 @@
 #include "content/file_coll.h"
 #include "practice/chord_groups.h"
 #include "practice/practice_history_test_support.h"
+#include "practice/progress_page.h"
 #include "practice/user_settings.h"
 #include "testing/test_application.h"
 #include "widgets/knob.h"
@@ -287,6 +290,24 @@ TEST(Program, TheProgressPageOpensFromTheHundredPageAndTheMapsHelpAndLeadsBack) 
     run.Shot("progress-page-middle");
     hundred.verticalScrollBar()->setValue(hundred.verticalScrollBar()->maximum());
     run.Shot("progress-page-end");
+
+    // The charts take the viewer's width, and follow it when the window is resized, with the
+    // page kept where it was scrolled to.
+    const auto chartWidth = [&hundred] {
+        const std::string& html = hundred.Html();
+        const std::size_t at = html.find("PROGRESS?calendar;Width=");
+        return at == std::string::npos ? 600 : std::atoi(html.c_str() + at + 24);
+    };
+    EXPECT_EQ(chartWidth(), ProgressChartWidthForViewer(hundred.width()));
+    EXPECT_GT(chartWidth(), 600);
+    const int before = chartWidth();
+    const int scrolled = hundred.verticalScrollBar()->value();
+    run.Window().resize(run.Window().width() - 200, run.Window().height());
+    run.Pump(10);
+    EXPECT_EQ(chartWidth(), ProgressChartWidthForViewer(hundred.width()));
+    EXPECT_LT(chartWidth(), before);
+    EXPECT_GT(hundred.verticalScrollBar()->value(), scrolled / 2);
+    ExpectEveryPictureAnswered(run.Window(), ViewerId::Hundred);
 
     run.Click(ViewerId::Hundred, "ProgressBack");
     run.Pump(10);

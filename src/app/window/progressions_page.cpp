@@ -58,7 +58,7 @@ ProgressionsPage::ProgressionsPage(QWidget* parent) : QWidget(parent) {
     seBeats = Spin(this, kMinBeatsPerChord, kMaxBeatsPerChord, " beats");
     seMM = Spin(this, kTempoLow, kTempoHigh, "");
     seMMEnd = Spin(this, kTempoLow, kTempoHigh, "");
-    seMMStep = Spin(this, 1, 40, "");
+    seMMStep = Spin(this, kMinTempoStep, kMaxTempoStep, "");
     cbVoicings = new QComboBox(this);
     cbVoicings->addItems({"the 100 chords", "the whole archive", "my own chords"});
     btnPlay = new QPushButton("&Play", this);

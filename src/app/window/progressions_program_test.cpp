@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 
 #include "app/window/main_window.h"
@@ -38,8 +39,17 @@ TEST(ProgressionsPage, ChooseTypeStepAndSaveAProgression) {
     run.Pump(10);
     EXPECT_EQ(run.Window().ActiveTab(), kTabProgressions);
 
-    // The first built-in progression is planned at once: a diagram per chord.
+    // The first built-in progression is planned at once: a diagram per chord, named once (in
+    // the caption, not again inside the picture).
     ASSERT_TRUE(run.Tab().Plan().has_value()) << run.Tab().Problem();
+    const std::string& html = run.Tab().Page();
+    int pictures = 0;
+    for (std::size_t at = html.find("Name="); at != std::string::npos;
+         at = html.find("Name=", at + 1)) {
+        EXPECT_EQ(html.substr(at, 6), "Name=;");
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, static_cast<int>(run.Tab().Plan()->chords.size()));
     EXPECT_GE(page.cbProgression->count(), 12);
     run.Shot("progressions");
 
@@ -104,11 +114,18 @@ TEST(ProgressionsPage, PlayRunsThePlanWithItsChosenShapes) {
     run.Pump(10);
     const std::string chosen = run.Tab().Plan()->chords[0].Shape().record;
 
+    // "Double time" is the user's choice for other drills; a progression ignores it, so the
+    // box shows it off and locked during the run, and the choice is back afterwards.
+    QCheckBox* doubleTime = run.Window().Drill().cbDoubleTime;
+    const bool doubleTimeChosen = run.Core().Drill().Panel().DoubleTime;
     page.btnPlay->click();
     run.Pump(DrillRunner::kLeadInMs + 4000 + 500);
     DrillRunner& runner = run.Core().Drill();
     ASSERT_TRUE(runner.Running());
     EXPECT_TRUE(run.Window().DrillPanelVisible());
+    EXPECT_TRUE(doubleTime->isVisible());
+    EXPECT_FALSE(doubleTime->isEnabled());
+    EXPECT_FALSE(doubleTime->isChecked());
     const TDAXAtom* first = run.Context().drill.Atom(0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->First.ChordText, chosen);
@@ -129,6 +146,43 @@ TEST(ProgressionsPage, PlayRunsThePlanWithItsChosenShapes) {
     run.Key(Qt::Key_2);
     run.Pump(10);
     EXPECT_FALSE(runner.RatingShown());
+    EXPECT_TRUE(doubleTime->isEnabled());
+    EXPECT_EQ(doubleTime->isChecked(), doubleTimeChosen);
+    EXPECT_EQ(runner.Panel().DoubleTime, doubleTimeChosen);
+}
+
+TEST(ProgressionsPage, TheControlsComeBackAfterARestart) {
+    ScratchFolder folder("kelwise-progressions-page");
+    {
+        ProgressionsRun run(folder.Path());
+        ProgressionsPage& page = run.Page();
+        page.cbProgression->setEditText("Am7 D7 Gmaj7 Cmaj7");
+        emit page.cbProgression->lineEdit()->editingFinished();
+        page.cbKey->setEditText("G");
+        page.cbForm->setCurrentIndex(2);
+        page.seBeats->setValue(2);
+        page.seMM->setValue(64);
+        page.seMMEnd->setValue(96);
+        page.seMMStep->setValue(8);
+        page.cbVoicings->setCurrentIndex(1);
+        run.Pump(10);
+        ASSERT_TRUE(run.Tab().Plan().has_value()) << run.Tab().Problem();
+        run.Close();
+    }
+    ProgressionsRun next(folder.Path());
+    ProgressionsPage& page = next.Page();
+    EXPECT_EQ(page.cbProgression->currentText(), "Am7 D7 Gmaj7 Cmaj7");
+    EXPECT_EQ(page.cbKey->currentText(), "G");
+    EXPECT_EQ(page.cbForm->currentIndex(), 2);
+    EXPECT_EQ(page.seBeats->value(), 2);
+    EXPECT_EQ(page.seMM->value(), 64);
+    EXPECT_EQ(page.seMMEnd->value(), 96);
+    EXPECT_EQ(page.seMMStep->value(), 8);
+    EXPECT_EQ(page.cbVoicings->currentIndex(), 1);
+    // The plan shown is the restored progression's, ready to play.
+    ASSERT_TRUE(next.Tab().Plan().has_value()) << next.Tab().Problem();
+    EXPECT_EQ(next.Tab().Plan()->chords.size(), 4U);
+    EXPECT_EQ(next.Tab().Controls().chords, "Am7 D7 Gmaj7 Cmaj7");
 }
 
 }  // namespace

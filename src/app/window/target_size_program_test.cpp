@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include "app/core/drill_launch.h"
 #include "app/core/drill_runner.h"
@@ -177,6 +178,48 @@ TEST(TargetSize, TheBeatStripAndTheCourseUseTheWideWindow) {
     EXPECT_GE(beat.height(), kMinTarget);
     EXPECT_GE(beat.width(), kMinTarget);
     run.Shot("drill-1600");
+    run.Key(Qt::Key_Escape);
+    run.Pump(10);
+    run.Close();
+}
+
+// The widest table of the page, as laid out.
+double WidestTable(HtmlView& view) {
+    QTextDocument* doc = view.document();
+    double widest = 0;
+    std::vector<QTextFrame*> frames{doc->rootFrame()};
+    while (!frames.empty()) {
+        QTextFrame* frame = frames.back();
+        frames.pop_back();
+        if (qobject_cast<QTextTable*>(frame) != nullptr) {
+            widest = std::max(widest, doc->documentLayout()->frameBoundingRect(frame).width());
+        }
+        for (QTextFrame* child : frame->childFrames()) {
+            frames.push_back(child);
+        }
+    }
+    return widest;
+}
+
+// The question table beside the fretboard keeps its blocks of four columns, but on a wide
+// panel its columns widen to use the room instead of leaving it empty on both sides.
+TEST(TargetSize, TheQuestionTableUsesTheWidePanel) {
+    ScratchFolder folder("kelwise-target-size");
+    testing::WindowRun run(folder.Path(), kScreen);
+    TfmORB& window = run.Window();
+    const std::string link =
+        testing::FindLink(window.View(ViewerId::Hundred).Html(), "ChordDrill@1");
+    ASSERT_FALSE(link.empty());
+    window.View(ViewerId::Hundred).OnLinkClick(link);
+    run.Pump(DrillRunner::kLeadInMs + 3000);
+    ASSERT_TRUE(run.Core().Drill().Running());
+    HtmlView& questions = window.View(ViewerId::RunDrill);
+    const int room = questions.viewport()->width();
+    ASSERT_GT(room, 900);
+    const double table = WidestTable(questions);
+    EXPECT_GT(table, 0.6 * room) << "table " << table << " of " << room;
+    EXPECT_LE(table, room);
+    run.Shot("questions-1600");
     run.Key(Qt::Key_Escape);
     run.Pump(10);
     run.Close();
