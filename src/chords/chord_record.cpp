@@ -325,6 +325,16 @@ int TDAXChord::SoundingRoot() const {
     return Nut ? Root : PitchClass(Fret + Root);
 }
 
+int PositionInC(const TDAXChord& chord) {
+    if (chord.Nut) {
+        return chord.Fret;
+    }
+    // A shape rooted on C at the nut moves up an octave, so that it stays a barre shape.
+    constexpr int kOctaveFret = 12;
+    const int fret = PitchClass(-chord.Root);
+    return fret == 0 ? kOctaveFret : fret;
+}
+
 bool TDAXChord::FitsFrets(int fret, int low, int high) const {
     if (Nut) {
         return fret == 0;

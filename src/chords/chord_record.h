@@ -111,4 +111,8 @@ class TDAXChord {
     int PitchClassOfCell(int string, int column) const;
 };
 
+// The position at which the shape sounds C, from the 1st fret up to the 12th: where the course
+// shows its shapes. A chord played at the nut keeps its own position.
+int PositionInC(const TDAXChord& chord);
+
 }  // namespace kelwise

@@ -43,6 +43,25 @@ TEST(ChordRecord, FingerZeroMakesANutChordThatIsNeverNormalised) {
     EXPECT_EQ(chord.SoundingRoot(), 0);
 }
 
+TEST(ChordRecord, PositionInCPutsTheRootOnC) {
+    const struct {
+        const char* record;
+        int position;
+    } cases[] = {
+        {"Name=maj;Chord=022100;Finger=134211;Root=4;Fret=1;", 8},   // E shape: C at the 8th
+        {"Name=maj;Chord=-02220;Finger=-12341;Root=9;", 3},          // A shape: C at the 3rd
+        {"Name=7;Chord=-2120-;Finger=-3241-;Root=11;Fret=5;", 1},    // the open C7, one fret up
+        {"Name=maj;Chord=-32010;Finger=-43121;Root=0;Fret=3;", 12},  // C shape: a barre, not open
+        {"Name=maj;Chord=-3201-;Finger=032010;Root=0;Fret=7;", 0},   // at the nut it stays there
+    };
+    for (const auto& c : cases) {
+        TDAXChord chord = Read(c.record);
+        EXPECT_EQ(PositionInC(chord), c.position) << c.record;
+        chord.Fret = PositionInC(chord);
+        EXPECT_EQ(chord.SoundingRoot(), 0) << c.record;
+    }
+}
+
 TEST(ChordRecord, RootMarksFollowTheRules) {
     // A single played string gives its pitch class as root whatever the text says.
     // The shape is normalised first: string 3 moves to column 0, pitch class 7.

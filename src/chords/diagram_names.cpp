@@ -80,8 +80,8 @@ std::string FinderDiagramName(const TDAXChord& chord, bool sharp, const DiagramS
                        settings);
 }
 
-std::string BigDiagramTag(const TDAXChord& chord) {
-    const std::string name = "BIGCHORD?" + chord.ToText();
+std::string BigDiagramTag(const TDAXChord& chord, bool withFretNumber) {
+    const std::string name = "BIGCHORD?" + chord.ToText() + (withFretNumber ? "ShowFretNo=1;" : "");
     return "<img src=\"" + name + "\" border=0 Alt=\"IMG_SRC=" + name +
            "  OnClick=\"IMG_SRC=" + name + "  \">";
 }

@@ -24,7 +24,7 @@ std::string PlainDiagramName(const TDAXChord& chord, const DiagramSettings& sett
 // The finder's positions: no label, the position number beside the grid.
 std::string FinderDiagramName(const TDAXChord& chord, bool sharp, const DiagramSettings& settings);
 
-// An image tag showing the chord's big diagram.
-std::string BigDiagramTag(const TDAXChord& chord);
+// An image tag showing the chord's big diagram, with its fret number when `withFretNumber`.
+std::string BigDiagramTag(const TDAXChord& chord, bool withFretNumber = false);
 
 }  // namespace kelwise

@@ -100,6 +100,7 @@ TEST(BigDiagramTag, NamesTheChordRecordInSourceAltAndClickText) {
     const std::string n = "BIGCHORD?Name=m7;Chord=-02010;Finger=-13121;Root=9;Family=0;Fret=3;";
     EXPECT_EQ(BigDiagramTag(chord), "<img src=\"" + n + "\" border=0 Alt=\"IMG_SRC=" + n +
                                         "  OnClick=\"IMG_SRC=" + n + "  \">");
+    EXPECT_NE(BigDiagramTag(chord, true).find("src=\"" + n + "ShowFretNo=1;\""), std::string::npos);
 }
 
 }  // namespace

@@ -217,10 +217,10 @@ void AppCore::HandleCommand(CommandCode code, int argument) {
             audition_.AuditionChord(archive_.WorkingChord, true);
             break;
         case PlayArchiveChord:
-            // The chord sounds at the first fret; the archive keeps its own position.
+            // The course's chord lists show their shapes in C; the chord sounds where it is drawn.
             if (const TDAXChord* chord = context_.archive.Get(argument)) {
                 TDAXChord copy = *chord;
-                copy.Fret = 1;
+                copy.Fret = PositionInC(copy);
                 audition_.AuditionChord(copy, true);
             }
             break;

@@ -74,10 +74,14 @@ std::string PageVariables::ListChords(std::string_view type) const {
     std::stable_sort(indexes.begin(), indexes.end(), [this](int a, int b) {
         return FamilyOrder(*context_.archive.Get(a), *context_.archive.Get(b)) < 0;
     });
+    // Every shape of a list is drawn and played where it sounds C, as the course shows its
+    // shapes, with the fret number to find it on the neck.
     std::string html = "<p>";
     for (int i : indexes) {
+        TDAXChord inC = *context_.archive.Get(i);
+        inC.Fret = PositionInC(inC);
         html += " <a href=" + CommandLink(CommandCode::PlayArchiveChord, i) + ">" +
-                BigDiagramTag(*context_.archive.Get(i)) + "</a>";
+                BigDiagramTag(inC, true) + "</a>";
     }
     return html;
 }

@@ -70,6 +70,11 @@ TEST(PageVariables, ListChordsShowsEveryChordOfTheTypeInFamilyOrder) {
         ++links;
     }
     EXPECT_EQ(links, static_cast<std::size_t>(count));
+    // Each shape is drawn where it sounds C, with its fret number: the E shape at the 8th fret.
+    EXPECT_NE(html.find("BIGCHORD?Name=maj7;Chord=021100;Finger=132211;Root=4;Family=15;In100=1;"
+                        "Fret=8;ShowFretNo=1;"),
+              std::string::npos)
+        << html;
     // The value is compared exactly: "MAJ7" is no type.
     EXPECT_EQ(v.Value({"ListChords=MAJ7"}), "<p>");
 }
