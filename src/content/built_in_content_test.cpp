@@ -15,6 +15,8 @@
 #include "chords/voicing_rule_test_support.h"
 #include "content/content_check_test_support.h"
 #include "content/html_tags.h"
+#include "practice/progression_link.h"
+#include "practice/shape_choice.h"
 #include "storage/params.h"
 #include "testing/fake_viewer.h"
 
@@ -23,7 +25,8 @@ namespace {
 
 // Judges what links say about archive chords, against the chord archive as a new user has it:
 // drill links, chord views and diagram pictures must carry records of archive chords, audition
-// links archive indexes, and chord lists archive type names.
+// links archive indexes, chord lists archive type names, and progression links must read and
+// find a shape for every chord within the default fret range.
 class ArchiveLinks {
   public:
     ArchiveLinks() { archive_.LoadBuiltIns(); }
@@ -54,6 +57,9 @@ class ArchiveLinks {
                 return RecordProblem(link.substr(prefix.size()));
             }
         }
+        if (IsProgressionLink(link)) {
+            return ProgressionProblem(link);
+        }
         if (StartsWithNoCase(link, "MSG:")) {
             const std::optional<int> index = ParseInt(link.substr(link.find(',') + 1));
             return index && *index >= 0 && *index < archive_.Count() ? std::string()
@@ -70,6 +76,21 @@ class ArchiveLinks {
     }
 
   private:
+    std::string ProgressionProblem(std::string_view link) const {
+        const Parsed<ProgressionLink> parsed = ParseProgressionLink(link);
+        if (!parsed) {
+            return parsed.error().message;
+        }
+        const Parsed<Progression> progression = LinkProgression(*parsed);
+        if (!progression) {
+            return progression.error().message;
+        }
+        ShapeChoiceOptions options;
+        options.voicings = parsed->voicings;
+        const Parsed<ShapePlanner> planner = ShapePlanner::Make(*progression, archive_, options);
+        return planner ? std::string() : planner.error().message;
+    }
+
     std::string RecordProblem(std::string_view record) const {
         TDAXChord chord;
         chord.FromText(record);
@@ -268,6 +289,9 @@ TEST(ContentCheck, FindsEveryKindOfFault) {
         "<COPY x>[</COPY><PASTE x><PASTE y>\n"
         "<a href=\"CHORDVIEW:Name=maj;Chord=022100;Finger=134211;Root=4;Fret=3;\">ok</a>\n"
         "<a href=\"CHORDVIEW:Name=m;Chord=022100;Root=4;\">wrong type</a>\n"
+        "<a href=\"Progression@Chords=ii7 V7 Imaj7;Key=Bb;Beats=4;MM=60;\">ok</a>\n"
+        "<a href=\"Progression@Chords=I IV V;Key=H;\">no such key</a>\n"
+        "<a href=\"Progression@Chords=I9 IV7;Voicings=own;\">no own chords</a>\n"
         "<img src=\"BIGCHORD?Name=m;Chord=-02210;Finger=-13421;Root=9;ShowFretNo=1;\">\n"
         "<img src=\"CHORD?C6=022000;Name=maj;Root=4;\"> <TOC content=\"the 3rd string\">\n"
         "<OK>\n"
@@ -289,6 +313,10 @@ TEST(ContentCheck, FindsEveryKindOfFault) {
         "page 0 \"A\": ListChords=maj8: no chord of type \"maj8\" in the archive\n"
         "page 0 \"A\": CHORD?C6=022000;Name=maj;Root=4;: \"C6=022000;Name=maj;Root=4;\" "
         "is not an archive chord\n"
+        "page 0 \"A\": Progression@Chords=I9 IV7;Voicings=own;: No voicing of type 9 among "
+        "your own chords (chord 1, C9).\n"
+        "page 0 \"A\": Progression@Chords=I IV V;Key=H;: Unknown key \"H\": write a note name "
+        "such as C, F# or Bb, with m for minor (Am).\n"
         "page 0 \"A\": CHORDVIEW:Name=m;Chord=022100;Root=4;: \"Name=m;Chord=022100;Root=4;\" "
         "is not an archive chord\n"
         "page 0 \"A\": nothing to paste for <PASTE y>\n"

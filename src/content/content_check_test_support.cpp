@@ -37,7 +37,7 @@ constexpr std::string_view kPageVariables[] = {"year", "MidiDevicesSelection", "
 
 bool IsArchiveLink(std::string_view link) {
     return StartsWithNoCase(link, "CHORDDRILL@") || StartsWithNoCase(link, "CHORDDRILLX@") ||
-           StartsWithNoCase(link, "CHORDVIEW:") ||
+           StartsWithNoCase(link, "CHORDVIEW:") || StartsWithNoCase(link, "PROGRESSION@") ||
            StartsWithNoCase(link, CommandLink(CommandCode::PlayArchiveChord) + ",") ||
            StartsWithNoCase(link, CommandLink(CommandCode::OpenArchiveChord) + ",");
 }
