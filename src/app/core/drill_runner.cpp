@@ -11,6 +11,7 @@
 #include "app/core/drill_progress.h"
 #include "app/core/hundred_tab.h"
 #include "app/core/link_dispatcher.h"
+#include "app/core/listen_score_page.h"
 #include "app/core/pattern_controls.h"
 #include "app/core/progression_launch.h"
 #include "app/core/shell_state.h"
@@ -55,7 +56,9 @@ DrillRunner::DrillRunner(AppContext& context, MainView& view, TVGuitar& guitar, 
       archive_(archive),
       links_(links),
       patterns_(patterns),
-      later_(context.platform.scheduler) {}
+      later_(context.platform.scheduler),
+      listening_(context.listener),
+      calibration_(context) {}
 
 DrillRunner::~DrillRunner() = default;
 
@@ -69,6 +72,9 @@ void DrillRunner::ApplyProfile() {
     panel_.DoubleQ = Get(user, setting::kDoubleQuestion);
     panel_.DoubleA = Get(user, setting::kDoubleAnswer);
     panel_.Show = InRangeOr(0, Get(user, setting::kDrillShow), 2, 0);
+    panel_.Listen = Get(user, setting::kListen);
+    panel_.FollowPlayer = Get(user, setting::kFollowPlayer);
+    panel_.ListenShown = InputPresent(context_.listener, user);
     panel_.DrillTime = InRangeOr(0, Get(user, setting::kGrooveSlot), kMetreCount - 1, 0);
     context_.patterns.SelectPattern(panel_.DrillTime);
     panel_.DoubleTime = user.DoubleTime(panel_.DrillTime);
@@ -119,6 +125,7 @@ void DrillRunner::HandleCommand(CommandCode code, int argument) {
         case CommandCode::CountInClick:
             strip_.CountInClick(context_.grooveGrid.Groove().Beats(), argument);
             Repaint();
+            BeginListening();
             break;
         case CommandCode::LaunchPendingDrill: {
             const PendingDrill pending = state_.Pending;
@@ -155,7 +162,7 @@ void DrillRunner::HandleCommand(CommandCode code, int argument) {
 
 void DrillRunner::LaunchDrill(int kind, std::string_view text, bool ratingOnly, bool listForm) {
     TDAXDrill& drill = context_.drill;
-    if (drill.Running) {
+    if (drill.Running || CalibrateFirst(ratingOnly)) {
         return;
     }
     // A pattern test gives way to the drill.
@@ -163,6 +170,7 @@ void DrillRunner::LaunchDrill(int kind, std::string_view text, bool ratingOnly, 
         StopAll();
     }
     drill.Reset();
+    listening_.Forget();
     DrillKind = kind;
     strip_.ForgetLastBeats();
     drill.ReadStartOptions(text);
@@ -204,6 +212,13 @@ void DrillRunner::LaunchProgression(std::string_view link, bool ratingOnly,
     if (drill.Running) {
         return;
     }
+    if (!ratingOnly && !calibrated_ && panel_.Listen) {
+        // The calibration comes back through the link.
+        state_.LastDrillLink = std::string(link);
+        if (CalibrateFirst(ratingOnly)) {
+            return;
+        }
+    }
     const std::vector<int> kept =
         pins.empty() && link == progressionLink_ ? progressionPins_ : pins;
     const TDAXUser& user = context_.CurrentUser();
@@ -234,6 +249,7 @@ void DrillRunner::LaunchProgression(std::string_view link, bool ratingOnly,
         StopAll();
     }
     drill.Reset();
+    listening_.Forget();
     drill.LoadDefinition("");
     LoadProgressionDrill(drill, run->plan, run->tempos, metre, DiagramSettingsFromProfile(user),
                          error);
@@ -350,6 +366,8 @@ void DrillRunner::StartDrill(int origin) {
         drill.Running = true;
         RunActive = true;
         hundred_.RunningDrillKey = drillKey_;
+        panel_.ListenShown = InputPresent(context_.listener, user);
+        OpenListening();
         context_.commands.PostCommand(CommandCode::StartPlayback, 0);
         context_.commands.PostCommand(CommandCode::StepChanged, 0);
     }
@@ -363,6 +381,7 @@ void DrillRunner::LeadIn() {
     PanelChanged();
     later_.After(kLeadInMs, [this, generation] {
         if (LeadInGeneration == generation) {
+            PlanListening();
             context_.playback.StartPlayback(context_.midiOut.Handle(),
                                             context_.grooveGrid.Groove().Beats());
         }
@@ -541,6 +560,28 @@ void DrillRunner::cbTuneLoopClick(bool on) {
     PanelChanged();
 }
 
+void DrillRunner::cbListenClick(bool on) {
+    panel_.Listen = on;
+    Set(context_.CurrentUser(), setting::kListen, on);
+    if (context_.drill.Running) {
+        // Switched on mid-run: the steps still to come are listened for.
+        if (on) {
+            OpenListening();
+            PlanListening();
+            BeginListening();
+        } else {
+            CloseListening();
+        }
+    }
+    PanelChanged();
+}
+
+void DrillRunner::cbFollowPlayerClick(bool on) {
+    panel_.FollowPlayer = on;
+    Set(context_.CurrentUser(), setting::kFollowPlayer, on);
+    PanelChanged();
+}
+
 void DrillRunner::SetShowChoice(int choice) {
     panel_.Show = InRangeOr(0, choice, 2, 0);
     Set(context_.CurrentUser(), setting::kDrillShow, panel_.Show);
@@ -589,6 +630,9 @@ void DrillRunner::StopRun(int code) {
     }
     BusyScope busy(busy_);
     const bool finished = code == kRunFinished;
+    // What was heard up to the end counts; then the input is let go.
+    ListenerWoke();
+    CloseListening();
     if (!finished) {
         state_.PlanQueue.clear();  // a stopped run ends the plan
     }
@@ -648,6 +692,8 @@ void DrillRunner::StopAll() {
 
 void DrillRunner::Close() {
     LeadInGeneration = 0;
+    calibration_.Cancel(false);
+    CloseListening();
     context_.playback.StopPlayback();
 }
 
@@ -659,10 +705,15 @@ void DrillRunner::ShowRatingPage() {
     ratingShown_ = true;
     ratingDeadline_ = context_.platform.clock.TickMs() + kRatingTimeoutMs;
     const TDAXUser& user = context_.CurrentUser();
+    // A listening run's score; a run that heard nothing scores 0 and says so.
+    const bool scored = !listening_.Steps().empty();
+    const DrillScore score = listening_.Score();
     view_.Viewer(ViewerId::RunDrill)
         .LoadHtml("<center>" +
                   RatingPageHtml(context_.drill, DrillKind, drillKey_, state_.LastDrillLink, user,
-                                 context_.platform.clock, DiagramSettingsFromProfile(user)) +
+                                 context_.platform.clock, DiagramSettingsFromProfile(user),
+                                 scored ? ListenScoreHtml(score) : std::string(),
+                                 scored ? score.suggestedRating : 0) +
                   "</center>");
 }
 
@@ -739,6 +790,13 @@ void DrillRunner::ShowSoundProblem() {
 
 void DrillRunner::Housekeeping() {
     ShowSoundProblem();
+    if (RunActive) {
+        BeginListening();
+    }
+    ListenerWoke();
+    if (RunActive) {
+        ShowSettled();
+    }
     if (!ratingShown_) {
         return;
     }
