@@ -64,6 +64,7 @@ class DrillListening {
     DrillScore ScoreOf(int from, int to) const;
     // Seconds from the first count-in click at `ns` on the playback's clock.
     double SecondsAt(std::int64_t ns) const;
+    std::int64_t FirstClickNs() const { return firstClickNs_; }
 
   private:
     Listener& listener_;

@@ -560,28 +560,6 @@ void DrillRunner::cbTuneLoopClick(bool on) {
     PanelChanged();
 }
 
-void DrillRunner::cbListenClick(bool on) {
-    panel_.Listen = on;
-    Set(context_.CurrentUser(), setting::kListen, on);
-    if (context_.drill.Running) {
-        // Switched on mid-run: the steps still to come are listened for.
-        if (on) {
-            OpenListening();
-            PlanListening();
-            BeginListening();
-        } else {
-            CloseListening();
-        }
-    }
-    PanelChanged();
-}
-
-void DrillRunner::cbFollowPlayerClick(bool on) {
-    panel_.FollowPlayer = on;
-    Set(context_.CurrentUser(), setting::kFollowPlayer, on);
-    PanelChanged();
-}
-
 void DrillRunner::SetShowChoice(int choice) {
     panel_.Show = InRangeOr(0, choice, 2, 0);
     Set(context_.CurrentUser(), setting::kDrillShow, panel_.Show);
@@ -663,26 +641,6 @@ void DrillRunner::StopRun(int code) {
         LogRun();
         ShowRatingPage();
     }
-}
-
-void DrillRunner::LogRun() {
-    const TDAXDrill& drill = context_.drill;
-    PracticeEntry entry;
-    entry.when = DayNumberOf(context_.platform.clock.Now());
-    entry.kind = DrillKind;
-    entry.key = drillKey_;
-    entry.tempoStart = runStartTempo_;
-    entry.tempoEnd = baseTempo_ > 0 ? baseTempo_ : panel_.MM;
-    const std::int64_t played = context_.platform.clock.TickMs() - runStartTick_;
-    entry.seconds = static_cast<int>(std::clamp<std::int64_t>(played / 1000, 0, 86400));
-    if (ProgressionRunning()) {
-        entry.chords = progressionNames_;
-    } else {
-        for (int i = 0; i < drill.ChordCount(); ++i) {
-            entry.chords += (i > 0 ? " " : "") + drill.Chord(i)->Name;
-        }
-    }
-    AppendPracticeEntry(context_.CurrentUser(), std::move(entry));
 }
 
 void DrillRunner::StopAll() {

@@ -7,6 +7,8 @@
 
 #include "app/core/app_context.h"
 #include "app/core/drill_runner.h"
+#include "base/day_numbers.h"
+#include "practice/practice_log.h"
 #include "music/mark_descriptor.h"
 #include "music/tuning.h"
 #include "practice/user_settings.h"
@@ -44,6 +46,51 @@ std::string StringFault(const ChordVerdict& verdict) {
 }
 
 }  // namespace
+
+void DrillRunner::cbListenClick(bool on) {
+    panel_.Listen = on;
+    Set(context_.CurrentUser(), setting::kListen, on);
+    if (context_.drill.Running) {
+        // Switched on mid-run: the steps still to come are listened for.
+        if (on) {
+            OpenListening();
+            PlanListening();
+            BeginListening();
+        } else {
+            CloseListening();
+        }
+    }
+    PanelChanged();
+}
+
+void DrillRunner::cbFollowPlayerClick(bool on) {
+    panel_.FollowPlayer = on;
+    Set(context_.CurrentUser(), setting::kFollowPlayer, on);
+    PanelChanged();
+}
+
+void DrillRunner::LogRun() {
+    const TDAXDrill& drill = context_.drill;
+    PracticeEntry entry;
+    entry.when = DayNumberOf(context_.platform.clock.Now());
+    entry.kind = DrillKind;
+    entry.key = drillKey_;
+    entry.tempoStart = runStartTempo_;
+    entry.tempoEnd = baseTempo_ > 0 ? baseTempo_ : panel_.MM;
+    const std::int64_t played = context_.platform.clock.TickMs() - runStartTick_;
+    entry.seconds = static_cast<int>(std::clamp<std::int64_t>(played / 1000, 0, 86400));
+    if (ProgressionRunning()) {
+        entry.chords = progressionNames_;
+    } else {
+        for (int i = 0; i < drill.ChordCount(); ++i) {
+            entry.chords += (i > 0 ? " " : "") + drill.Chord(i)->Name;
+        }
+    }
+    if (!listening_.Steps().empty()) {
+        entry.score = ToListenScore(listening_.Score());
+    }
+    AppendPracticeEntry(context_.CurrentUser(), std::move(entry));
+}
 
 bool DrillRunner::CalibrateFirst(bool ratingOnly) {
     if (ratingOnly || calibrated_ || calibration_.Running() || !panel_.Listen) {
