@@ -212,8 +212,7 @@ bool Listener::Analyse(int sampleRate) {
             lastArrival = std::chrono::steady_clock::now();
             samplesRead += static_cast<std::int64_t>(got);
             const std::int64_t startBound =
-                std::chrono::duration_cast<std::chrono::nanoseconds>(
-                    lastArrival.time_since_epoch())
+                std::chrono::duration_cast<std::chrono::nanoseconds>(lastArrival.time_since_epoch())
                     .count() -
                 samplesRead * 1'000'000'000 / sampleRate;
             estimatedStartNs =
@@ -241,8 +240,9 @@ bool Listener::Analyse(int sampleRate) {
                 hearing.lastStrumSeconds = static_cast<double>(events[i].onset) / sampleRate;
                 hearing.lastJudged = events[i].judged;
                 hearing.lastVerdict = events[i].verdict;
-                heard.push_back({hearing.firstSampleNs + events[i].onset * 1'000'000'000 / sampleRate,
-                                 events[i].judged, events[i].verdict, events[i].levels});
+                heard.push_back(
+                    {hearing.firstSampleNs + events[i].onset * 1'000'000'000 / sampleRate,
+                     events[i].judged, events[i].verdict, events[i].levels});
                 changed = true;
             }
         }

@@ -85,7 +85,7 @@ inline constexpr BoolSetting kNylonStrings{"B#9"};
 inline constexpr BoolSetting kVariableTempo{"B#13"};
 inline constexpr BoolSetting kRotateTempo{"B#14"};
 // Named variables that older versions ignore.
-inline constexpr BoolSetting kListen{"Listen"};            // drills hear the guitar
+inline constexpr BoolSetting kListen{"Listen"};              // drills hear the guitar
 inline constexpr BoolSetting kFollowPlayer{"FollowPlayer"};  // a listening drill's tempo follows
 
 // Texts.

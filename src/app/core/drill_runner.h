@@ -59,7 +59,7 @@ struct DrillPanelState {
     bool Listen = false;
     bool FollowPlayer = false;
     bool ListenShown = false;
-    int MM = 91;   // the tempo slider
+    int MM = 91;  // the tempo slider
     // The left column laid out for a running drill: Stop, the slider, the strip, "Show",
     // "Double time" and "All voicings"; "Loop" for the play-along, the doubles for question
     // and answer drills.

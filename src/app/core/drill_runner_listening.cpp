@@ -8,9 +8,9 @@
 #include "app/core/app_context.h"
 #include "app/core/drill_runner.h"
 #include "base/day_numbers.h"
-#include "practice/practice_log.h"
 #include "music/mark_descriptor.h"
 #include "music/tuning.h"
+#include "practice/practice_log.h"
 #include "practice/user_settings.h"
 #include "views/guitar.h"
 
@@ -180,11 +180,11 @@ void DrillRunner::ShowHeard(const std::vector<int>& steps) {
         panel_.Heard = all[i].name + ": " +
                        (verdict.accepted ? std::string("right") : StringFault(verdict.chord)) +
                        ", " + TimingText(verdict.timingMs);
-        const int offsetPx = static_cast<int>(std::lround(
-            std::clamp(verdict.timingMs / (all[i].beatSeconds * 1000.0), -0.5, 0.5) *
-            BeatStrip::kCellPitch));
+        const int offsetPx = static_cast<int>(
+            std::lround(std::clamp(verdict.timingMs / (all[i].beatSeconds * 1000.0), -0.5, 0.5) *
+                        BeatStrip::kCellPitch));
         strip_.SetTimingMark(std::abs(verdict.timingMs) <= kOnTimeMs ? BeatStrip::kOnTimeMark
-                                                                      : BeatStrip::kOffTimeMark,
+                                                                     : BeatStrip::kOffTimeMark,
                              offsetPx);
         // Only the chord on screen takes the colours; a late verdict on an earlier step
         // would paint over the next question.
@@ -237,9 +237,9 @@ void DrillRunner::ShowVerdictOnGuitar(const ExpectedStep& step, const StepVerdic
             guitar_.SetMarkz(s, fret, mark.Pack());
         }
         // A note the string should not sound, where it was played: a red ring.
-        const bool wrongNote = string.heardNote != kNoNote && string.heardNote != string.expected &&
-                               (string.state == StringState::Sounding ||
-                                string.state == StringState::Missing);
+        const bool wrongNote =
+            string.heardNote != kNoNote && string.heardNote != string.expected &&
+            (string.state == StringState::Sounding || string.state == StringState::Missing);
         const int heardFret = string.heardNote - open;
         if (wrongNote && heardFret >= 0 && heardFret <= TVGuitar::kHighestFret &&
             guitar_.GetMarkz(s, heardFret) == 0) {

@@ -36,8 +36,8 @@ void InputCalibration::Start(std::function<void()> done) {
     progress_ = {};
     progress_.running = true;
     progress_.offsetMs = StoredInputOffset(user, device_).value_or(0);
-    progress_.message = "Strum any chord with each of the " + std::to_string(kCalibrationClicks) +
-                        " clicks.";
+    progress_.message =
+        "Strum any chord with each of the " + std::to_string(kCalibrationClicks) + " clicks.";
     context_.midiOut.PrepareMidiOut(Get(user, setting::kMidiDevice),
                                     Get(user, setting::kInstrument));
     context_.listener.SetExpected(std::nullopt);
@@ -93,8 +93,8 @@ void InputCalibration::Finish(int generation) {
         progress_.message = "Done: the input hears " + OffsetText(progress_.offsetMs) +
                             " after the click. Drills allow for it.";
     } else {
-        progress_.message = std::string(kCalibrationKept) +
-                            " (" + OffsetText(progress_.offsetMs) + ")";
+        progress_.message =
+            std::string(kCalibrationKept) + " (" + OffsetText(progress_.offsetMs) + ")";
         context_.log.LogError(0, "Input calibration: too few strums heard (" +
                                      std::to_string(strumSeconds_.size()) + ")");
     }

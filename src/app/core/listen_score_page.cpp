@@ -53,8 +53,8 @@ std::string ListenScoreHtml(const DrillScore& score) {
             names += (i > 0 ? ", " : "") + std::to_string(score.wrongStrings[i]);
         }
         html += "<p>Most often wrong: string" +
-                std::string(score.wrongStrings.size() > 1 ? "s " : " ") + names +
-                "<br>" + StringsDiagram(score);
+                std::string(score.wrongStrings.size() > 1 ? "s " : " ") + names + "<br>" +
+                StringsDiagram(score);
     }
     return html;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -56,7 +57,20 @@ class Guitarist {
         options.sampleRate = kRate;
         RenderedAudio audio;
         std::string reason;
-        ASSERT_TRUE(RenderMessages(StrumMessages(placed), options, audio, reason)) << reason;
+        bool rendered = false;
+        std::atomic<bool> done{false};
+        std::thread render([&] {
+            rendered = RenderMessages(StrumMessages(placed), options, audio, reason);
+            done = true;
+        });
+        // Rendering takes real time: a trickle of silence meanwhile, or the listener would
+        // take the input for lost.
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            FeedSamples(kRate / 1000);
+        }
+        render.join();
+        ASSERT_TRUE(rendered) << reason;
         const std::vector<float> mono = MonoOf(audio);
         if (samples_.size() < mono.size()) {
             samples_.resize(mono.size());
@@ -73,23 +87,38 @@ class Guitarist {
         if (until <= fed_ || stopped_) {
             return;
         }
-        std::vector<float> block(static_cast<std::size_t>(until - fed_), 0.0f);
+        if (!FeedSamples(until - fed_)) {
+            return;
+        }
+        const std::int64_t fedEndNs = startNs_ + fed_ * 1'000'000'000 / kRate;
+        const auto due = static_cast<std::uint64_t>(
+            std::count_if(onsets_.begin(), onsets_.end(),
+                          [&](std::int64_t onset) { return onset + kAnalysedAfterNs < fedEndNs; }));
+        // A strum the analysis does not find is not waited for again and again.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (listener_.Latest().strums + missed_ < due) {
+            if (std::chrono::steady_clock::now() > end) {
+                missed_ = due - listener_.Latest().strums;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    // Strums the listener has not reported when their analysis was due.
+    std::uint64_t Missed() const { return missed_; }
+
+    // The next `count` samples to the input; false when it is not open.
+    bool FeedSamples(std::int64_t count) {
+        std::vector<float> block(static_cast<std::size_t>(count), 0.0f);
         for (std::size_t i = 0; i < block.size(); ++i) {
             const auto at = static_cast<std::size_t>(fed_) + i;
             block[i] = at < samples_.size() ? samples_[at] : 0.0f;
         }
         if (!input_.Feed(block)) {
-            return;
+            return false;
         }
-        fed_ = until;
-        const std::int64_t fedEndNs = startNs_ + fed_ * 1'000'000'000 / kRate;
-        const auto due = static_cast<std::uint64_t>(
-            std::count_if(onsets_.begin(), onsets_.end(),
-                          [&](std::int64_t onset) { return onset + kAnalysedAfterNs < fedEndNs; }));
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (listener_.Latest().strums < due && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        fed_ += count;
+        return true;
     }
 
     // From now on nothing more is fed: the input has gone quiet for good.
@@ -104,6 +133,7 @@ class Guitarist {
     std::int64_t startNs_ = 0;
     std::int64_t fed_ = 0;
     bool stopped_ = false;
+    std::uint64_t missed_ = 0;
     std::vector<float> samples_;
     std::vector<std::int64_t> onsets_;
 };

@@ -39,9 +39,8 @@ CalibrationDialog::CalibrationDialog(InputCalibration& calibration, QWidget* par
 void CalibrationDialog::ShowProgress(const CalibrationProgress& progress) {
     lbMessage->setText(QString::fromStdString(progress.message));
     pbClicks->setValue(progress.clicks);
-    lbCount->setText(progress.running
-                         ? QString("Strums heard: %1").arg(progress.strums)
-                         : QString("Offset: %1 ms").arg(progress.offsetMs));
+    lbCount->setText(progress.running ? QString("Strums heard: %1").arg(progress.strums)
+                                      : QString("Offset: %1 ms").arg(progress.offsetMs));
     btnClose->setText(progress.running ? "Cancel" : "Close");
     if (!isVisible()) {
         show();

@@ -63,10 +63,11 @@ void BeatStripWidget::DrawTimingMark(int centreX, int top, int offset, int mark)
     p.fillRect(QRect(centreX, top + 1, 1, band.height() - 1), kCellBorder);
     const int x = centreX + offset;
     const int bottom = picture_.height() - 1;
-    const QPointF triangle[] = {{x - 4.5, double(bottom)}, {x + 4.5, double(bottom)},
-                                {double(x), double(top + 1)}};
+    const QPointF triangle[] = {
+        {x - 4.5, double(bottom)}, {x + 4.5, double(bottom)}, {double(x), double(top + 1)}};
     p.setPen(Qt::NoPen);
-    p.setBrush(mark == BeatStrip::kOnTimeMark ? QColor(0x20, 0xA0, 0x20) : QColor(0xE0, 0x60, 0x00));
+    p.setBrush(mark == BeatStrip::kOnTimeMark ? QColor(0x20, 0xA0, 0x20)
+                                              : QColor(0xE0, 0x60, 0x00));
     p.drawPolygon(triangle, 3);
 }
 
@@ -137,8 +138,8 @@ DrillPanel::DrillPanel(Scheduler& scheduler, QWidget* parent) : QWidget(parent) 
     cbFollowPlayer = new QCheckBox("Follow my tempo", pnlDrillLeft);
     cbFollowPlayer->setToolTip(
         "While listening: the tempo rises after a good time round and falls after a poor one");
-    for (QCheckBox* box : {cbVarTime, cbRotateTempo, cbDoubleTime, cbTuneLoop, cbSpread,
-                           cbDoubleQ, cbDoubleA, cbListen, cbFollowPlayer}) {
+    for (QCheckBox* box : {cbVarTime, cbRotateTempo, cbDoubleTime, cbTuneLoop, cbSpread, cbDoubleQ,
+                           cbDoubleA, cbListen, cbFollowPlayer}) {
         left->addWidget(box);
     }
     auto* show = new QGroupBox("Show", pnlDrillLeft);

@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "app/core/drill_export.h"
-#include "app/window/calibration_dialog.h"
 #include "app/core/placement.h"
+#include "app/window/calibration_dialog.h"
 #include "chords/picture_text.h"
 #include "practice/user_settings.h"
 #include "views/apply_wood.h"
