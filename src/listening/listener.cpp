@@ -16,6 +16,9 @@ constexpr auto kPoll = std::chrono::milliseconds(10);
 constexpr double kMeterSeconds = 0.05;
 // Without a sample for this long the input counts as lost.
 constexpr auto kLostAfter = std::chrono::milliseconds(1500);
+// A stream's first samples may take longer: a sound server can hold them until a device wakes
+// or its latency settles (a virtual sink renders blocks of up to two seconds at first).
+constexpr auto kFirstSamplesWithin = std::chrono::milliseconds(4000);
 constexpr int kLogAudioInput = 502;
 
 }  // namespace
@@ -184,6 +187,7 @@ bool Listener::Analyse(int sampleRate) {
     std::uint64_t seenVersion = ~std::uint64_t{0};
     std::shared_ptr<const ExpectedChordChooser> chooser;
     auto lastArrival = std::chrono::steady_clock::now();
+    bool delivered = false;
     float meterPeak = 0.0f;
     std::size_t meterFill = 0;
     Hearing hearing;
@@ -219,6 +223,7 @@ bool Listener::Analyse(int sampleRate) {
                 estimatedStartNs == 0 ? startBound : std::min(estimatedStartNs, startBound);
             const std::int64_t reported = input_.FirstSampleNs();
             hearing.firstSampleNs = reported != 0 ? reported : estimatedStartNs;
+            delivered = true;
             for (float x : samples) {
                 const float magnitude = std::isfinite(x) ? std::abs(x) : 0.0f;
                 meterPeak = std::max(meterPeak, magnitude);
@@ -246,7 +251,8 @@ bool Listener::Analyse(int sampleRate) {
                 changed = true;
             }
         }
-        if (!input_.Running() || std::chrono::steady_clock::now() - lastArrival > kLostAfter) {
+        const auto patience = delivered ? kLostAfter : kFirstSamplesWithin;
+        if (!input_.Running() || std::chrono::steady_clock::now() - lastArrival > patience) {
             return false;
         }
         hearing.droppedSamples = ring_.Dropped();
