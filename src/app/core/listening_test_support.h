@@ -39,7 +39,13 @@ class Guitarist {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        // A new stream: what was fed to an earlier one is forgotten.
         startNs_ = nowNs;
+        fed_ = 0;
+        samples_.clear();
+        onsets_.clear();
+        missed_ = 0;
+        baseStrums_ = listener_.Latest().strums;
         input_.SetFirstSampleNs(nowNs);
         return true;
     }
@@ -96,9 +102,9 @@ class Guitarist {
                           [&](std::int64_t onset) { return onset + kAnalysedAfterNs < fedEndNs; }));
         // A strum the analysis does not find is not waited for again and again.
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-        while (listener_.Latest().strums + missed_ < due) {
+        while (listener_.Latest().strums - baseStrums_ + missed_ < due) {
             if (std::chrono::steady_clock::now() > end) {
-                missed_ = due - listener_.Latest().strums;
+                missed_ = due - (listener_.Latest().strums - baseStrums_);
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -134,6 +140,7 @@ class Guitarist {
     std::int64_t fed_ = 0;
     bool stopped_ = false;
     std::uint64_t missed_ = 0;
+    std::uint64_t baseStrums_ = 0;
     std::vector<float> samples_;
     std::vector<std::int64_t> onsets_;
 };
