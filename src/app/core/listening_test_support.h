@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,18 +65,8 @@ class Guitarist {
         RenderedAudio audio;
         std::string reason;
         bool rendered = false;
-        std::atomic<bool> done{false};
-        std::thread render([&] {
-            rendered = RenderMessages(StrumMessages(placed), options, audio, reason);
-            done = true;
-        });
-        // Rendering takes real time: a trickle of silence meanwhile, or the listener would
-        // take the input for lost.
-        while (!done) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            FeedSamples(kRate / 1000);
-        }
-        render.join();
+        KeepingTheInputAlive(
+            [&] { rendered = RenderMessages(StrumMessages(placed), options, audio, reason); });
         ASSERT_TRUE(rendered) << reason;
         const std::vector<float> mono = MonoOf(audio);
         if (samples_.size() < mono.size()) {
@@ -112,6 +103,22 @@ class Guitarist {
     }
     // Strums the listener has not reported when their analysis was due.
     std::uint64_t Missed() const { return missed_; }
+
+    // Runs `work`, which takes real time without the virtual time moving (rendering, a
+    // screenshot), with a trickle of what is to be fed meanwhile: else the listener would take
+    // the input for lost.
+    void KeepingTheInputAlive(const std::function<void()>& work) {
+        std::atomic<bool> done{false};
+        std::thread trickle([&] {
+            while (!done) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                FeedSamples(kRate / 1000);
+            }
+        });
+        work();
+        done = true;
+        trickle.join();
+    }
 
     // The next `count` samples to the input; false when it is not open.
     bool FeedSamples(std::int64_t count) {

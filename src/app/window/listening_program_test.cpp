@@ -139,11 +139,12 @@ TEST(ListeningProgram, AListeningDrillAfterItsCalibrationShowsVerdictsAndScores)
             faultShown = true;
             EXPECT_TRUE(panel.lbHeard->isVisible());
             EXPECT_NE(panel.lbHeard->text().toStdString().find("missing"), std::string::npos);
-            p.run.Shot("listen-drill-mid-run");
+            p.guitarist.KeepingTheInputAlive([&] { p.run.Shot("listen-drill-mid-run"); });
         }
     }
     EXPECT_TRUE(lateShown);
     EXPECT_TRUE(faultShown);
+    EXPECT_EQ(listening.Score().heard, static_cast<int>(steps.size()));
     ASSERT_FALSE(p.Runner().Running());
     ASSERT_TRUE(p.Runner().RatingShown());
     const std::string& page = p.run.Window().View(ViewerId::RunDrill).Html();
