@@ -113,8 +113,6 @@ TEST(DrillListening, TheSwitchIsOfferedOnlyWhereThereIsAnInputToListenTo) {
     // The switch itself is stored with the profile.
     h.Runner().cbListenClick(true);
     EXPECT_TRUE(Get(h.User(), setting::kListen));
-    h.Runner().cbFollowPlayerClick(true);
-    EXPECT_TRUE(Get(h.User(), setting::kFollowPlayer));
     h.Close();
 }
 

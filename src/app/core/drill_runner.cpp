@@ -73,7 +73,6 @@ void DrillRunner::ApplyProfile() {
     panel_.DoubleA = Get(user, setting::kDoubleAnswer);
     panel_.Show = InRangeOr(0, Get(user, setting::kDrillShow), 2, 0);
     panel_.Listen = Get(user, setting::kListen);
-    panel_.FollowPlayer = Get(user, setting::kFollowPlayer);
     panel_.ListenShown = InputPresent(context_.listener, user);
     panel_.DrillTime = InRangeOr(0, Get(user, setting::kGrooveSlot), kMetreCount - 1, 0);
     context_.patterns.SelectPattern(panel_.DrillTime);

@@ -54,10 +54,8 @@ struct DrillPanelState {
     bool DoubleQ = false;
     bool DoubleA = false;
     int Show = 0;  // rgFbdDisplay: 0 fingers, 1 notes, 2 degrees
-    // Drills hear the guitar, and their tempo follows the player's; offered only while an
-    // input device is there to listen to.
+    // Drills hear the guitar; offered only while an input device is there to listen to.
     bool Listen = false;
-    bool FollowPlayer = false;
     bool ListenShown = false;
     int MM = 91;  // the tempo slider
     // The left column laid out for a running drill: Stop, the slider, the strip, "Show",
@@ -166,7 +164,6 @@ class DrillRunner {
     void cbDoubleAClick(bool on);
     void cbTuneLoopClick(bool on);
     void cbListenClick(bool on);
-    void cbFollowPlayerClick(bool on);
     void rgFbdDisplayClick(int position) { SetShowChoice(position); }
 
     // The pattern test's run: it starts playback after the lead-in like a drill, without a

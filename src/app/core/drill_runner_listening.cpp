@@ -63,12 +63,6 @@ void DrillRunner::cbListenClick(bool on) {
     PanelChanged();
 }
 
-void DrillRunner::cbFollowPlayerClick(bool on) {
-    panel_.FollowPlayer = on;
-    Set(context_.CurrentUser(), setting::kFollowPlayer, on);
-    PanelChanged();
-}
-
 void DrillRunner::LogRun() {
     const TDAXDrill& drill = context_.drill;
     PracticeEntry entry;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace kelwise {
 
@@ -11,18 +12,22 @@ std::string Times(int count) {
     return count == 1 ? "once" : count == 2 ? "twice" : std::to_string(count) + " times";
 }
 
-// Six strings, high to low, as lines; a wrong string drawn red and thick with how often.
+// Six strings, high to low, drawn as lines of box-drawing strokes; a wrong string red and
+// heavy, with how often.
 std::string StringsDiagram(const DrillScore& score) {
+    static constexpr std::string_view kLight = "\xE2\x94\x80";  // ─
+    static constexpr std::string_view kHeavy = "\xE2\x94\x81";  // ━
     std::string html = "<table cellspacing=0 cellpadding=0>";
     for (int s = 1; s <= 6; ++s) {
         const int faults = score.stringFaults[static_cast<std::size_t>(s)];
-        const std::string colour = faults > 0 ? "#d00000" : "#a0a0a0";
-        const int height = faults > 0 ? 3 : 1;
-        html += "<tr><td><font size=2>" + std::to_string(s) +
-                "&nbsp;</font></td><td width=120 valign=middle><table width=120 cellspacing=0 "
-                "cellpadding=0><tr><td bgcolor=\"" +
-                colour + "\" height=" + std::to_string(height) +
-                "></td></tr></table></td><td><font size=2 color=\"#d00000\">&nbsp;" +
+        std::string line;
+        for (int i = 0; i < 16; ++i) {
+            line += faults > 0 ? kHeavy : kLight;
+        }
+        html += "<tr><td><font size=2>" + std::to_string(s) + "&nbsp;</font></td><td>" +
+                (faults > 0 ? "<font color=\"#d00000\"><b>" + line + "</b></font>"
+                            : "<font color=\"#909090\">" + line + "</font>") +
+                "</td><td><font size=2 color=\"#d00000\">&nbsp;" +
                 (faults > 0 ? Times(faults) : std::string()) + "</font></td></tr>";
     }
     return html + "</table>";

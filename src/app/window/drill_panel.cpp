@@ -135,11 +135,8 @@ DrillPanel::DrillPanel(Scheduler& scheduler, QWidget* parent) : QWidget(parent) 
     cbDoubleA = new QCheckBox("Double answer", pnlDrillLeft);
     cbListen = new QCheckBox("Listen", pnlDrillLeft);
     cbListen->setToolTip("Hear the guitar: each chord checked as you play it, with a score");
-    cbFollowPlayer = new QCheckBox("Follow my tempo", pnlDrillLeft);
-    cbFollowPlayer->setToolTip(
-        "While listening: the tempo rises after a good time round and falls after a poor one");
     for (QCheckBox* box : {cbVarTime, cbRotateTempo, cbDoubleTime, cbTuneLoop, cbSpread, cbDoubleQ,
-                           cbDoubleA, cbListen, cbFollowPlayer}) {
+                           cbDoubleA, cbListen}) {
         left->addWidget(box);
     }
     auto* show = new QGroupBox("Show", pnlDrillLeft);
@@ -245,11 +242,6 @@ void DrillPanel::Attach(DrillRunner& runner) {
             r->cbListenClick(on);
         }
     });
-    connect(cbFollowPlayer, &QCheckBox::toggled, this, [this, r](bool on) {
-        if (!showing_) {
-            r->cbFollowPlayerClick(on);
-        }
-    });
     for (int i = 0; i < 3; ++i) {
         connect(rbShow[i], &QRadioButton::toggled, this, [this, r, i](bool on) {
             if (on && !showing_) {
@@ -276,7 +268,6 @@ void DrillPanel::ShowPanelState(const DrillPanelState& state) {
     cbDoubleQ->setChecked(state.DoubleQ);
     cbDoubleA->setChecked(state.DoubleA);
     cbListen->setChecked(state.Listen);
-    cbFollowPlayer->setChecked(state.FollowPlayer);
     rbShow[std::clamp(state.Show, 0, 2)]->setChecked(true);
     if (MM->Position() != state.MM && !MM->Dragging()) {
         MM->SetPosition(state.MM);
@@ -297,7 +288,6 @@ void DrillPanel::ShowPanelState(const DrillPanelState& state) {
     cbDoubleQ->setVisible(state.QAShown);
     cbDoubleA->setVisible(state.QAShown);
     cbListen->setVisible(running && state.ListenShown);
-    cbFollowPlayer->setVisible(running && state.ListenShown && state.Listen);
     btnStopDrill->setEnabled(state.StopEnabled);
     lbStatus->setText(QString::fromStdString(state.Status));
     lbStatus->setVisible(!state.Status.empty());

@@ -77,7 +77,6 @@ class DrillPanel final : public QWidget, public DrillPanelView {
     QCheckBox* cbDoubleQ;
     QCheckBox* cbDoubleA;
     QCheckBox* cbListen;
-    QCheckBox* cbFollowPlayer;
     QWidget* rgFbdDisplay;
     QRadioButton* rbShow[3];
     QPushButton* btnExport;

@@ -59,12 +59,9 @@ TEST(ListeningProgram, TheListenSwitchShowsOnlyWithAnInputDevice) {
         ASSERT_TRUE(p.Runner().Running());
         DrillPanel& panel = p.run.Window().Drill();
         EXPECT_EQ(panel.cbListen->isVisible(), device);
-        // "Follow my tempo" belongs to listening.
-        EXPECT_FALSE(panel.cbFollowPlayer->isVisible());
         if (device) {
             panel.cbListen->click();
             EXPECT_TRUE(Get(p.run.User(), setting::kListen));
-            EXPECT_TRUE(panel.cbFollowPlayer->isVisible());
         }
         p.run.Key(Qt::Key_Escape);
         p.run.Pump(50);
