@@ -66,12 +66,12 @@ bool ReadOptions(const std::vector<std::string>& args, ListenOptions& options, s
     return true;
 }
 
-// A stream that stops and comes back restarts its clock: later strum times count from then.
+// A stalled stream that delivers again keeps its clock; one opened again counts from its opening.
 void ReportStateChange(const Hearing& hearing, std::ostream& out) {
     if (hearing.state == InputState::Lost || hearing.state == InputState::Failed) {
-        out << "input lost: " << hearing.problem << "; trying again\n" << std::flush;
+        out << "input lost: " << hearing.problem << "; waiting for it\n" << std::flush;
     } else if (hearing.state == InputState::Listening) {
-        out << "listening again to " << hearing.device << " (times count from now)\n" << std::flush;
+        out << "listening again to " << hearing.device << "\n" << std::flush;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "listening/strum_analyser.h"
@@ -14,11 +15,16 @@ namespace {
 constexpr std::size_t kRingSamples = 2 * 192000;
 constexpr auto kPoll = std::chrono::milliseconds(10);
 constexpr double kMeterSeconds = 0.05;
-// Without a sample for this long the input counts as lost.
+// Without a sample for this long the input counts as lost. The stream stays open meanwhile:
+// a sound server that stalls under load delivers again, and the stream's clock (the strum
+// times) goes on where it was. Only a stream that stopped, or stays silent for kReopenAfter,
+// is opened again.
 constexpr auto kLostAfter = std::chrono::milliseconds(1500);
 // A stream's first samples may take longer: a sound server can hold them until a device wakes
 // or its latency settles (a virtual sink renders blocks of up to two seconds at first).
 constexpr auto kFirstSamplesWithin = std::chrono::milliseconds(4000);
+constexpr auto kReopenAfter = std::chrono::seconds(10);
+constexpr std::string_view kStoppedDelivering = "the device stopped delivering sound";
 constexpr int kLogAudioInput = 502;
 
 }  // namespace
@@ -164,9 +170,8 @@ void Listener::Run(const std::string& device) {
             if (stopped) {
                 break;
             }
-            const std::string lost = "the device stopped delivering sound";
-            LogProblem(lost);
-            SetState(InputState::Lost, lost);
+            LogProblem(std::string(kStoppedDelivering));
+            SetState(InputState::Lost, std::string(kStoppedDelivering));
         }
         if (!Pause(retryInterval_)) {
             break;
@@ -188,6 +193,7 @@ bool Listener::Analyse(int sampleRate) {
     std::shared_ptr<const ExpectedChordChooser> chooser;
     auto lastArrival = std::chrono::steady_clock::now();
     bool delivered = false;
+    bool stalled = false;
     float meterPeak = 0.0f;
     std::size_t meterFill = 0;
     Hearing hearing;
@@ -224,6 +230,11 @@ bool Listener::Analyse(int sampleRate) {
             const std::int64_t reported = input_.FirstSampleNs();
             hearing.firstSampleNs = reported != 0 ? reported : estimatedStartNs;
             delivered = true;
+            if (stalled) {
+                stalled = false;
+                SetState(InputState::Listening, {});
+                changed = true;  // SetState cleared what Publish restores
+            }
             for (float x : samples) {
                 const float magnitude = std::isfinite(x) ? std::abs(x) : 0.0f;
                 meterPeak = std::max(meterPeak, magnitude);
@@ -251,9 +262,14 @@ bool Listener::Analyse(int sampleRate) {
                 changed = true;
             }
         }
-        const auto patience = delivered ? kLostAfter : kFirstSamplesWithin;
-        if (!input_.Running() || std::chrono::steady_clock::now() - lastArrival > patience) {
+        const auto silentFor = std::chrono::steady_clock::now() - lastArrival;
+        if (!input_.Running() || silentFor > kReopenAfter) {
             return false;
+        }
+        if (!stalled && silentFor > (delivered ? kLostAfter : kFirstSamplesWithin)) {
+            stalled = true;
+            LogProblem(std::string(kStoppedDelivering));
+            SetState(InputState::Lost, std::string(kStoppedDelivering));
         }
         hearing.droppedSamples = ring_.Dropped();
         if (changed) {

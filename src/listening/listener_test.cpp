@@ -154,8 +154,15 @@ TEST(Listener, FirstSamplesThatComeLateAreWaitedForButLaterSilenceIsALoss) {
     }
     ASSERT_TRUE(input.Feed(Tone(48000, 110.0, 0.2, 0.5f, 1)));
     ASSERT_TRUE(WaitFor(listener, [](const Hearing& h) { return h.peakDb > -20.0f; }));
-    // Once it has delivered, a pause as long as that one is a loss.
+    // Once it has delivered, a pause as long as that one is a loss...
     ASSERT_TRUE(WaitFor(listener, [](const Hearing& h) { return h.state == InputState::Lost; }));
+    EXPECT_EQ(listener.Latest().problem, "the device stopped delivering sound");
+    // ...until sound comes again: the open stream goes on, its clock with it, not reopened.
+    ASSERT_TRUE(input.Feed(Tone(48000, 110.0, 0.2, 0.5f, 1)));
+    ASSERT_TRUE(WaitFor(listener, [](const Hearing& h) {
+        return h.state == InputState::Listening && h.peakDb > -20.0f;
+    }));
+    EXPECT_EQ(input.Starts(), 1);
     listener.Stop();
 }
 
