@@ -69,6 +69,10 @@ WavAudio GuitarPart(const std::vector<TimedMessage>& played, std::int64_t firstC
     return Rendered(std::move(guitar));
 }
 
+int NoteOf(std::uint32_t word) {
+    return static_cast<int>((word >> 8) & 0x7F);
+}
+
 struct Drill {
     DrillTimeline timeline;
     PlayedDrill played;
@@ -89,26 +93,65 @@ ListenedDrill Listen(const TDataItem& profile, const WavAudio& input, double off
     return listened;
 }
 
-int NoteOf(std::uint32_t word) {
-    return static_cast<int>((word >> 8) & 0x7F);
-}
-
-TEST(DrillListen, StepsFallOnTheBeatsThePlaybackStrums) {
-    const Profile profile;
-    const Drill drill = PlayedAndTimed(profile);
-    ASSERT_EQ(drill.timeline.steps.size(), 5u);
-    const std::int64_t firstClick = Ns(drill.timeline.firstClickSeconds);
-    for (const ExpectedStep& step : drill.timeline.steps) {
-        // The playback strums the step's chord within the first tenth of the beat's sub-beat.
-        const std::int64_t beat = firstClick + Ns(step.seconds);
-        int struck = 0;
-        for (const TimedMessage& m : drill.played.messages) {
-            const bool noteOn = (m.word & 0xF0) == 0x90 && ((m.word >> 16) & 0x7F) != 0;
-            if (noteOn && (m.word & 0x0F) == 0 && m.time >= beat && m.time <= beat + Ns(0.05)) {
-                ++struck;
-            }
+// Every step that asks to play falls on a beat where the playback strums exactly its chord: for
+// single questions every step, for question/answer drills the answers only, for progressions
+// every chord of every time round, each round at its tempo.
+TEST(DrillListen, StepsFallOnTheBeatsThePlaybackStrumsTheirChords) {
+    struct Case {
+        std::string link;
+        bool doubleTime;
+        std::size_t steps;  // 0: not checked
+        int kind;
+    };
+    const Case cases[] = {
+        {std::string(kLink), false, 5, 1},
+        {std::string(kLink), true, 5, 1},
+        {"ChordDrillX@3Name=maj;Chord=-02220;Finger=-01230;Root=1;,"
+         "Name=m;Chord=-02210;Finger=-02310;Root=1;",
+         false, 0, 2},
+        {"Progression@Chords=ii7 V7 Imaj7;Key=Bb;Beats=4;MM=60;MMEnd=70;MMStep=5;", false, 9, 1},
+    };
+    for (const Case& c : cases) {
+        Profile profile;
+        for (int slot = 0; slot < kPatternSlots; ++slot) {
+            profile.SetBool(DoubleTimeVariable(slot), c.doubleTime);
         }
-        EXPECT_EQ(struck, step.chord.PlayedCount()) << "step " << step.number;
+        PlayedDrill played;
+        DrillTimeline timeline;
+        std::string error;
+        ASSERT_TRUE(PlayDrillOffline(c.link, profile, kSeed, played, error)) << error;
+        ASSERT_TRUE(DrillTimelineOf(c.link, profile, kSeed, timeline, error)) << error;
+        ASSERT_FALSE(timeline.steps.empty()) << c.link;
+        if (c.steps > 0) {
+            EXPECT_EQ(timeline.steps.size(), c.steps) << c.link;
+        }
+        const std::int64_t firstClick = Ns(timeline.firstClickSeconds);
+        for (const ExpectedStep& step : timeline.steps) {
+            EXPECT_EQ(step.kind, c.kind) << c.link;
+            // The playback strums within the first tenth of the beat's first sub-beat.
+            const std::int64_t beat = firstClick + Ns(step.seconds);
+            std::vector<int> struck;
+            for (const TimedMessage& m : played.messages) {
+                const bool noteOn = (m.word & 0xF0) == 0x90 && ((m.word >> 16) & 0x7F) != 0;
+                if (noteOn && (m.word & 0x0F) == kStrumChannel && m.time >= beat &&
+                    m.time <= beat + Ns(0.05)) {
+                    struck.push_back(NoteOf(m.word));
+                }
+            }
+            std::vector<int> expected;
+            for (int note : step.chord.note) {
+                if (note != kNoNote) {
+                    expected.push_back(note);
+                }
+            }
+            std::sort(struck.begin(), struck.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(struck, expected) << c.link << " step " << step.number;
+        }
+        if (c.link.starts_with("Progression")) {
+            EXPECT_EQ(timeline.steps.front().tempo, 60);
+            EXPECT_EQ(timeline.steps.back().tempo, 70);
+        }
     }
 }
 
