@@ -66,6 +66,15 @@ bool ReadOptions(const std::vector<std::string>& args, ListenOptions& options, s
     return true;
 }
 
+// A stream that stops and comes back restarts its clock: later strum times count from then.
+void ReportStateChange(const Hearing& hearing, std::ostream& out) {
+    if (hearing.state == InputState::Lost || hearing.state == InputState::Failed) {
+        out << "input lost: " << hearing.problem << "; trying again\n" << std::flush;
+    } else if (hearing.state == InputState::Listening) {
+        out << "listening again to " << hearing.device << " (times count from now)\n" << std::flush;
+    }
+}
+
 }  // namespace
 
 int RunListInputs(std::ostream& out) {
@@ -96,10 +105,14 @@ int RunListen(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const auto end = std::chrono::steady_clock::now() +
                      std::chrono::milliseconds(static_cast<long>(options.seconds * 1000));
     std::uint64_t shown = 0;
-    Hearing hearing;
+    Hearing hearing = opened;
     while (std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const InputState before = hearing.state;
         hearing = listener.Latest();
+        if (hearing.state != before) {
+            ReportStateChange(hearing, out);
+        }
         if (hearing.strums != shown) {
             shown = hearing.strums;
             out << "strum at " << hearing.lastStrumSeconds << " s";
@@ -113,6 +126,9 @@ int RunListen(const std::vector<std::string>& args, std::ostream& out, std::ostr
     out << "heard " << hearing.strums << " strums";
     if (hearing.pitch.voiced) {
         out << "; last pitch " << hearing.pitch.hz << " Hz";
+    }
+    if (hearing.droppedSamples > 0) {
+        out << "; " << hearing.droppedSamples << " samples dropped (the analysis fell behind)";
     }
     if (hearing.state == InputState::Lost) {
         out << "; the input stopped delivering sound";

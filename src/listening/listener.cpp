@@ -15,6 +15,9 @@ constexpr auto kPoll = std::chrono::milliseconds(10);
 constexpr double kMeterSeconds = 0.05;
 // Without a sample for this long the input counts as lost.
 constexpr auto kLostAfter = std::chrono::milliseconds(1500);
+// A stream's first samples may take longer: a sound server can hold them until a device wakes
+// or its latency settles (a virtual sink renders blocks of up to two seconds at first).
+constexpr auto kFirstSamplesWithin = std::chrono::milliseconds(4000);
 constexpr int kLogAudioInput = 502;
 
 }  // namespace
@@ -160,6 +163,7 @@ bool Listener::Analyse(int sampleRate) {
     const auto meterSamples = static_cast<std::size_t>(kMeterSeconds * sampleRate);
     std::uint64_t seenVersion = ~std::uint64_t{0};
     auto lastArrival = std::chrono::steady_clock::now();
+    bool delivered = false;
     float meterPeak = 0.0f;
     std::size_t meterFill = 0;
     Hearing hearing;
@@ -178,6 +182,7 @@ bool Listener::Analyse(int sampleRate) {
         while ((got = ring_.Read(block.data(), block.size())) > 0) {
             const std::span<const float> samples(block.data(), got);
             lastArrival = std::chrono::steady_clock::now();
+            delivered = true;
             for (float x : samples) {
                 const float magnitude = std::isfinite(x) ? std::abs(x) : 0.0f;
                 meterPeak = std::max(meterPeak, magnitude);
@@ -202,7 +207,8 @@ bool Listener::Analyse(int sampleRate) {
                 changed = true;
             }
         }
-        if (!input_.Running() || std::chrono::steady_clock::now() - lastArrival > kLostAfter) {
+        const auto patience = delivered ? kLostAfter : kFirstSamplesWithin;
+        if (!input_.Running() || std::chrono::steady_clock::now() - lastArrival > patience) {
             return false;
         }
         hearing.droppedSamples = ring_.Dropped();

@@ -138,6 +138,27 @@ TEST(Listener, ADeviceThatVanishesIsLostLoggedAndOpenedAgainWhenBack) {
     EXPECT_EQ(input.Asked(), "Test: microphone");
 }
 
+TEST(Listener, FirstSamplesThatComeLateAreWaitedForButLaterSilenceIsALoss) {
+    FakeAudioInput input;
+    input.SetDevices({"System: late"});
+    ErrorLog log;
+    Listener listener(input, log, 10s);
+    listener.Begin("");
+    ASSERT_TRUE(
+        WaitFor(listener, [](const Hearing& h) { return h.state == InputState::Listening; }));
+    // Longer than an open stream may go quiet, shorter than its first samples may take.
+    const auto firstSamplesAt = std::chrono::steady_clock::now() + 2500ms;
+    while (std::chrono::steady_clock::now() < firstSamplesAt) {
+        ASSERT_EQ(listener.Latest().state, InputState::Listening);
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_TRUE(input.Feed(Tone(48000, 110.0, 0.2, 0.5f, 1)));
+    ASSERT_TRUE(WaitFor(listener, [](const Hearing& h) { return h.peakDb > -20.0f; }));
+    // Once it has delivered, a pause as long as that one is a loss.
+    ASSERT_TRUE(WaitFor(listener, [](const Hearing& h) { return h.state == InputState::Lost; }));
+    listener.Stop();
+}
+
 TEST(Listener, AnInputThatGoesQuietWithoutStoppingCountsAsLost) {
     FakeAudioInput input;
     ErrorLog log;
