@@ -85,7 +85,7 @@ inline constexpr BoolSetting kNylonStrings{"B#9"};
 inline constexpr BoolSetting kVariableTempo{"B#13"};
 inline constexpr BoolSetting kRotateTempo{"B#14"};
 // Named variables that older versions ignore.
-inline constexpr BoolSetting kListen{"Listen"};              // drills hear the guitar
+inline constexpr BoolSetting kListen{"Listen"};  // drills hear the guitar
 
 // Texts.
 inline constexpr TextSetting kTuningNotes{"S#0"};  // six notes, lowest string first
