@@ -75,6 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!log.Entries().empty()) {
         const std::string key = log.Entries().back().key;
         back.RateLast(key, 2);
+        back.ScoreLast(key, kelwise::ListenScore{3, 2, -7, 9, 5, {7, 1, 1}});
+        if (kelwise::PracticeLog::FromText(back.ToText()).ToText() != back.ToText()) {
+            std::abort();
+        }
         back.DayTotals();
         CheckSeries(log, kelwise::PracticeDayOf(log.Entries().back().when));
     }

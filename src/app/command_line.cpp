@@ -4,6 +4,7 @@
 #include "app/chord_report.h"
 #include "app/drill_export_option.h"
 #include "app/listen_command.h"
+#include "app/listen_drill_option.h"
 #include "app/practice_report.h"
 #include "app/profile_reading.h"
 #include "app/render_picture.h"
@@ -54,7 +55,7 @@ std::string UsageText() {
            "                   \"CHORD?...\", \"BIGCHORD?...\", \"SKL:...\", \"ChordSkill3\" ...\n"
            "                   or a progress chart: \"PROGRESS?calendar\", \"PROGRESS?weeks\",\n"
            "                   \"PROGRESS?levels\", \"PROGRESS?tempo\"\n"
-           "  --export-drill LINK -o FILE\n"
+           "  --export-drill LINK -o FILE [--seed N]\n"
            "                   play the drill that the drill link LINK (\"ChordDrill@1\" and a\n"
            "                   chord record, \"ChordDrillX@2\" and records ...) starts, with the\n"
            "                   current profile's groove, tempo and options, count-in included,\n"
@@ -62,6 +63,12 @@ std::string UsageText() {
            "  --listen SECONDS [--input DEVICE] [--expect RECORD [--fret N]]\n"
            "                   listen to the audio input and print every strum (and, with an\n"
            "                   expected chord at fret N, whether it was played right)\n"
+           "  --listen-drill LINK --input FILE.wav [--offset MS] [--seed N]\n"
+           "                   run the drill LINK starts silently with FILE.wav as the\n"
+           "                   microphone (its first sample at the first count-in click):\n"
+           "                   a line for every chord asked (accepted, what was wrong, or\n"
+           "                   not heard, and how early or late), then the score; MS is the\n"
+           "                   input's calibrated delay, N the question order's seed\n"
            "  --list-inputs    print the audio input devices\n"
            "  --plan           print today's practice plan of the current profile, one drill\n"
            "                   a line: its drill link, a tab, and why it is there (due, hard,\n"
@@ -145,6 +152,10 @@ int Listen(const OptionRun& run) {
     return RunListen(run.args, run.out, run.err);
 }
 
+int ListenDrill(const OptionRun& run) {
+    return RunListenDrill(run.args, *run.data, run.out, run.err);
+}
+
 int ListInputs(const OptionRun& run) {
     return RunListInputs(run.out);
 }
@@ -186,6 +197,7 @@ const std::vector<CommandOption>& CommandOptions() {
         {"--render", DataAccess::kReadOnly, Render},
         {"--export-drill", DataAccess::kReadOnly, ExportDrillFile},
         {"--listen", DataAccess::kNone, Listen},
+        {"--listen-drill", DataAccess::kReadOnly, ListenDrill},
         {"--list-inputs", DataAccess::kNone, ListInputs},
         {"--plan", DataAccess::kReadOnly, Plan},
         {"--progress", DataAccess::kReadOnly, Progress},

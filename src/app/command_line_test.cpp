@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "base/system_clock.h"
+#include "playback/synth_render.h"
 #include "practice/chord_groups.h"
 #include "practice/practice_history_test_support.h"
 #include "practice/practice_log.h"
@@ -73,8 +74,8 @@ TEST(CommandLine, IncompleteOrSurplusArgumentsAreErrorsNotGuesses) {
 }
 
 TEST(CommandLine, OptionsThatReadTheDataFolderAreDeclaredReadOnly) {
-    for (const std::string_view name :
-         {"--list-chords", "--render", "--export-drill", "--plan", "--progress"}) {
+    for (const std::string_view name : {"--list-chords", "--render", "--export-drill",
+                                        "--listen-drill", "--plan", "--progress"}) {
         const auto& options = CommandOptions();
         const auto option = std::find_if(options.begin(), options.end(),
                                          [name](const CommandOption& o) { return o.name == name; });
@@ -310,6 +311,61 @@ TEST(CommandLine, PlanAndProgressOfAThreeMonthHistory) {
                        (scratch.Path() / "pie.bmp").string()})
                   .code,
               1);
+}
+
+}  // namespace
+}  // namespace kelwise
+
+namespace kelwise {
+namespace {
+
+TEST(CommandLine, ListenDrillPrintsALineEachStepAndTheScoreOrSaysWhatIsWrong) {
+    const ScratchFolder folder("listen-drill");
+    const std::string data = folder.Path().string();
+    const std::string link = "ChordDrill@1Name=maj7;Chord=0-110-;Finger=2-341-;Root=4;MaxAtoms=3;";
+    RenderedAudio silence;
+    silence.left.assign(44100, 0.0f);
+    silence.right = silence.left;
+    const std::string wav = (folder.Path() / "silence.wav").string();
+    ASSERT_TRUE(WriteWav(wav, silence));
+    const std::string text = (folder.Path() / "text.wav").string();
+    std::ofstream(text) << "not audio";
+
+    // A recording that stops after a second: every chord asked is not heard.
+    const Outcome run = RunWith({"--data-dir", data, "--listen-drill", link, "--input", wav});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("step 1 ", 0), 0u) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4) << run.out;
+    EXPECT_NE(run.out.find("step 3 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" s: not heard\nscore: right=0 of=3 mean_ms=0 spread_ms=0 "
+                           "suggested=Hard\n"),
+              std::string::npos)
+        << run.out;
+
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{link}, 2, "--listen-drill needs a drill link and --input FILE.wav"},
+        {{"--input", wav}, 2, "--listen-drill needs a drill link"},
+        {{link, "--input", wav, "--offset", "12x"}, 2, "--offset takes milliseconds"},
+        {{link, "--input", wav, "--offset", "5000"}, 2, "--offset takes milliseconds"},
+        {{link, "--input", wav, "--seed", "-1"}, 2, "--seed takes a whole number"},
+        {{link, "--input", wav, "extra"}, 2, "unexpected 'extra'"},
+        {{link, "--input", data + "/missing.wav"}, 1, "missing.wav"},
+        {{link, "--input", text}, 1, "not a WAV file"},
+        {{"ChordDrill@x", "--input", wav}, 1, "not a drill link"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--data-dir", data, "--listen-drill"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome failed = RunWith(args);
+        EXPECT_EQ(failed.code, c.code) << c.message;
+        EXPECT_NE(failed.err.find(c.message), std::string::npos) << failed.err;
+        EXPECT_EQ(failed.out, "");
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "app/drill_export_option.h"
 
+#include <charconv>
 #include <chrono>
+#include <optional>
 #include <random>
 
 #include "app/core/drill_export.h"
@@ -20,13 +22,23 @@ int RunDrillExport(const std::vector<std::string>& args, const ReadOnlyDataFolde
                    std::ostream& out, std::ostream& err) {
     std::string link;
     std::filesystem::path file;
+    std::optional<std::uint64_t> chosenSeed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "-o" && i + 1 < args.size()) {
             file = args[++i];
+        } else if (args[i] == "--seed" && i + 1 < args.size()) {
+            const std::string& text = args[++i];
+            std::uint64_t value = 0;
+            const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (text.empty() || read.ec != std::errc() || read.ptr != text.data() + text.size()) {
+                err << "kelwise: --seed takes a whole number\n";
+                return 2;
+            }
+            chosenSeed = value;
         } else if (link.empty()) {
             link = args[i];
         } else {
-            err << "kelwise: --export-drill takes one link and -o FILE\n";
+            err << "kelwise: --export-drill takes one link, -o FILE and --seed N\n";
             return 2;
         }
     }
@@ -38,7 +50,8 @@ int RunDrillExport(const std::vector<std::string>& args, const ReadOnlyDataFolde
     TDataItem defaults;
     std::string error;
     bool written = false;
-    const std::uint64_t seed = std::random_device{}();
+    // A seed of its own plays the questions in the order --listen-drill expects with it.
+    const std::uint64_t seed = chosenSeed.value_or(std::random_device{}());
     const auto started = std::chrono::steady_clock::now();
     int shown = 0;
     const auto progress = [&](int percent) {

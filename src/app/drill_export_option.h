@@ -1,5 +1,5 @@
 #pragma once
-// --export-drill LINK -o FILE: the drill a drill link starts, with the current profile's
+// --export-drill LINK -o FILE [--seed N]: the drill a drill link starts, with the current profile's
 // groove, tempo and options, written to a MIDI (.mid) or WAV (.wav) file.
 
 #include <filesystem>

@@ -9,6 +9,7 @@
 // (MakeSystemAudioInput); tests use a fake. Without a device, Start fails with a reason that
 // the caller logs, and the program carries on without hearing.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ class AudioInput {
     virtual std::string DeviceName() const = 0;
     // False once the stream has stopped by itself (the device vanished).
     virtual bool Running() const = 0;
+    // When the open stream's first sample was captured, on the monotonic clock (ns, as
+    // CLOCK_MONOTONIC counts); 0 until known. Strums are placed in time from it.
+    virtual std::int64_t FirstSampleNs() const { return 0; }
 };
 
 // RtAudio with its PulseAudio and ALSA back ends.

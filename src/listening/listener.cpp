@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "listening/strum_analyser.h"
 #include "storage/error_log.h"
@@ -41,6 +42,10 @@ Listener::~Listener() {
 
 void Listener::Begin(const std::string& device) {
     Stop();
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        heardStrums_.clear();
+    }
     SetState(InputState::Opening, {});
     stop_ = false;
     thread_ = std::thread([this, device] { Run(device); });
@@ -77,9 +82,20 @@ void Listener::SetExpected(const std::optional<ExpectedChord>& chord) {
     ++expectedVersion_;
 }
 
+void Listener::SetChooser(std::shared_ptr<const ExpectedChordChooser> chooser) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    chooser_ = std::move(chooser);
+    ++expectedVersion_;
+}
+
 Hearing Listener::Latest() const {
     const std::lock_guard<std::mutex> lock(mutex_);
     return latest_;
+}
+
+std::vector<TimedStrum> Listener::TakeStrums() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(heardStrums_, {});
 }
 
 void Listener::SetState(InputState state, const std::string& problem) {
@@ -102,9 +118,15 @@ void Listener::SetState(InputState state, const std::string& problem) {
     wake_.Notify();
 }
 
-void Listener::Publish(const Hearing& hearing) {
+void Listener::Publish(const Hearing& hearing, std::span<const TimedStrum> strums) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
+        for (const TimedStrum& strum : strums) {
+            if (heardStrums_.size() >= kKeptStrums) {
+                heardStrums_.erase(heardStrums_.begin());
+            }
+            heardStrums_.push_back(strum);
+        }
         // The state and the texts belong to SetState; they are not copied on every update.
         latest_.peakDb = hearing.peakDb;
         latest_.clipping = hearing.clipping;
@@ -114,6 +136,7 @@ void Listener::Publish(const Hearing& hearing) {
         latest_.lastJudged = hearing.lastJudged;
         latest_.lastVerdict = hearing.lastVerdict;
         latest_.droppedSamples = hearing.droppedSamples;
+        latest_.firstSampleNs = hearing.firstSampleNs;
     }
     wake_.Notify();
 }
@@ -167,6 +190,7 @@ bool Listener::Analyse(int sampleRate) {
     std::vector<StrumEvent> events(4);
     const auto meterSamples = static_cast<std::size_t>(kMeterSeconds * sampleRate);
     std::uint64_t seenVersion = ~std::uint64_t{0};
+    std::shared_ptr<const ExpectedChordChooser> chooser;
     auto lastArrival = std::chrono::steady_clock::now();
     bool delivered = false;
     bool stalled = false;
@@ -174,6 +198,12 @@ bool Listener::Analyse(int sampleRate) {
     std::size_t meterFill = 0;
     Hearing hearing;
     hearing.strums = Latest().strums;
+    std::vector<TimedStrum> heard;
+    heard.reserve(kKeptStrums);
+    // Where the input does not say when its stream began, the earliest start its samples allow:
+    // each block arrives some time after its last sample was captured, never before.
+    std::int64_t estimatedStartNs = 0;
+    std::int64_t samplesRead = 0;
     while (!stop_) {
         std::this_thread::sleep_for(kPoll);
         {
@@ -181,6 +211,8 @@ bool Listener::Analyse(int sampleRate) {
             if (seenVersion != expectedVersion_) {
                 seenVersion = expectedVersion_;
                 strums.SetExpected(expected_ ? &*expected_ : nullptr);
+                chooser = chooser_;
+                strums.SetChooser(chooser.get());
             }
         }
         bool changed = false;
@@ -188,6 +220,15 @@ bool Listener::Analyse(int sampleRate) {
         while ((got = ring_.Read(block.data(), block.size())) > 0) {
             const std::span<const float> samples(block.data(), got);
             lastArrival = std::chrono::steady_clock::now();
+            samplesRead += static_cast<std::int64_t>(got);
+            const std::int64_t startBound =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(lastArrival.time_since_epoch())
+                    .count() -
+                samplesRead * 1'000'000'000 / sampleRate;
+            estimatedStartNs =
+                estimatedStartNs == 0 ? startBound : std::min(estimatedStartNs, startBound);
+            const std::int64_t reported = input_.FirstSampleNs();
+            hearing.firstSampleNs = reported != 0 ? reported : estimatedStartNs;
             delivered = true;
             if (stalled) {
                 stalled = false;
@@ -215,6 +256,9 @@ bool Listener::Analyse(int sampleRate) {
                 hearing.lastStrumSeconds = static_cast<double>(events[i].onset) / sampleRate;
                 hearing.lastJudged = events[i].judged;
                 hearing.lastVerdict = events[i].verdict;
+                heard.push_back(
+                    {hearing.firstSampleNs + events[i].onset * 1'000'000'000 / sampleRate,
+                     events[i].judged, events[i].verdict, events[i].levels});
                 changed = true;
             }
         }
@@ -229,7 +273,8 @@ bool Listener::Analyse(int sampleRate) {
         }
         hearing.droppedSamples = ring_.Dropped();
         if (changed) {
-            Publish(hearing);
+            Publish(hearing, heard);
+            heard.clear();
         }
     }
     return true;

@@ -14,8 +14,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "listening/chord_verdict.h"
 #include "listening/pitch_tracker.h"
 #include "listening/sample_ring.h"
+#include "listening/strum_analyser.h"
 
 namespace kelwise {
 
@@ -51,6 +54,18 @@ struct Hearing {
     bool lastJudged = false;
     ChordVerdict lastVerdict;
     std::uint64_t droppedSamples = 0;  // the analysis fell behind the input
+    // When the open stream's first sample was captured, on the monotonic clock (ns): as the
+    // input reports it, else the earliest its samples allow. 0 until known.
+    std::int64_t firstSampleNs = 0;
+};
+
+// One strum as the drills need it: when it began and what was heard.
+struct TimedStrum {
+    // The onset on the monotonic clock (ns, as AudioInput::FirstSampleNs counts).
+    std::int64_t onsetNs = 0;
+    bool judged = false;
+    ChordVerdict verdict;
+    NoteLevels levels;  // for judging it again against the chord of the step it belongs to
 };
 
 // dBFS of a peak sample value; -120 for silence.
@@ -81,8 +96,15 @@ class Listener {
 
     // The chord later strums are judged against; none: strums are only counted.
     void SetExpected(const std::optional<ExpectedChord>& chord);
+    // Strums are judged against the chord `chooser` names for their onset (a sample index
+    // from the stream's first sample); null: against SetExpected's. The analysis thread keeps
+    // its own reference while it uses one.
+    void SetChooser(std::shared_ptr<const ExpectedChordChooser> chooser);
 
     Hearing Latest() const;
+    // The strums found since the last call, oldest first; at most kKeptStrums (the oldest go).
+    std::vector<TimedStrum> TakeStrums();
+    static constexpr std::size_t kKeptStrums = 64;
     // Readable after every new Hearing; the watcher clears it before it reads Latest().
     const WakeSignal& Wake() const { return wake_; }
 
@@ -90,7 +112,7 @@ class Listener {
     void Run(const std::string& device);
     // Analyses until Stop or until the input stops delivering; false when it did.
     bool Analyse(int sampleRate);
-    void Publish(const Hearing& hearing);
+    void Publish(const Hearing& hearing, std::span<const TimedStrum> strums);
     void SetState(InputState state, const std::string& problem);
     // Waits for `time` or until Stop; false on Stop.
     bool Pause(std::chrono::milliseconds time);
@@ -106,7 +128,9 @@ class Listener {
     mutable std::mutex mutex_;  // guards everything below
     std::condition_variable changed_;
     Hearing latest_;
+    std::vector<TimedStrum> heardStrums_;
     std::optional<ExpectedChord> expected_;
+    std::shared_ptr<const ExpectedChordChooser> chooser_;
     std::uint64_t expectedVersion_ = 0;
     std::string loggedProblem_;
 };

@@ -65,13 +65,18 @@ void StrumAnalyser::Analyse(std::int64_t onset, StrumEvent& event) {
             at >= oldest && at < seen_ ? history_[static_cast<std::size_t>(at) & mask] : 0.0f;
     }
     event.onset = onset;
-    event.judged = judging_;
-    if (judging_) {
-        salience_.Analyse(window_, event.levels, &candidates_);
-    } else {
-        salience_.Analyse(window_, event.levels);
+    const ExpectedChord* chord = judging_ ? &expected_ : nullptr;
+    const std::array<bool, 128>* candidates = judging_ ? &candidates_ : nullptr;
+    if (chooser_ != nullptr) {
+        chord = chooser_->ChordForOnset(onset);
+        if (chord != nullptr) {
+            chosenCandidates_ = CandidatesFor(*chord);
+            candidates = &chosenCandidates_;
+        }
     }
-    event.verdict = judging_ ? JudgeChord(event.levels, expected_) : ChordVerdict{};
+    event.judged = chord != nullptr;
+    salience_.Analyse(window_, event.levels, candidates);
+    event.verdict = chord != nullptr ? JudgeChord(event.levels, *chord) : ChordVerdict{};
 }
 
 }  // namespace kelwise

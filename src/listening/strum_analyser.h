@@ -18,6 +18,17 @@
 
 namespace kelwise {
 
+// Chooses the chord a strum is judged against by where it started: a drill asks a different
+// chord at every step, and the strum belongs to the step it was played for, not to the one due
+// when its analysis ends.
+class ExpectedChordChooser {
+  public:
+    virtual ~ExpectedChordChooser() = default;
+    // The chord for a strum starting at `onsetSample` (from the first sample fed); null: not
+    // judged. Called on the analysing thread; must not allocate or block.
+    virtual const ExpectedChord* ChordForOnset(std::int64_t onsetSample) const = 0;
+};
+
 struct StrumEvent {
     std::int64_t onset = 0;  // sample index from the first sample fed
     bool judged = false;     // false without an expected chord
@@ -36,6 +47,9 @@ class StrumAnalyser {
     void Reset();
     // The chord later strums are judged against; null: strums are only found, not judged.
     void SetExpected(const ExpectedChord* chord);
+    // When set (not null), the chooser names each strum's chord and SetExpected's is not used.
+    // It must outlive its use here.
+    void SetChooser(const ExpectedChordChooser* chooser) { chooser_ = chooser; }
 
     // Feeds samples; strums whose window became complete go to `out` (at most out.size(); a
     // strum that does not fit is lost). Returns how many.
@@ -53,6 +67,8 @@ class StrumAnalyser {
     ExpectedChord expected_;
     std::array<bool, 128> candidates_{};
     bool judging_ = false;
+    const ExpectedChordChooser* chooser_ = nullptr;
+    std::array<bool, 128> chosenCandidates_{};
     static constexpr std::size_t kMaxPending = 16;
     std::int64_t pending_[kMaxPending] = {};
     std::size_t pendingCount_ = 0;

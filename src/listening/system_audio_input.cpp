@@ -3,6 +3,8 @@
 #include <RtAudio.h>
 #include <alsa/asoundlib.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -114,6 +116,7 @@ class SystemAudioInput final : public AudioInput {
             return false;
         }
         ring_ = &ring;
+        firstSampleNs_ = 0;
         // Mono where the device offers it; else all its channels, mixed down in the callback.
         for (unsigned channels : {1u, std::min(chosen->info.inputChannels, 8u)}) {
             RtAudio::StreamParameters input;
@@ -125,6 +128,7 @@ class SystemAudioInput final : public AudioInput {
             try {
                 RtAudio::StreamOptions options;
                 options.streamName = "Kelwise";
+                rate_ = static_cast<int>(rate);
                 audio_->openStream(nullptr, &input, RTAUDIO_FLOAT32, rate, &frames, &Callback, this,
                                    &options);
                 audio_->startStream();
@@ -153,6 +157,9 @@ class SystemAudioInput final : public AudioInput {
 
     int SampleRate() const override { return rate_; }
     std::string DeviceName() const override { return name_; }
+    std::int64_t FirstSampleNs() const override {
+        return firstSampleNs_.load(std::memory_order_relaxed);
+    }
     bool Running() const override {
         try {
             return audio_ && audio_->isStreamRunning();
@@ -166,6 +173,16 @@ class SystemAudioInput final : public AudioInput {
     static int Callback(void*, void* input, unsigned frames, double, RtAudioStreamStatus,
                         void* self) {
         auto* me = static_cast<SystemAudioInput*>(self);
+        if (me->firstSampleNs_.load(std::memory_order_relaxed) == 0 && me->rate_ > 0) {
+            // The buffer ends now; its first frame was captured its length ago. A clock read
+            // and an atomic store: nothing that waits.
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            const std::int64_t nowNs = std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+            me->firstSampleNs_.store(
+                nowNs - std::int64_t{frames} * 1'000'000'000 / me->rate_.load(),
+                std::memory_order_relaxed);
+        }
         if (input != nullptr) {
             me->ring_->WriteFrames(static_cast<const float*>(input), frames, me->channels_);
         }
@@ -190,7 +207,8 @@ class SystemAudioInput final : public AudioInput {
     std::unique_ptr<RtAudio> audio_;
     SampleRing* ring_ = nullptr;
     int channels_ = 1;
-    int rate_ = 0;
+    std::atomic<int> rate_{0};
+    std::atomic<std::int64_t> firstSampleNs_{0};
     std::string name_;
 };
 

@@ -96,6 +96,10 @@ bool Playback::StartPlayback(MidiSink* midiOut, int countInBeats) {
     return true;
 }
 
+std::int64_t Playback::RunStartNs() const {
+    return running_ ? running_->logic.RunStart() : 0;
+}
+
 void Playback::StopPlayback() {
     if (!running_) {
         return;

@@ -48,6 +48,9 @@ class Playback {
     // True from StartPlayback to StopPlayback, also after a run has ended by itself.
     bool PlaybackThread() const { return running_ != nullptr; }
 
+    // The clock reading the running run started from (its timing's NowNs); 0 before the
+    // thread has begun or without a run. Any thread may ask.
+    std::int64_t RunStartNs() const;
     // A thread this object started has not yet returned, whether or not it was asked to end.
     bool ThreadAlive() const;
     // Waits until the last thread has ended and returns what it measured.

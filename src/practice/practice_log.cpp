@@ -96,6 +96,73 @@ bool ReadDay(std::string_view line, int& day, PracticeDayTotal& total) {
            total.seconds <= kMaxDaySeconds;
 }
 
+constexpr int kMaxScoreSteps = 100000;
+constexpr int kMaxScoreMs = 100000;
+
+// "2,5": string numbers 1..6, each at most once.
+bool ReadStrings(std::string_view text, std::vector<int>& strings) {
+    strings.clear();
+    std::string_view rest = text.empty() ? std::string_view() : text;
+    std::string_view field;
+    while (NextField(rest, ',', field)) {
+        int string = 0;
+        if (!ReadBounded(field, 1, 6, string) ||
+            std::find(strings.begin(), strings.end(), string) != strings.end()) {
+            return false;
+        }
+        strings.push_back(string);
+    }
+    return true;
+}
+
+bool ReadScore(std::string_view line, ListenScore& score) {
+    std::string_view fields[6];
+    for (std::string_view& field : fields) {
+        if (!NextField(line, '|', field)) {
+            return false;
+        }
+    }
+    return line.data() == nullptr && ReadBounded(fields[0], 0, kMaxScoreSteps, score.right) &&
+           ReadBounded(fields[1], 0, kMaxScoreSteps, score.asked) && score.right <= score.asked &&
+           ReadBounded(fields[2], -kMaxScoreMs, kMaxScoreMs, score.meanMs) &&
+           ReadBounded(fields[3], 0, kMaxScoreMs, score.spreadMs) &&
+           ReadBounded(fields[4], 0, kMaxRating, score.suggested) &&
+           ReadStrings(fields[5], score.wrongStrings);
+}
+
+// A score as the text form can hold it.
+ListenScore Bounded(ListenScore score) {
+    score.asked = std::clamp(score.asked, 0, kMaxScoreSteps);
+    score.right = std::clamp(score.right, 0, score.asked);
+    score.meanMs = std::clamp(score.meanMs, -kMaxScoreMs, kMaxScoreMs);
+    score.spreadMs = std::clamp(score.spreadMs, 0, kMaxScoreMs);
+    score.suggested = std::clamp(score.suggested, 0, kMaxRating);
+    std::vector<int> strings;
+    for (int string : score.wrongStrings) {
+        if (string >= 1 && string <= 6 &&
+            std::find(strings.begin(), strings.end(), string) == strings.end()) {
+            strings.push_back(string);
+        }
+    }
+    score.wrongStrings = std::move(strings);
+    return score;
+}
+
+std::string ScoreText(const ListenScore& score) {
+    std::string out = "S";
+    for (int number : {score.right, score.asked, score.meanMs, score.spreadMs, score.suggested}) {
+        out += std::to_string(number);
+        out += '|';
+    }
+    for (std::size_t i = 0; i < score.wrongStrings.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        out += std::to_string(score.wrongStrings[i]);
+    }
+    return out;
+}
+
 // A field as the text form can hold it: no line breaks, and no separator where one would end it.
 std::string Clean(std::string_view text, bool lastField) {
     std::string out(text);
@@ -123,6 +190,7 @@ PracticeLog PracticeLog::FromText(std::string_view text, int* rejected) {
     std::string_view rest = text;
     std::string_view line;
     bool first = true;
+    bool lastWasEntry = false;
     while (!rest.empty() && NextField(rest, '\n', line)) {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
@@ -135,10 +203,20 @@ PracticeLog PracticeLog::FromText(std::string_view text, int* rejected) {
         if (line.empty()) {
             continue;
         }
+        const bool afterEntry = lastWasEntry;
+        lastWasEntry = false;
         if (line[0] == 'E') {
             PracticeEntry entry;
             if (ReadEntry(line.substr(1), entry)) {
                 log.entries_.push_back(std::move(entry));
+                lastWasEntry = true;
+                continue;
+            }
+        } else if (line[0] == 'S') {
+            // Belongs to the entry just read; without one it has nothing to belong to.
+            ListenScore score;
+            if (afterEntry && ReadScore(line.substr(1), score)) {
+                log.entries_.back().score = std::move(score);
                 continue;
             }
         } else if (line[0] == 'D') {
@@ -172,6 +250,9 @@ std::string PracticeLog::ToText() const {
                Clean(entry.key, false) + '|' + std::to_string(entry.tempoStart) + '|' +
                std::to_string(entry.tempoEnd) + '|' + std::to_string(entry.seconds) + '|' +
                std::to_string(entry.rating) + '|' + Clean(entry.chords, true) + '\n';
+        if (entry.score) {
+            out += ScoreText(*entry.score) + '\n';
+        }
     }
     return out;
 }
@@ -185,6 +266,9 @@ void PracticeLog::Append(PracticeEntry entry) {
     entry.rating = std::clamp(entry.rating, 0, kMaxRating);
     entry.key = Clean(entry.key, false);
     entry.chords = Clean(entry.chords, true);
+    if (entry.score) {
+        entry.score = Bounded(*entry.score);
+    }
     if (entry.key.empty() || PracticeDayOf(entry.when) == 0) {
         return;  // nothing a reader could place
     }
@@ -209,6 +293,14 @@ bool PracticeLog::RateLast(std::string_view key, int rating) {
         return false;
     }
     last.rating = rating;
+    return true;
+}
+
+bool PracticeLog::ScoreLast(std::string_view key, const ListenScore& score) {
+    if (entries_.empty() || entries_.back().key != key) {
+        return false;
+    }
+    entries_.back().score = Bounded(score);
     return true;
 }
 
@@ -254,6 +346,13 @@ void AppendPracticeEntry(TDataItem& profile, PracticeEntry entry) {
 void RateLastPracticeEntry(TDataItem& profile, std::string_view key, int rating) {
     PracticeLog log = LoadPracticeLog(profile);
     if (log.RateLast(key, rating)) {
+        StorePracticeLog(profile, log);
+    }
+}
+
+void ScoreLastPracticeEntry(TDataItem& profile, std::string_view key, const ListenScore& score) {
+    PracticeLog log = LoadPracticeLog(profile);
+    if (log.ScoreLast(key, score)) {
         StorePracticeLog(profile, log);
     }
 }

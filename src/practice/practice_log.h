@@ -8,6 +8,9 @@
 //   "KLOG1"                                                   the first line
 //   "D" day "," runs "," seconds                              totals of a folded practice day
 //   "E" when "|" kind "|" key "|" tempo at start "|" tempo at end "|" seconds "|" rating "|" chords
+//   "S" right "|" asked "|" mean ms "|" spread ms "|" suggested rating "|" wrong strings
+//                                                             the listened score of the entry
+//                                                             above it (strings as "2,5")
 // `when` is a day number (see base/day_numbers.h); the chord names come last and may hold any
 // character but a line break. A line that does not read is skipped and counted, never fatal.
 //
@@ -16,6 +19,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,15 +28,28 @@ namespace kelwise {
 
 class TDataItem;
 
+// What listening heard of a run: chords right out of chords asked, the timing, the rating the
+// score suggested (1..3), and the strings most often wrong (numbers 1..6, most often first).
+struct ListenScore {
+    int right = 0;
+    int asked = 0;
+    int meanMs = 0;  // early < 0
+    int spreadMs = 0;
+    int suggested = 0;
+    std::vector<int> wrongStrings;
+    bool operator==(const ListenScore&) const = default;
+};
+
 struct PracticeEntry {
     double when = 0;  // the moment the rating page appeared
     int kind = 0;     // the drill link's kind digit
     std::string key;  // the skill record's key
     int tempoStart = 0;
     int tempoEnd = 0;
-    int seconds = 0;     // played, count-in included
-    int rating = 0;      // 1 Hard .. 4 Mastered; 0 when none was given
-    std::string chords;  // the chords' names, separated by spaces
+    int seconds = 0;                   // played, count-in included
+    int rating = 0;                    // 1 Hard .. 4 Mastered; 0 when none was given
+    std::string chords;                // the chords' names, separated by spaces
+    std::optional<ListenScore> score;  // when the run was listened to
     bool operator==(const PracticeEntry&) const = default;
 };
 
@@ -65,6 +82,8 @@ class PracticeLog {
     bool RateLast(std::string_view key, int rating);
     // Gives every entry of `from` the key `to` (a record that moved to a new key).
     void RenameKey(std::string_view from, std::string_view to);
+    // Gives the last entry the listened score when it is the run of `key`.
+    bool ScoreLast(std::string_view key, const ListenScore& score);
     // Runs and seconds of every practice day, folded days and entries together.
     std::map<int, PracticeDayTotal> DayTotals() const;
 
@@ -82,5 +101,7 @@ void StorePracticeLog(TDataItem& profile, const PracticeLog& log);
 void AppendPracticeEntry(TDataItem& profile, PracticeEntry entry);
 // Load, RateLast, store when it changed.
 void RateLastPracticeEntry(TDataItem& profile, std::string_view key, int rating);
+// Load, give the last entry of `key` the listened score, store.
+void ScoreLastPracticeEntry(TDataItem& profile, std::string_view key, const ListenScore& score);
 
 }  // namespace kelwise

@@ -214,3 +214,65 @@ TEST(PracticeLog, AUserFileWithTheLogDiffersOnlyInTheLogAndLoadsInTheUnchangedRe
 
 }  // namespace
 }  // namespace kelwise
+
+namespace kelwise {
+namespace {
+
+TEST(PracticeLog, AListenedScoreTravelsOnTheLineAfterItsEntry) {
+    const std::string text =
+        "KLOG1\n"
+        "E46357.62500|1|1x02210,|80|92|185|2|Am D|sus\n"
+        "S7|10|-12|35|2|2,5\n"
+        "E46358.10000|2|2320003|90|90|60|0|\n"
+        "S0|0|0|0|1|\n";
+    int rejected = -1;
+    const PracticeLog log = PracticeLog::FromText(text, &rejected);
+    EXPECT_EQ(rejected, 0);
+    ASSERT_EQ(log.Entries().size(), 2u);
+    ASSERT_TRUE(log.Entries()[0].score.has_value());
+    EXPECT_EQ(*log.Entries()[0].score, (ListenScore{7, 10, -12, 35, 2, {2, 5}}));
+    EXPECT_EQ(*log.Entries()[1].score, (ListenScore{0, 0, 0, 0, 1, {}}));
+    EXPECT_EQ(log.ToText(), text);
+}
+
+TEST(PracticeLog, ADamagedOrStrayScoreLineIsSkippedAndTheEntryKept) {
+    const std::string cases[] = {
+        "S7|10|-12|35|2|2,5\n",  // before any entry
+        "S11|10|0|0|2|\n",       // more right than asked
+        "S7|10|0|-1|2|\n",       // a negative spread
+        "S7|10|0|0|9|\n",        // no rating
+        "S7|10|0|0|2|7\n",       // no string 7
+        "S7|10|0|0|2|2,2\n",     // a string twice
+        "S7|10|0|0|2|2,\n",      // an empty string number
+        "S7|10|0|0|2\n",         // a field missing
+        "S7|10|0|0|2||\n",       // a field too many
+        "Sx|10|0|0|2|\n",
+    };
+    for (const std::string& score : cases) {
+        const bool stray = score == cases[0];
+        const std::string text = "KLOG1\n" + (stray ? score : "") +
+                                 "E46357.62500|1|1x02210,|80|92|185|2|Am D\n" +
+                                 (stray ? "" : score);
+        int rejected = 0;
+        const PracticeLog log = PracticeLog::FromText(text, &rejected);
+        EXPECT_EQ(rejected, 1) << score;
+        ASSERT_EQ(log.Entries().size(), 1u) << score;
+        EXPECT_FALSE(log.Entries()[0].score.has_value()) << score;
+    }
+}
+
+TEST(PracticeLog, AScoreGoesToTheLastEntryOfItsDrillBoundedToWhatTheTextHolds) {
+    PracticeLog log;
+    PracticeEntry entry;
+    entry.when = 46357.5;
+    entry.key = "1x02210,";
+    log.Append(entry);
+    EXPECT_FALSE(log.ScoreLast("2other", ListenScore{1, 2, 0, 0, 2, {}}));
+    EXPECT_TRUE(log.ScoreLast("1x02210,", ListenScore{12, 10, -999999, -5, 7, {9, 3, 3, 1}}));
+    const ListenScore kept = *log.Entries().back().score;
+    EXPECT_EQ(kept, (ListenScore{10, 10, -100000, 0, 4, {3, 1}}));
+    EXPECT_EQ(PracticeLog::FromText(log.ToText()).Entries(), log.Entries());
+}
+
+}  // namespace
+}  // namespace kelwise

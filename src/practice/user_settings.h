@@ -84,6 +84,8 @@ inline constexpr BoolSetting kDoubleAnswer{"B#8"};
 inline constexpr BoolSetting kNylonStrings{"B#9"};
 inline constexpr BoolSetting kVariableTempo{"B#13"};
 inline constexpr BoolSetting kRotateTempo{"B#14"};
+// Named variables that older versions ignore.
+inline constexpr BoolSetting kListen{"Listen"};  // drills hear the guitar
 
 // Texts.
 inline constexpr TextSetting kTuningNotes{"S#0"};  // six notes, lowest string first
@@ -98,6 +100,8 @@ inline constexpr TextSetting kMicroData{"MicroData"};    // XML text of the micr
 inline constexpr TextSetting kShortList{"ShortList"};    // group keys, one a line
 // The audio input to listen to: a device name, empty for the default input, "none" for none.
 inline constexpr TextSetting kInputDevice{"InputDevice"};
+// The measured delay of each input device, one a line: milliseconds, a tab, the device name.
+inline constexpr TextSetting kInputOffsets{"InputOffsets"};
 
 }  // namespace setting
 

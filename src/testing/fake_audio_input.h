@@ -5,6 +5,7 @@
 // Header only; never part of a library.
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <span>
 #include <string>
@@ -54,6 +55,7 @@ class FakeAudioInput final : public AudioInput {
         return opened_;
     }
     bool Running() const override { return running_; }
+    std::int64_t FirstSampleNs() const override { return firstSampleNs_; }
 
     // The test's side.
     void SetDevices(std::vector<std::string> devices) {
@@ -61,6 +63,8 @@ class FakeAudioInput final : public AudioInput {
         devices_ = std::move(devices);
     }
     void SetRate(int rate) { rate_ = rate; }
+    // When the samples fed begin, on the clock the test plays by (0: the input does not say).
+    void SetFirstSampleNs(std::int64_t ns) { firstSampleNs_ = ns; }
     // The open device goes away: its stream stops and it is no longer offered.
     void Vanish() {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -96,6 +100,7 @@ class FakeAudioInput final : public AudioInput {
     SampleRing* ring_ = nullptr;
     std::atomic<int> rate_{48000};
     std::atomic<bool> running_{false};
+    std::atomic<std::int64_t> firstSampleNs_{0};
     int starts_ = 0;
 };
 

@@ -19,11 +19,22 @@ void BeatStrip::CountInClick(int beats, int n) {
 void BeatStrip::Clear(BeatCanvas& canvas) {
     canvas.Fill(true);
     BeatCells.fill(0);
+    timingDrawn_ = false;
+}
+
+void BeatStrip::PaintTimingMark(BeatCanvas& canvas, int left, int cellsTop) {
+    if (timingDrawn_) {
+        return;
+    }
+    timingDrawn_ = true;
+    canvas.DrawTimingMark(left + kCellWidth / 2, cellsTop + kCellHeight,
+                          BeatsShown > 0 ? timingOffset_ : 0, BeatsShown > 0 ? timingMark_ : 0);
 }
 
 void BeatStrip::Paint(BeatCanvas& canvas, bool clockStopped) {
     canvas.Fill(false);
     BeatCells.fill(0);
+    timingDrawn_ = false;
     PaintBeats(canvas, clockStopped);
 }
 
@@ -52,6 +63,7 @@ void BeatStrip::PaintBeats(BeatCanvas& canvas, bool clockStopped) {
             canvas.DrawCell(left + kCellPitch * i, y, wanted);
         }
     }
+    PaintTimingMark(canvas, left, y);
 }
 
 }  // namespace kelwise

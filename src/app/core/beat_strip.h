@@ -22,6 +22,11 @@ class BeatCanvas {
     // A kCellWidth x kCellHeight cell at (x, y): 0 in the panel colour, 1 white, 2 red, both
     // with a grey border.
     virtual void DrawCell(int x, int y, int state) = 0;
+    // The band under the cells, from `top` down, cleared; with a mark (kOnTimeMark or
+    // kOffTimeMark) `offset` pixels beside `centreX`, and a tick at the centre itself.
+    virtual void DrawTimingMark(int centreX, int top, int offset, int mark) {
+        (void)centreX, (void)top, (void)offset, (void)mark;
+    }
 };
 
 class BeatStrip {
@@ -32,7 +37,8 @@ class BeatStrip {
     static constexpr int kCellPitch = 28;
     static constexpr int kCellWidth = 22;
     static constexpr int kCellHeight = 20;
-    static constexpr int kStripHeight = 26;
+    // Room under the cells for the timing mark of a listening drill.
+    static constexpr int kStripHeight = 34;
     // The strip's modes (`pbMM.Tag`).
     static constexpr int kShowReady = -1;
     static constexpr int kClearFirst = 11;
@@ -49,6 +55,18 @@ class BeatStrip {
         CurrentBeat = current;
     }
     void ForgetLastBeats() { LastBeats = 0; }
+    // Where the last strum came against the beat: a small mark under the bar's first cell,
+    // left of its centre for early, right for late (`offset` pixels).
+    static constexpr int kNoMark = 0;
+    static constexpr int kOnTimeMark = 1;
+    static constexpr int kOffTimeMark = 2;
+    void SetTimingMark(int mark, int offset) {
+        timingMark_ = mark;
+        timingOffset_ = offset;
+        timingDrawn_ = false;
+    }
+    int TimingMark() const { return timingMark_; }
+    int TimingOffset() const { return timingOffset_; }
 
     // pbMMPaint: the strip is drawn from nothing.
     void Paint(BeatCanvas& canvas, bool clockStopped);
@@ -62,7 +80,12 @@ class BeatStrip {
 
   private:
     void Clear(BeatCanvas& canvas);
+    void PaintTimingMark(BeatCanvas& canvas, int left, int cellsTop);
+
     int mode_ = kNormal;
+    int timingMark_ = kNoMark;
+    int timingOffset_ = 0;
+    bool timingDrawn_ = false;
 };
 
 }  // namespace kelwise

@@ -57,8 +57,11 @@ void PlayFromTheStart(BeatClock& clock, const TDataItem& profile, std::uint64_t 
 // The progression of `link`, planned from the built-in chords and the profile's own, played
 // with the profile's groove: every chord its beats, the tempo of each time round from its
 // first bar.
-bool PlayProgressionOffline(std::string_view link, const TDataItem& profile, std::uint64_t seed,
-                            PlayedDrill& played, std::string& error) {
+bool PrepareProgression(std::string_view link, const TDataItem& profile, std::uint64_t seed,
+                        PreparedDrill& prepared, std::string& error) {
+    BeatClock& clock = *prepared.clock;
+    TDAXDrill& drill = prepared.drill;
+    PlayedDrill& played = prepared.played;
     TDAXChords archive;
     archive.LoadBuiltIns();
     archive.LoadUserChords(Get(profile, setting::kUserChords));
@@ -68,14 +71,12 @@ bool PlayProgressionOffline(std::string_view link, const TDataItem& profile, std
         return false;
     }
     const int slot = ProfileSlot(profile);
-    BeatClock clock;
     GrooveModel groove;
     LoadSlotGroove(groove, slot,
                    GrooveTextOrDefault(profile.GetString(PatternVariable(slot), ""), slot), clock);
     const ProgressionMetre metre = ProgressionMetreOf(run->parsed.beats, groove.Beats());
     clock.SetMetre(1, metre.beatsPerBar, groove.BeatDiv());
 
-    TDAXDrill drill;
     drill.LoadDefinition("");
     if (!LoadProgressionDrill(drill, run->plan, run->tempos, metre,
                               DrillSettingsFromProfile(profile).diagrams, error)) {
@@ -101,7 +102,6 @@ bool PlayProgressionOffline(std::string_view link, const TDataItem& profile, std
         }
     }
     clock.SetDoubleTime(false);
-    PlayFromTheStart(clock, profile, seed, played);
     return true;
 }
 
@@ -158,11 +158,14 @@ void PutTempo(std::string& track, int tempo) {
 
 }  // namespace
 
-bool PlayDrillOffline(std::string_view link, const TDataItem& profile, std::uint64_t seed,
-                      PlayedDrill& played, std::string& error) {
+bool PrepareDrillOffline(std::string_view link, const TDataItem& profile, std::uint64_t seed,
+                         PreparedDrill& prepared, std::string& error) {
     if (IsProgressionLink(link)) {
-        return PlayProgressionOffline(link, profile, seed, played, error);
+        return PrepareProgression(link, profile, seed, prepared, error);
     }
+    BeatClock& clock = *prepared.clock;
+    TDAXDrill& drill = prepared.drill;
+    PlayedDrill& played = prepared.played;
     const std::optional<DrillLinkParts> parts = ReadDrillLink(link);
     if (!parts) {
         error = "not a drill link: \"ChordDrill@\" or \"ChordDrillX@\", a kind digit, chords";
@@ -173,7 +176,6 @@ bool PlayDrillOffline(std::string_view link, const TDataItem& profile, std::uint
                 " chords; this link names " + std::to_string(chords);
         return false;
     }
-    TDAXDrill drill;
     drill.ReadStartOptions(parts->text);
     int slot = ProfileSlot(profile);
     if (drill.FixedTime >= 0 && drill.FixedTime < kPatternSlots) {
@@ -184,7 +186,6 @@ bool PlayDrillOffline(std::string_view link, const TDataItem& profile, std::uint
     drill.MaxAtoms = maxAtoms;
     const std::string keys = FillDrillFromLink(drill, parts->kind, parts->text, parts->listForm);
 
-    BeatClock clock;
     GrooveModel groove;
     const Metre metre = SlotMetre(slot);
     clock.SetMetre(1, metre.beats, metre.beatDiv);
@@ -209,7 +210,17 @@ bool PlayDrillOffline(std::string_view link, const TDataItem& profile, std::uint
         state->doubleAnswer = Get(profile, setting::kDoubleAnswer);
         played.steps = state->stepCount;
     }
-    PlayFromTheStart(clock, profile, seed, played);
+    return true;
+}
+
+bool PlayDrillOffline(std::string_view link, const TDataItem& profile, std::uint64_t seed,
+                      PlayedDrill& played, std::string& error) {
+    PreparedDrill prepared;
+    if (!PrepareDrillOffline(link, profile, seed, prepared, error)) {
+        return false;
+    }
+    played = std::move(prepared.played);
+    PlayFromTheStart(*prepared.clock, profile, seed, played);
     return true;
 }
 

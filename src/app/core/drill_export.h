@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "playback/beat_clock.h"
 #include "playback/recording_output.h"
 #include "playback/tempo.h"
+#include "practice/drill.h"
 #include "storage/item_tree.h"
 
 namespace kelwise {
@@ -34,6 +37,18 @@ struct PlayedDrill {
     int steps = 0;
     std::vector<TempoChange> tempoChanges;  // after `tempo`, in time order
 };
+
+// The drill of a drill link loaded into its own beat clock as a run starts it (questions built,
+// cycle and double time set), with the tempo and count-in it plays at; nothing played yet.
+struct PreparedDrill {
+    TDAXDrill drill;
+    std::unique_ptr<BeatClock> clock = std::make_unique<BeatClock>();
+    PlayedDrill played;  // everything but the messages
+};
+
+// Prepares what PlayDrillOffline plays; the same link, profile and seed give the same drill.
+bool PrepareDrillOffline(std::string_view link, const TDataItem& profile, std::uint64_t seed,
+                         PreparedDrill& prepared, std::string& error);
 
 // Plays the drill of `link` with `profile`'s settings. False, with the reason, when the link is
 // no drill link, names more chords than a drill holds, or the drill has no questions. A

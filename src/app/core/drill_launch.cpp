@@ -135,7 +135,8 @@ std::string FillDrillFromLink(TDAXDrill& drill, int kind, std::string_view text,
 
 std::string RatingPageHtml(const TDAXDrill& drill, int kind, std::string_view key,
                            std::string_view repeatLink, const TDataItem& profile,
-                           const Clock& clock, const DiagramSettings& diagrams) {
+                           const Clock& clock, const DiagramSettings& diagrams,
+                           std::string_view score, int suggested) {
     // The row is opened explicitly: without it the viewer floats the pictures beside the text.
     std::string page = "<p><table cellspacing=0 cellpadding=0><tr>";
     for (int i = 0; i < drill.ChordCount(); ++i) {
@@ -146,6 +147,7 @@ std::string RatingPageHtml(const TDAXDrill& drill, int kind, std::string_view ke
                 "\" transp></td>";
     }
     page += "</tr></table>";
+    page += score;
     page +=
         "<p><font size=4><b>This " + std::string(RatingNameOfKind(kind)) + " drill was...</font>";
 
@@ -161,10 +163,14 @@ std::string RatingPageHtml(const TDAXDrill& drill, int kind, std::string_view ke
         }
         const std::string digit = std::to_string(n);
         // The caption belongs to the link: the icon alone is too small a target.
-        page += "<td align=center valign=top><a href=\"EVAL:" + digit +
+        page += std::string("<td align=center valign=top") +
+                (n == suggested ? " bgcolor=\"#c8f0c8\"" : "") + "><a href=\"EVAL:" + digit +
                 "\"><img border=0 src=\"ChordSkill" + digit + "\"><br><font size=4><b><u>" + digit +
                 "</u> " + std::string(kRatingLabels[n - 1]) + "</b></font></a><br>";
         page += n == stored ? "<font size=1>(" + age + ")</font>" : std::string("&nbsp;");
+        if (n == suggested) {
+            page += "<br><font size=2 color=\"#107010\"><b>suggested</b></font>";
+        }
         page += "</td>";
     }
     page += "</tr></table>";

@@ -52,9 +52,11 @@ inline std::string DrillKey(int kind, std::string_view chordKeys) {
 inline constexpr std::string_view kRatingLabels[] = {"Hard", "Medium", "Easy", "Mastered"};
 
 // The rating page: the drill's chord pictures, "This ... drill was...", the four choices with
-// the age of the stored rating under it, "Repeat drill" (`repeatLink`) and "Exit".
+// the age of the stored rating under it, "Repeat drill" (`repeatLink`) and "Exit". A listening
+// drill's `score` (HTML) goes above the choices, and its `suggested` rating (1..4) is marked.
 std::string RatingPageHtml(const TDAXDrill& drill, int kind, std::string_view key,
                            std::string_view repeatLink, const TDataItem& profile,
-                           const Clock& clock, const DiagramSettings& diagrams);
+                           const Clock& clock, const DiagramSettings& diagrams,
+                           std::string_view score = {}, int suggested = 0);
 
 }  // namespace kelwise

@@ -11,6 +11,7 @@
 #include "app/core/drill_progress.h"
 #include "app/core/hundred_tab.h"
 #include "app/core/link_dispatcher.h"
+#include "app/core/listen_score_page.h"
 #include "app/core/pattern_controls.h"
 #include "app/core/progression_launch.h"
 #include "app/core/shell_state.h"
@@ -58,7 +59,9 @@ DrillRunner::DrillRunner(AppContext& context, MainView& view, TVGuitar& guitar, 
       archive_(archive),
       links_(links),
       patterns_(patterns),
-      later_(context.platform.scheduler) {}
+      later_(context.platform.scheduler),
+      listening_(context.listener),
+      calibration_(context) {}
 
 DrillRunner::~DrillRunner() = default;
 
@@ -72,6 +75,8 @@ void DrillRunner::ApplyProfile() {
     panel_.DoubleQ = Get(user, setting::kDoubleQuestion);
     panel_.DoubleA = Get(user, setting::kDoubleAnswer);
     panel_.Show = InRangeOr(0, Get(user, setting::kDrillShow), 2, 0);
+    panel_.Listen = Get(user, setting::kListen);
+    panel_.ListenShown = InputPresent(context_.listener, user);
     panel_.DrillTime = InRangeOr(0, Get(user, setting::kGrooveSlot), kMetreCount - 1, 0);
     context_.patterns.SelectPattern(panel_.DrillTime);
     panel_.DoubleTime = user.DoubleTime(panel_.DrillTime);
@@ -122,6 +127,7 @@ void DrillRunner::HandleCommand(CommandCode code, int argument) {
         case CommandCode::CountInClick:
             strip_.CountInClick(context_.grooveGrid.Groove().Beats(), argument);
             Repaint();
+            BeginListening();
             break;
         case CommandCode::LaunchPendingDrill: {
             const PendingDrill pending = state_.Pending;
@@ -159,7 +165,7 @@ void DrillRunner::HandleCommand(CommandCode code, int argument) {
 
 void DrillRunner::LaunchDrill(int kind, std::string_view text, bool ratingOnly, bool listForm) {
     TDAXDrill& drill = context_.drill;
-    if (drill.Running) {
+    if (drill.Running || CalibrateFirst(ratingOnly)) {
         return;
     }
     // A pattern test gives way to the drill.
@@ -167,6 +173,7 @@ void DrillRunner::LaunchDrill(int kind, std::string_view text, bool ratingOnly, 
         StopAll();
     }
     drill.Reset();
+    listening_.Forget();
     DrillKind = kind;
     strip_.ForgetLastBeats();
     drill.ReadStartOptions(text);
@@ -208,6 +215,13 @@ void DrillRunner::LaunchProgression(std::string_view link, bool ratingOnly,
     if (drill.Running) {
         return;
     }
+    if (!ratingOnly && !calibrated_ && panel_.Listen) {
+        // The calibration comes back through the link.
+        state_.LastDrillLink = std::string(link);
+        if (CalibrateFirst(ratingOnly)) {
+            return;
+        }
+    }
     const std::vector<int> kept =
         pins.empty() && link == progressionLink_ ? progressionPins_ : pins;
     const TDAXUser& user = context_.CurrentUser();
@@ -238,6 +252,7 @@ void DrillRunner::LaunchProgression(std::string_view link, bool ratingOnly,
         StopAll();
     }
     drill.Reset();
+    listening_.Forget();
     drill.LoadDefinition("");
     LoadProgressionDrill(drill, run->plan, run->tempos, metre, DiagramSettingsFromProfile(user),
                          error);
@@ -354,6 +369,8 @@ void DrillRunner::StartDrill(int origin) {
         drill.Running = true;
         RunActive = true;
         hundred_.RunningDrillKey = drillKey_;
+        panel_.ListenShown = InputPresent(context_.listener, user);
+        OpenListening();
         context_.commands.PostCommand(CommandCode::StartPlayback, 0);
         context_.commands.PostCommand(CommandCode::StepChanged, 0);
     }
@@ -367,6 +384,7 @@ void DrillRunner::LeadIn() {
     PanelChanged();
     later_.After(kLeadInMs, [this, generation] {
         if (LeadInGeneration == generation) {
+            PlanListening();
             context_.playback.StartPlayback(context_.midiOut.Handle(),
                                             context_.grooveGrid.Groove().Beats());
         }
@@ -626,6 +644,9 @@ void DrillRunner::StopRun(int code) {
     }
     BusyScope busy(busy_);
     const bool finished = code == kRunFinished;
+    // What was heard up to the end counts; then the input is let go.
+    ListenerWoke();
+    CloseListening();
     if (!finished) {
         state_.PlanQueue.clear();  // a stopped run ends the plan
     }
@@ -658,26 +679,6 @@ void DrillRunner::StopRun(int code) {
     }
 }
 
-void DrillRunner::LogRun() {
-    const TDAXDrill& drill = context_.drill;
-    PracticeEntry entry;
-    entry.when = DayNumberOf(context_.platform.clock.Now());
-    entry.kind = DrillKind;
-    entry.key = drillKey_;
-    entry.tempoStart = runStartTempo_;
-    entry.tempoEnd = baseTempo_ > 0 ? baseTempo_ : panel_.MM;
-    const std::int64_t played = context_.platform.clock.TickMs() - runStartTick_;
-    entry.seconds = static_cast<int>(std::clamp<std::int64_t>(played / 1000, 0, 86400));
-    if (ProgressionRunning()) {
-        entry.chords = progressionNames_;
-    } else {
-        for (int i = 0; i < drill.ChordCount(); ++i) {
-            entry.chords += (i > 0 ? " " : "") + drill.Chord(i)->Name;
-        }
-    }
-    AppendPracticeEntry(context_.CurrentUser(), std::move(entry));
-}
-
 void DrillRunner::StopAll() {
     StopRun(0);
     context_.midiOut.ResetMidiOut();
@@ -685,6 +686,8 @@ void DrillRunner::StopAll() {
 
 void DrillRunner::Close() {
     LeadInGeneration = 0;
+    calibration_.Cancel(false);
+    CloseListening();
     context_.playback.StopPlayback();
 }
 
@@ -696,10 +699,15 @@ void DrillRunner::ShowRatingPage() {
     ratingShown_ = true;
     ratingDeadline_ = context_.platform.clock.TickMs() + kRatingTimeoutMs;
     const TDAXUser& user = context_.CurrentUser();
+    // A listening run's score; a run that heard nothing scores 0 and says so.
+    const bool scored = !listening_.Steps().empty();
+    const DrillScore score = listening_.Score();
     view_.Viewer(ViewerId::RunDrill)
         .LoadHtml("<center>" +
                   RatingPageHtml(context_.drill, DrillKind, drillKey_, state_.LastDrillLink, user,
-                                 context_.platform.clock, DiagramSettingsFromProfile(user)) +
+                                 context_.platform.clock, DiagramSettingsFromProfile(user),
+                                 scored ? ListenScoreHtml(score) : std::string(),
+                                 scored ? score.suggestedRating : 0) +
                   "</center>");
 }
 
@@ -780,6 +788,13 @@ void DrillRunner::ShowSoundProblem() {
 
 void DrillRunner::Housekeeping() {
     ShowSoundProblem();
+    if (RunActive) {
+        BeginListening();
+    }
+    ListenerWoke();
+    if (RunActive) {
+        ShowSettled();
+    }
     if (!ratingShown_) {
         return;
     }

@@ -25,6 +25,8 @@
 
 #include "app/core/beat_strip.h"
 #include "app/core/continuations.h"
+#include "app/core/drill_listening.h"
+#include "app/core/input_calibration.h"
 #include "app/core/main_view.h"
 #include "base/command_codes.h"
 #include "playback/random_source.h"
@@ -55,7 +57,10 @@ struct DrillPanelState {
     bool DoubleQ = false;
     bool DoubleA = false;
     int Show = 0;  // rgFbdDisplay: 0 fingers, 1 notes, 2 degrees
-    int MM = 91;   // the tempo slider
+    // Drills hear the guitar; offered only while an input device is there to listen to.
+    bool Listen = false;
+    bool ListenShown = false;
+    int MM = 91;  // the tempo slider
     // The left column laid out for a running drill: Stop, the slider, the strip, "Show",
     // "Double time" and "All voicings"; "Loop" for the play-along, the doubles for question
     // and answer drills.
@@ -69,6 +74,10 @@ struct DrillPanelState {
     std::string Status;
     // Why nothing sounds, and what to do about it; empty while the output is open.
     std::string SoundProblem;
+    // While listening: what was heard for the last step that asked to play, and whether it
+    // was right.
+    std::string Heard;
+    bool HeardRight = false;
     bool operator==(const DrillPanelState&) const = default;
 };
 
@@ -134,8 +143,15 @@ class DrillRunner {
     enum class Key { Escape, Digit1, Digit2, Digit3, Digit4, R, X, Other };
     bool KeyDown(Key key);
 
-    // The housekeeping tick: the rating page's timeout.
+    // The housekeeping tick: the rating page's timeout, steps passed unheard.
     void Housekeeping();
+    // The listener has news: strums heard during a listening drill.
+    void ListenerWoke();
+    const DrillListening& Listening() const { return listening_; }
+    // The input's round trip measured (Setup's "Recalibrate", and before the first listening
+    // drill of a session).
+    InputCalibration& Calibration() { return calibration_; }
+    void Recalibrate(std::function<void()> done = {});
     // The close query: the playback thread stops before the window goes.
     void Close();
 
@@ -150,6 +166,7 @@ class DrillRunner {
     void cbDoubleQClick(bool on);
     void cbDoubleAClick(bool on);
     void cbTuneLoopClick(bool on);
+    void cbListenClick(bool on);
     void rgFbdDisplayClick(int position) { SetShowChoice(position); }
 
     // The pattern test's run: it starts playback after the lead-in like a drill, without a
@@ -195,6 +212,22 @@ class DrillRunner {
     void FollowRoundTempo(int tempo);
     std::string ProgressionStatus(int stepIndex, int stepCount, std::int64_t msLeft) const;
 
+    // Listening (drill_runner_listening.cpp).
+    bool ListeningWanted() const { return panel_.Listen && panel_.ListenShown; }
+    // A listening drill is launched before any calibration of this session: the calibration
+    // runs first, then the drill's link again. True when it did.
+    bool CalibrateFirst(bool ratingOnly);
+    void OpenListening();
+    // Before the playback thread starts: the steps it will ask for, at the run's tempo.
+    void PlanListening();
+    // The first count-in click: from here on strums are placed in the run.
+    void BeginListening();
+    void CloseListening();
+    // Verdicts that changed, and steps passed unheard by now.
+    void ShowHeard(const std::vector<int>& steps);
+    void ShowSettled();
+    void ShowVerdictOnGuitar(const ExpectedStep& step, const StepVerdict& verdict);
+
     AppContext& context_;
     MainView& view_;
     TVGuitar& guitar_;
@@ -223,6 +256,12 @@ class DrillRunner {
     std::string progressionNames_;
     ProgressionMetre progressionMetre_;
     int progressionRounds_ = 1;
+    DrillListening listening_;
+    InputCalibration calibration_;
+    bool calibrated_ = false;  // this session
+    DrillTimeline plannedTimeline_;
+    bool timelinePlanned_ = false;
+    int settledShown_ = 0;  // steps whose "not heard" has been said
 };
 
 }  // namespace kelwise

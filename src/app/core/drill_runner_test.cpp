@@ -426,18 +426,18 @@ TEST(BeatStrip, DrawsTheBarAndClearsWhenItsLengthChanges) {
     canvas.ops.clear();
     strip.BeatPosition(300);
     strip.PaintBeats(canvas, false);
-    EXPECT_EQ(canvas.ops, (std::vector<std::string>{"white", "63,3:2", "91,3:1", "119,3:1"}));
+    EXPECT_EQ(canvas.ops, (std::vector<std::string>{"white", "63,7:2", "91,7:1", "119,7:1"}));
     // The next beat redraws only the two cells that change.
     canvas.ops.clear();
     strip.BeatPosition(301);
     strip.PaintBeats(canvas, false);
-    EXPECT_EQ(canvas.ops, (std::vector<std::string>{"63,3:1", "91,3:2"}));
+    EXPECT_EQ(canvas.ops, (std::vector<std::string>{"63,7:1", "91,7:2"}));
     // Four beats: cleared first, then four cells from (205 - 106) / 2.
     canvas.ops.clear();
     strip.BeatPosition(400);
     strip.PaintBeats(canvas, false);
     EXPECT_EQ(canvas.ops,
-              (std::vector<std::string>{"white", "49,3:2", "77,3:1", "105,3:1", "133,3:1"}));
+              (std::vector<std::string>{"white", "49,7:2", "77,7:1", "105,7:1", "133,7:1"}));
     // A stopped clock leaves the strip white.
     canvas.ops.clear();
     strip.PaintBeats(canvas, true);

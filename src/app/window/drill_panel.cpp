@@ -51,6 +51,26 @@ void BeatStripWidget::DrawCell(int x, int y, int state) {
     p.drawRect(cell.adjusted(0, 0, -1, -1));
 }
 
+void BeatStripWidget::DrawTimingMark(int centreX, int top, int offset, int mark) {
+    QPainter p(&picture_);
+    const QRect band(0, top, picture_.width(), picture_.height() - top);
+    p.fillRect(band, Qt::white);
+    if (mark == BeatStrip::kNoMark) {
+        return;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    // The beat itself: a thin grey tick; the strum: a small triangle beside it.
+    p.fillRect(QRect(centreX, top + 1, 1, band.height() - 1), kCellBorder);
+    const int x = centreX + offset;
+    const int bottom = picture_.height() - 1;
+    const QPointF triangle[] = {
+        {x - 4.5, double(bottom)}, {x + 4.5, double(bottom)}, {double(x), double(top + 1)}};
+    p.setPen(Qt::NoPen);
+    p.setBrush(mark == BeatStrip::kOnTimeMark ? QColor(0x20, 0xA0, 0x20)
+                                              : QColor(0xE0, 0x60, 0x00));
+    p.drawPolygon(triangle, 3);
+}
+
 void BeatStripWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, picture_);
@@ -113,8 +133,10 @@ DrillPanel::DrillPanel(Scheduler& scheduler, QWidget* parent) : QWidget(parent) 
     cbSpread = new QCheckBox("All voicings", pnlDrillLeft);
     cbDoubleQ = new QCheckBox("Double question", pnlDrillLeft);
     cbDoubleA = new QCheckBox("Double answer", pnlDrillLeft);
-    for (QCheckBox* box :
-         {cbVarTime, cbRotateTempo, cbDoubleTime, cbTuneLoop, cbSpread, cbDoubleQ, cbDoubleA}) {
+    cbListen = new QCheckBox("Listen", pnlDrillLeft);
+    cbListen->setToolTip("Hear the guitar: each chord checked as you play it, with a score");
+    for (QCheckBox* box : {cbVarTime, cbRotateTempo, cbDoubleTime, cbTuneLoop, cbSpread, cbDoubleQ,
+                           cbDoubleA, cbListen}) {
         left->addWidget(box);
     }
     auto* show = new QGroupBox("Show", pnlDrillLeft);
@@ -150,6 +172,15 @@ DrillPanel::DrillPanel(Scheduler& scheduler, QWidget* parent) : QWidget(parent) 
     lbSound->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lbSound->hide();
     right->addWidget(lbSound);
+    lbHeard = new QLabel(this);
+    lbHeard->setAlignment(Qt::AlignCenter);
+    lbHeard->setContentsMargins(6, 2, 6, 2);
+    QFont heardFont = lbHeard->font();
+    heardFont.setPointSize(heardFont.pointSize() + 1);
+    heardFont.setBold(true);
+    lbHeard->setFont(heardFont);
+    lbHeard->hide();
+    right->addWidget(lbHeard);
     HRunDrill = new HtmlView(this);
     right->addWidget(HRunDrill, 1);
     row->addLayout(right, 1);
@@ -206,6 +237,11 @@ void DrillPanel::Attach(DrillRunner& runner) {
             r->cbTuneLoopClick(on);
         }
     });
+    connect(cbListen, &QCheckBox::toggled, this, [this, r](bool on) {
+        if (!showing_) {
+            r->cbListenClick(on);
+        }
+    });
     for (int i = 0; i < 3; ++i) {
         connect(rbShow[i], &QRadioButton::toggled, this, [this, r, i](bool on) {
             if (on && !showing_) {
@@ -232,6 +268,7 @@ void DrillPanel::ShowPanelState(const DrillPanelState& state) {
     cbSpread->setChecked(state.Spread);
     cbDoubleQ->setChecked(state.DoubleQ);
     cbDoubleA->setChecked(state.DoubleA);
+    cbListen->setChecked(state.Listen);
     rbShow[std::clamp(state.Show, 0, 2)]->setChecked(true);
     if (MM->Position() != state.MM && !MM->Dragging()) {
         MM->SetPosition(state.MM);
@@ -251,11 +288,15 @@ void DrillPanel::ShowPanelState(const DrillPanelState& state) {
     cbSpread->setVisible(running);
     cbDoubleQ->setVisible(state.QAShown);
     cbDoubleA->setVisible(state.QAShown);
+    cbListen->setVisible(running && state.ListenShown);
     btnStopDrill->setEnabled(state.StopEnabled);
     lbStatus->setText(QString::fromStdString(state.Status));
     lbStatus->setVisible(!state.Status.empty());
     lbSound->setText(QString::fromStdString(state.SoundProblem));
     lbSound->setVisible(!state.SoundProblem.empty());
+    lbHeard->setText(QString::fromStdString(state.Heard));
+    lbHeard->setStyleSheet(state.HeardRight ? "color: #108010;" : "color: #c00000;");
+    lbHeard->setVisible(running && !state.Heard.empty());
     QPalette palette = pnlMMHolder->palette();
     palette.setColor(QPalette::Window, state.HolderRed ? QColor(Qt::red) : QColor(Qt::white));
     pnlMMHolder->setPalette(palette);

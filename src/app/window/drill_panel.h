@@ -33,6 +33,7 @@ class BeatStripWidget final : public QWidget, public BeatCanvas {
     void Fill(bool white) override;
     void WriteReady() override;
     void DrawCell(int x, int y, int state) override;
+    void DrawTimingMark(int centreX, int top, int offset, int mark) override;
     const QImage& Picture() const { return picture_; }
 
   protected:
@@ -75,6 +76,7 @@ class DrillPanel final : public QWidget, public DrillPanelView {
     QCheckBox* cbSpread;
     QCheckBox* cbDoubleQ;
     QCheckBox* cbDoubleA;
+    QCheckBox* cbListen;
     QWidget* rgFbdDisplay;
     QRadioButton* rbShow[3];
     QPushButton* btnExport;
@@ -82,6 +84,8 @@ class DrillPanel final : public QWidget, public DrillPanelView {
     QLabel* lbStatus;
     // Why nothing sounds (DrillPanelState::SoundProblem), under the status line.
     QLabel* lbSound;
+    // What was heard of the last chord (DrillPanelState::Heard).
+    QLabel* lbHeard;
     HtmlView* HRunDrill;
 
   private:

@@ -15,6 +15,7 @@
 
 #include "app/core/drill_export.h"
 #include "app/core/placement.h"
+#include "app/window/calibration_dialog.h"
 #include "chords/picture_text.h"
 #include "practice/user_settings.h"
 #include "views/apply_wood.h"
@@ -110,6 +111,7 @@ TfmORB::~TfmORB() {
     // Listening ends before the page that shows it goes.
     core_->HearingPanel().SetActive(false);
     core_->HearingPanel().OnShow = nullptr;
+    core_->Drill().Calibration().OnProgress = nullptr;
     delete hearingNotifier_;
     hearingNotifier_ = nullptr;
     // The fretboard widget and the groove grid's repaint hook refer to objects of the core and
@@ -234,9 +236,23 @@ void TfmORB::WireHearing() {
     const int fd = context_.listener.Wake().Fd();
     if (fd >= 0) {
         hearingNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-        connect(hearingNotifier_, &QSocketNotifier::activated, this,
-                [&hearing] { hearing.Refresh(); });
+        connect(hearingNotifier_, &QSocketNotifier::activated, this, [this, &hearing] {
+            hearing.Refresh();
+            core_->Drill().ListenerWoke();
+        });
     }
+    // The calibration's dialog, and Setup's "Recalibrate"; the Setup tab listens again after.
+    DrillRunner& drill = core_->Drill();
+    calibrationDialog_ = new CalibrationDialog(drill.Calibration(), this);
+    drill.Calibration().OnProgress = [this](const CalibrationProgress& progress) {
+        calibrationDialog_->ShowProgress(progress);
+    };
+    connect(tsSetup->btnRecalibrate, &QPushButton::clicked, this, [this, &drill, &hearing] {
+        drill.Recalibrate([this, &hearing] {
+            hearing.ApplyProfile();
+            UpdateListening();
+        });
+    });
     connect(PC, &QTabWidget::currentChanged, this, [this] { UpdateListening(); });
     connect(stack_, &QStackedWidget::currentChanged, this, [this] { UpdateListening(); });
 }

@@ -30,6 +30,8 @@ namespace kelwise {
 // The keys that step through the tab pages, as each tab's tooltip shows them.
 inline constexpr const char* kTabKeysHint = "Ctrl+Tab: next page, Ctrl+Shift+Tab: previous page";
 
+class CalibrationDialog;
+
 class TfmORB final : public QMainWindow, public MainView {
   public:
     explicit TfmORB(AppContext& context);
@@ -44,6 +46,7 @@ class TfmORB final : public QMainWindow, public MainView {
     FinderPage& Finder() { return *tsFinder; }
     PatternsPage& Patterns() { return *tsPatterns; }
     SetupPage& Setup() { return *tsSetup; }
+    CalibrationDialog& Calibration() { return *calibrationDialog_; }
     ProgressionsPage& ProgressionsTabPage() { return *tsProgressions; }
     DrillPanel& Drill() { return *pnlDrill; }
     TfmNewGroup& NewGroupWindow() { return *fmNewGroup; }
@@ -120,6 +123,7 @@ class TfmORB final : public QMainWindow, public MainView {
     std::unique_ptr<AppCore> core_;
     // Readable when the listener has news (its eventfd).
     QSocketNotifier* hearingNotifier_ = nullptr;
+    CalibrationDialog* calibrationDialog_ = nullptr;
     // What "&Delete this chord" of the open menu deletes.
     std::function<void()> chordMenuAction_;
     // Readable when posted commands wait (the command queue's eventfd).

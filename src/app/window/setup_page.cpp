@@ -106,7 +106,13 @@ QWidget* SetupPage::BuildSound(Scheduler& scheduler, ErrorLog& log) {
 
     cbInputDevice = new QComboBox(group);
     cbInputDevice->setToolTip("The microphone or instrument input the tuner listens to");
-    form->addRow("Input device", cbInputDevice);
+    btnRecalibrate = new QPushButton("Recalibrate", group);
+    btnRecalibrate->setToolTip(
+        "Strum along with eight clicks: listening drills then allow for the input's delay");
+    auto* input = new QHBoxLayout;
+    input->addWidget(cbInputDevice, 1);
+    input->addWidget(btnRecalibrate);
+    form->addRow("Input device", input);
     auto* level = new QHBoxLayout;
     pbInputLevel = new TLevelMeter(group);
     lbInputLevel = new QLabel(group);

@@ -44,6 +44,8 @@ class SetupPage final : public QWidget {
     TNumEdit* neDefaultMM;
     QPushButton* btnMixer;
     QComboBox* cbInputDevice;
+    // The input's round trip measured again (the window wires it to the calibration).
+    QPushButton* btnRecalibrate;
     TLevelMeter* pbInputLevel;
     QLabel* lbInputLevel;
     QLabel* lbHearing;  // what is heard from where, or why nothing is
