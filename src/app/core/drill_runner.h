@@ -207,6 +207,8 @@ class DrillRunner {
     void SetStatus(std::string status);
     // The panel's SoundProblem from the MIDI output's state.
     void ShowSoundProblem();
+    // Starts the loaded drill from the link's side and sets the tempo it begins at.
+    void StartAtTempo(int tempo);
     bool ProgressionRunning() const;
     // The slider follows the tempo that the progression's round plays.
     void FollowRoundTempo(int tempo);
