@@ -147,11 +147,17 @@ struct Neck {
         wood.setColorAt(0, QColor(0xF1, 0xE3, 0xCB));
         wood.setColorAt(1, QColor(0xE2, 0xCD, 0xAA));
         p.fillRect(board, wood);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xC9, 0xB0, 0x88));
         for (const int n : {3, 5, 7, 9}) {
             if (n <= frets) {
-                p.setPen(Qt::NoPen);
-                p.setBrush(QColor(0xC9, 0xB0, 0x88));
-                p.drawEllipse(QPointF(CentreX(n), board.center().y()), 3.5, 3.5);
+                p.drawEllipse(QPointF(CentreX(n), board.center().y()), 3.0, 3.0);
+            }
+        }
+        // The octave fret carries two dots, between strings 2 and 3 and between 4 and 5.
+        if (frets >= 12) {
+            for (const double y : {StringY(2) + stringGap / 2, StringY(4) + stringGap / 2}) {
+                p.drawEllipse(QPointF(CentreX(12), y), 3.0, 3.0);
             }
         }
         p.setPen(QPen(QColor(0x9A, 0x9E, 0xA4), 2));
@@ -240,13 +246,15 @@ QImage MovablePicture() {
 // The natural notes on the three root strings (6, 5 and 4) from the open string to the 12th
 // fret: where the roots of the movable shapes lie.
 QImage RootsPicture() {
-    QImage image = NewPicture(420, 162, Qt::white);
+    QImage image = NewPicture(420, 180, Qt::white);
     QPainter p(&image);
     Smooth(p);
     p.setFont(Arial(11, true));
     p.setPen(kSoftInk);
     p.drawText(QRectF(0, 2, 420, 14), Qt::AlignCenter, "the natural notes on strings 6, 5 and 4");
-    const Neck neck{34, 31.5, 32, 20, 12};
+    // Strings far enough apart that the note boxes on the 4th string leave the position dots,
+    // which lie between the 3rd and the 4th string, in sight.
+    const Neck neck{34, 31.5, 32, 24, 12};
     neck.Draw(p);
     constexpr int kNatural[12] = {1, 0, 1, 0, 1, 1, 0, 1, 0, 1, 0, 1};  // from C
     const char* names[12] = {"C", "", "D", "", "E", "F", "", "G", "", "A", "", "B"};
@@ -262,7 +270,7 @@ QImage RootsPicture() {
             }
             const QPointF centre(fret == 0 ? neck.nutX - 17 : neck.CentreX(fret),
                                  neck.StringY(string));
-            const QRectF box(centre.x() - 9, centre.y() - 9, 18, 18);
+            const QRectF box(centre.x() - 8, centre.y() - 8, 16, 16);
             p.setPen(QPen(colours[k], 1.4));
             p.setBrush(fret == 0 ? QColor(0xF4, 0xF4, 0xF4) : QColor(Qt::white));
             p.drawRoundedRect(box, 4, 4);
