@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 
 #include "app/core/core_test_support.h"
@@ -78,6 +79,24 @@ TEST(ImageAnswerer, EachKindOfNameComesFromItsSourceInChainOrder) {
     EXPECT_FALSE(a.h.core.HImageRequest("NOSUCH.BMP", picture));
     EXPECT_EQ(picture, "");
     EXPECT_FALSE(a.h.core.HImageRequest("", picture));
+}
+
+// The page "Finding the root" names notes by their frets, so the position dots of its picture
+// must stay in sight beside the note boxes of the 4th string, the octave fret with two dots.
+TEST(ImageAnswerer, RootsPictureShowsEveryPositionDot) {
+    Answers a;
+    const QImage roots = Decoded(a.Get("ROOTS.BMP"));
+    ASSERT_EQ(roots.size(), QSize(420, 180));
+    const QColor dot(0xC9, 0xB0, 0x88);
+    // A point just below each dot's centre, toward the note boxes of the string beneath it.
+    const QPoint points[] = {{113, 94}, {176, 94}, {239, 94}, {302, 94}, {396, 70}, {396, 118}};
+    for (const QPoint& at : points) {
+        SCOPED_TRACE(::testing::Message() << at.x() << "," << at.y());
+        const QColor seen = roots.pixelColor(at);
+        EXPECT_NEAR(seen.red(), dot.red(), 8);
+        EXPECT_NEAR(seen.green(), dot.green(), 8);
+        EXPECT_NEAR(seen.blue(), dot.blue(), 8);
+    }
 }
 
 TEST(ImageAnswerer, BigDiagramsFollowTheProfileUnlessTheNameSays) {
