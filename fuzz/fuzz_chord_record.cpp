@@ -22,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     first.DisplayName(kelwise::Notation::French, first.Sharp);
+    for (int string = 1; string <= 6; ++string) {
+        first.ToneName(string, kelwise::Notation::German);
+        first.ToneCaption(string);
+    }
     first.PitchBytes(first.Fret, true);
     return 0;
 }

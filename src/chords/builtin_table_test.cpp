@@ -110,10 +110,10 @@ TEST(BuiltInTable, RowsAreStoredAsTheyReadWithTheFlagsAndFamilies) {
     ASSERT_EQ(rows.size(), 451u);
     EXPECT_EQ(rows.front().text,
               "Name=maj;Chord=022100;Finger=134211;Root=4;Family=1;In100=1;Fret=8;");
-    EXPECT_EQ(rows.back().text, "Name=7b9b5;Chord=-00112;Finger=-11334;Root=8;Family=315;Fret=1;");
+    EXPECT_EQ(rows.back().text, "Name=7b9b5;Chord=-00112;Finger=-11334;Root=8;Family=315;Fret=4;");
     for (const char* quoted : {
              "Name=maj;Chord=032010;Finger=143121;Root=0;Family=4;Fret=0;",
-             "Name=7#9;Chord=-1012-;Finger=-2134-;Root=10;Family=106;In100=1;Fret=19;Sharp=1;",
+             "Name=7#9;Chord=-1012-;Finger=-2134-;Root=10;Family=106;In100=1;Fret=2;Sharp=1;",
          }) {
         EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
                                 [&](const Row& row) { return row.text == quoted; }),
@@ -132,6 +132,10 @@ TEST(BuiltInTable, RowsAreStoredAsTheyReadWithTheFlagsAndFamilies) {
         }
         if (chord.Nut) {
             problems.push_back(Where(row) + ": nut chord");
+        }
+        // The archive, like the course, shows every shape in C.
+        if (chord.SoundingRoot() != 0) {
+            problems.push_back(Where(row) + ": stored where it does not sound C");
         }
         const bool sharpType = chord.Name == "7#9" || chord.Name == "7#5" || chord.Name == "9#5";
         if (row.text.ends_with("Sharp=1;") != sharpType) {

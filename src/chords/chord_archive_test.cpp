@@ -89,7 +89,7 @@ TEST(ChordArchive, ChordsOfAHundredFamilyAreMarkedThroughTheirOwner) {
 
 TEST(ChordArchive, UserTextIsReadLineByLineAndDuplicatesLeaveTheStoredText) {
     const std::string builtInCopy =
-        "Name=7#9;Chord=-1012-;Finger=-2134-;Root=10;Family=106;In100=1;Fret=19;Sharp=1;";
+        "Name=7#9;Chord=-1012-;Finger=-2134-;Root=10;Family=106;In100=1;Fret=2;Sharp=1;";
     const std::string text =
         "Name=m7;Chord=-0202-;Finger=-1314-;Root=9;Comment=first;Fret=5;\r\n"
         "\r\n"

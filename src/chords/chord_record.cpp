@@ -60,6 +60,7 @@ void TDAXChord::FromText(std::string_view text) {
     Name = GetParam(text, "Name", "");
     Nome = GetParam(text, "Nome", "");
     Root = PitchClass(GetParamInt(text, "Root", 0));
+    const bool rootGiven = !GetParam(text, "Root", "").empty();
     Fret = std::clamp(GetParamInt(text, "Fret", 0), 0, kMaxFret);
     ReadOnly = GetParamBool(text, "ReadOnly", false);
     Family = GetParamInt(text, "Family", 0);
@@ -81,7 +82,10 @@ void TDAXChord::FromText(std::string_view text) {
     }
     ReadShape(frets, fingers);
     Normalise();
+    const int textRoot = Root;
     FindRootMarks();
+    RootStandsIn = Root != textRoot;
+    NamedRoot = RootStandsIn && rootGiven ? textRoot : -1;
     ComputeWidth();
 }
 
@@ -164,6 +168,9 @@ void TDAXChord::FindRootMarks() {
 }
 
 void TDAXChord::UpdateRootMarks() {
+    // An edited shape is named by the root it now shows, as its text will be after saving.
+    NamedRoot = -1;
+    RootStandsIn = false;
     for (auto& row : Marks) {
         for (int& mark : row) {
             mark = mark != kNoMark ? kNote : kNoMark;
@@ -325,6 +332,13 @@ int TDAXChord::SoundingRoot() const {
     return Nut ? Root : PitchClass(Fret + Root);
 }
 
+int TDAXChord::ChordRoot() const {
+    if (NamedRoot < 0) {
+        return SoundingRoot();
+    }
+    return Nut ? NamedRoot : PitchClass(Fret + NamedRoot);
+}
+
 int PositionInC(const TDAXChord& chord) {
     if (chord.Nut) {
         return chord.Fret;
@@ -402,11 +416,19 @@ std::string TDAXChord::DisplayName(Notation notation, bool sharp) const {
     if (!Nome.empty()) {
         return Nome;
     }
-    return std::string(NoteName(notation, SoundingRoot(), sharp)) + Name;
+    return std::string(NoteName(notation, ChordRoot(), sharp)) + Name;
+}
+
+int TDAXChord::ChordToneInterval(int string) const {
+    return PitchClass(PitchOf(string) - ChordRoot());
 }
 
 Spelling TDAXChord::ToneSpelling(int string, Notation notation) const {
-    return SpellChordTone(notation, Name, SoundingRoot(), Sharp, IntervalOf(string));
+    if (RootStandsIn && NamedRoot < 0) {
+        // No root to spell the notes from: each in its plain spelling.
+        return SpellPitch(PitchOf(string), Sharp);
+    }
+    return SpellChordTone(notation, Name, ChordRoot(), Sharp, ChordToneInterval(string));
 }
 
 std::string TDAXChord::ToneName(int string, Notation notation) const {
@@ -415,7 +437,7 @@ std::string TDAXChord::ToneName(int string, Notation notation) const {
 }
 
 std::string_view TDAXChord::ToneCaption(int string) const {
-    return ColumnOf(string) < 0 ? std::string_view() : ChordToneCaption(IntervalOf(string));
+    return ColumnOf(string) < 0 ? std::string_view() : ChordToneCaption(ChordToneInterval(string));
 }
 
 }  // namespace kelwise

@@ -41,6 +41,13 @@ class TDAXChord {
     std::string Name;
     std::string Nome;
     int Root = 0;
+    // The root the text named when none of the played notes has its pitch class, so that the
+    // lowest note stands in as `Root` (the guide tones of a seventh chord without its root); -1
+    // when the root sounds. Read from the text only; `ToText` writes the stand-in.
+    int NamedRoot = -1;
+    // True when the lowest note stands in as `Root` because no played note has the root's pitch
+    // class, whether the text named that root or not.
+    bool RootStandsIn = false;
     bool In100 = false;
     bool Sharp = false;
     int Family = 0;
@@ -75,6 +82,9 @@ class TDAXChord {
     int LowestString() const;
     int PlayedCount() const;
     int SoundingRoot() const;
+    // The pitch class that names the chord and spells its tones: the named root of a chord that
+    // does not sound it, else the sounding root.
+    int ChordRoot() const;
     bool FitsFrets(int fret, int low, int high) const;
     bool EdgeStringOpen(bool high) const;
     bool SameShape(const TDAXChord& other) const;
@@ -109,6 +119,8 @@ class TDAXChord {
     void FindRootMarks();
     void ComputeWidth();
     int PitchClassOfCell(int string, int column) const;
+    // Semitones from the chord's root (`ChordRoot`) up to the string's note.
+    int ChordToneInterval(int string) const;
 };
 
 // The position at which the shape sounds C, from the 1st fret up to the 12th: where the course

@@ -191,6 +191,41 @@ TEST(ChordRecord, ToneNamesAreSpelledFromTheRootWhereverTheShapeIsPlayed) {
               "- C Gb Hbb Eb -");
 }
 
+TEST(ChordRecord, VoicingsWithoutTheirRootAreNamedAndSpelledAsTheirChord) {
+    struct Case {
+        std::string_view record;
+        std::string name;   // English, flat
+        std::string tones;  // strings 4 and 3
+        std::string captions;
+    };
+    const Case cases[] = {
+        // The guide tones of G7 (the seventh F, the third B), of Db7 (F, C flat) and of Cmaj7.
+        {"Name=7;Chord=--01--;Finger=--12--;Root=4;Fret=3;", "G7", "F B", "m7 M3"},
+        {"Name=7;Chord=--01--;Finger=--12--;Root=10;Fret=3;", "Db7", "F Cb", "M3 m7"},
+        {"Name=maj7;Chord=--02--;Finger=--13--;Root=10;Fret=2;", "Cmaj7", "E B", "M3 M7"},
+        // Without a chord type the named root still counts; without a named root the lowest note
+        // stands in, and the notes keep their plain spellings.
+        {"Chord=--01--;Root=4;Fret=3;", "G", "F B", "m7 M3"},
+        {"Name=7;Chord=--01--;Fret=3;", "F7", "F B", "ROOT -5/+11"},
+        {"Chord=--01--;Fret=3;Sharp=1;", "F", "F B", "ROOT -5/+11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        const TDAXChord chord = Read(c.record);
+        EXPECT_EQ(chord.DisplayName(Notation::English, false), c.name);
+        EXPECT_EQ(chord.ToneName(4, Notation::English) + " " + chord.ToneName(3, Notation::English),
+                  c.tones);
+        EXPECT_EQ(std::string(chord.ToneCaption(4)) + " " + std::string(chord.ToneCaption(3)),
+                  c.captions);
+        // The stand-in root is what the text keeps.
+        EXPECT_EQ(Read(chord.ToText()).Root, chord.Root);
+    }
+    // A shape edited in place is named by the root it shows, as its saved text will be.
+    TDAXChord edited = Read(cases[0].record);
+    edited.UpdateRootMarks();
+    EXPECT_EQ(edited.DisplayName(Notation::English, false), "F7");
+}
+
 TEST(ChordRecord, PitchLists) {
     const TDAXChord c = Read("Name=m;Chord=-002--;Root=9;Fret=3;");
     // Strings 1..6 with placeholders for unplayed strings.

@@ -35,10 +35,14 @@ ChordNotation ChordNotationOf(const TDAXChord& chord, int transposition, Notatio
     if (chord.PlayedCount() == 0) {
         return result;
     }
-    const int rootClass = PitchClass(chord.SoundingRoot() + transposition);
+    const int rootClass = PitchClass(chord.ChordRoot() + transposition);
     if (!chord.Name.empty()) {
         result.name = std::string(NoteName(notation, rootClass, chord.Sharp)) + chord.Name;
     }
+    // Notes whose root is not known (the lowest note stands in for a root the text did not name)
+    // take their plain spellings: the intervals above a stand-in root would spell the B of F and
+    // B as C flat.
+    const bool plain = chord.RootStandsIn && chord.NamedRoot < 0;
     const Spelling root = ChordRootSpelling(notation, rootClass, chord.Sharp);
     for (int string = kStringCount; string >= 1; --string) {
         if (chord.ColumnOf(string) < 0) {
@@ -51,7 +55,9 @@ ChordNotation ChordNotationOf(const TDAXChord& chord, int transposition, Notatio
         const int semitones = PitchClass(pitch - rootClass);
         const int degree = chord.Name.empty() ? kIntervalDegree[static_cast<std::size_t>(semitones)]
                                               : ChordToneDegree(chord.Name, semitones);
-        result.tones.push_back({pitch, SpellChordTone(root, semitones, degree), semitones == 0});
+        const Spelling spelling =
+            plain ? SpellPitch(pitch, chord.Sharp) : SpellChordTone(root, semitones, degree);
+        result.tones.push_back({pitch, spelling, semitones == 0});
     }
     std::stable_sort(result.tones.begin(), result.tones.end(),
                      [](const ChordTone& a, const ChordTone& b) { return a.pitch < b.pitch; });

@@ -114,6 +114,39 @@ TEST(ChordNotation, TonesAreSpelledFromTheRootAtTheRecordsPosition) {
     }
 }
 
+TEST(ChordNotation, NotesWithoutTheirRootAreSpelledAsTheirChordSpellsThem) {
+    struct Case {
+        std::string_view record;
+        std::string name;
+        std::vector<std::string> names;
+        bool lowestIsRoot;
+    };
+    const Case cases[] = {
+        // Guide tones: G7's seventh and third are F and B, Db7's F and C flat.
+        {"Name=7;Chord=--01--;Finger=--12--;Root=4;Fret=3;", "G7", {"F", "B"}, false},
+        {"Name=7;Chord=--01--;Finger=--12--;Root=10;Fret=3;", "Db7", {"F", "Cb"}, false},
+        {"Name=m7;Chord=--02--;Finger=--13--;Root=11;Fret=3;", "Dm7", {"F", "C"}, false},
+        {"Name=maj7;Chord=--02--;Finger=--13--;Root=10;Fret=2;", "Cmaj7", {"E", "B"}, false},
+        // No root known: the simplest spellings, the lowest note standing in as the root.
+        {"Chord=--01--;Fret=3;", "", {"F", "B"}, true},
+        {"Name=7;Chord=--01--;Fret=3;", "F7", {"F", "B"}, true},
+        {"Chord=--01--;Fret=2;Sharp=1;", "", {"E", "A#"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        const ChordNotation chord = ChordNotationOf(Chord(c.record), 0, Notation::English);
+        EXPECT_EQ(chord.name, c.name);
+        EXPECT_EQ(Names(chord), c.names);
+        ASSERT_EQ(chord.tones.size(), 2u);
+        EXPECT_EQ(chord.tones[0].root, c.lowestIsRoot);
+        EXPECT_FALSE(chord.tones[1].root);
+    }
+    // Moved by the concert-pitch offset, the G7 pair is the A7 pair, G and C sharp.
+    const ChordNotation a7 = ChordNotationOf(Chord(cases[0].record), 2, Notation::English);
+    EXPECT_EQ(a7.name, "A7");
+    EXPECT_THAT(Names(a7), ElementsAre("G", "C#"));
+}
+
 TEST(ChordNotation, RootsAreMarkedAndWrittenAnOctaveHigher) {
     const ChordNotation chord = ChordNotationOf(Chord(kOpenC), 0, Notation::English);
     std::vector<bool> roots;
