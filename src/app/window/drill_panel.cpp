@@ -278,6 +278,7 @@ void DrillPanel::ShowPanelState(const DrillPanelState& state) {
     cbDoubleA->setChecked(state.DoubleA);
     cbListen->setChecked(state.Listen);
     cbFollowTempo->setChecked(state.FollowTempo);
+    cbFollowTempo->setEnabled(state.Listen);  // it follows what was heard
     rbShow[std::clamp(state.Show, 0, 2)]->setChecked(true);
     if (MM->Position() != state.MM && !MM->Dragging()) {
         MM->SetPosition(state.MM);
