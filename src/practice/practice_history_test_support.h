@@ -6,19 +6,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
+#include "base/day_numbers.h"
+#include "base/platform.h"
 #include "practice/practice_log.h"
 #include "practice/practice_plan.h"
 #include "practice/skill_records.h"
-#include "testing/manual_scheduler.h"
 
 namespace kelwise::testing {
+
+// The history is written day by day, so its clock only needs to stand still at a given time.
+class StandingClock : public Clock {
+  public:
+    void SetNow(double dayNumber) { now_ = dayNumber; }
+    LocalTime Now() const override { return LocalTimeOf(now_); }
+    std::int64_t TickMs() const override { return 0; }
+
+  private:
+    double now_ = 0.0;
+};
 
 // Fills `profile` with 90 days of practice ending the day before `today`; returns the runs.
 inline int FillThreeMonths(TDataItem& profile, const std::vector<PlanDrill>& catalogue,
                            double today) {
-    ManualScheduler clock;
+    StandingClock clock;
     PracticeLog log = LoadPracticeLog(profile);
     std::vector<const PlanDrill*> started;
     std::size_t next = 0;
