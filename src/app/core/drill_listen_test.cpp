@@ -18,6 +18,7 @@
 #include "playback/playback_timing.h"
 #include "playback/random_source.h"
 #include "playback/synth_render.h"
+#include "playback/tempo.h"
 #include "practice/user_settings.h"
 #include "storage/item_tree.h"
 
@@ -310,6 +311,38 @@ TEST(DrillListen, SilenceAndAnInputThatStopsAreNotHeard) {
 // Seven questions: a round of four, then three more at the tempo it earned.
 constexpr std::string_view kFollowLink =
     "ChordDrill@1Name=maj7;Chord=0-110-;Finger=2-341-;Root=4;MaxAtoms=7;";
+
+// A progression follows by its time rounds and its own rise, up to its end tempo; any other
+// drill by rounds of its chord list, at least four steps, 5 at a time over the slider's range.
+TEST(DrillListen, TheTempoFollowsByTimeRoundsAndTheRiseOfAProgression) {
+    const TDAXDrill none;
+    struct Case {
+        std::string link;
+        int startTempo;
+        int stepsAsked;
+        FollowRule rule;
+    };
+    const Case cases[] = {
+        {"Progression@Chords=ii7 V7 Imaj7;Key=Bb;Beats=4;MM=60;MMEnd=70;MMStep=5;",
+         60,
+         9,
+         {3, 5, kTempoLow, 70}},
+        {"Progression@Chords=ii7 V7 Imaj7;Key=Bb;MM=60;MMEnd=90;MMStep=10;",
+         60,
+         12,
+         {3, 10, kTempoLow, 90}},
+        // No rise: one round of the whole run, the default step, the slider's top.
+        {"Progression@Chords=ii7 V7 Imaj7;Key=Bb;MM=80;", 80, 6, {6, 5, kTempoLow, kTempoHigh}},
+        {std::string(kLink), 90, 5, {4, 5, kTempoLow, kTempoHigh}},
+    };
+    for (const Case& c : cases) {
+        const FollowRule rule = FollowRuleOf(c.link, none, c.startTempo, c.stepsAsked);
+        EXPECT_EQ(rule.roundSteps, c.rule.roundSteps) << c.link;
+        EXPECT_EQ(rule.step, c.rule.step) << c.link;
+        EXPECT_EQ(rule.low, c.rule.low) << c.link;
+        EXPECT_EQ(rule.high, c.rule.high) << c.link;
+    }
+}
 
 // The drill's own guitar with the tempo set to `tempo` at `seconds` after the first click, as
 // a learner followed by the program plays it.
