@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -341,6 +342,29 @@ TEST(CommandLine, ListenDrillPrintsALineEachStepAndTheScoreOrSaysWhatIsWrong) {
                            "suggested=Hard\n"),
               std::string::npos)
         << run.out;
+
+    // Following the tempo, 22 silent seconds: the first round of four falls by the step, said
+    // after its last step's line.
+    const std::string five = "ChordDrill@1Name=maj7;Chord=0-110-;Finger=2-341-;Root=4;MaxAtoms=5;";
+    silence.left.assign(22 * 44100, 0.0f);
+    silence.right = silence.left;
+    const std::string longer = (folder.Path() / "longer.wav").string();
+    ASSERT_TRUE(WriteWav(longer, silence));
+    const Outcome followed =
+        RunWith({"--data-dir", data, "--listen-drill", five, "--input", longer, "--follow-tempo"});
+    EXPECT_EQ(followed.code, 0) << followed.err;
+    const std::size_t tempoLine = followed.out.find("\ntempo: ");
+    ASSERT_NE(tempoLine, std::string::npos) << followed.out;
+    EXPECT_LT(followed.out.find("\nstep 4 "), tempoLine) << followed.out;
+    EXPECT_GT(followed.out.find("\nstep 5 "), tempoLine) << followed.out;
+    const std::string line =
+        followed.out.substr(tempoLine + 1, followed.out.find('\n', tempoLine + 1) - tempoLine - 1);
+    int from = 0;
+    int to = 0;
+    double at = 0.0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "tempo: %d -> %d at %lf s", &from, &to, &at), 3) << line;
+    EXPECT_EQ(to, from - 5) << line;
+    EXPECT_GT(at, 0.0) << line;
 
     struct Case {
         std::vector<std::string> args;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "app/core/drill_listen.h"
 #include "app/profile_reading.h"
@@ -17,7 +18,8 @@ constexpr double kMaxOffsetMs = 2000.0;
 
 int Usage(std::ostream& err, const std::string& problem) {
     err << "kelwise: " << problem
-        << "\nUsage: kelwise --listen-drill LINK --input FILE.wav [--offset MS] [--seed N]\n";
+        << "\nUsage: kelwise --listen-drill LINK --input FILE.wav [--offset MS] [--seed N] "
+           "[--follow-tempo]\n";
     return 2;
 }
 
@@ -28,6 +30,14 @@ bool ReadNumber(const std::string& text, T& value) {
     return !text.empty() && result.ec == std::errc() && result.ptr == end;
 }
 
+// "tempo: 100 -> 105 at 12.34 s", in the style of the step lines.
+std::string TempoLine(const FollowedTempo& change) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", change.seconds);
+    return "tempo: " + std::to_string(change.from) + " -> " + std::to_string(change.to) + " at " +
+           seconds + " s";
+}
+
 }  // namespace
 
 int RunListenDrill(const std::vector<std::string>& args, const ReadOnlyDataFolder& data,
@@ -36,6 +46,7 @@ int RunListenDrill(const std::vector<std::string>& args, const ReadOnlyDataFolde
     std::string input;
     double offsetMs = 0.0;
     std::uint64_t seed = kDefaultListenSeed;
+    bool followTempo = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
         if (args[i] == "--input" && hasValue) {
@@ -49,6 +60,8 @@ int RunListenDrill(const std::vector<std::string>& args, const ReadOnlyDataFolde
             if (!ReadNumber(args[++i], seed)) {
                 return Usage(err, "--seed takes a whole number");
             }
+        } else if (args[i] == "--follow-tempo") {
+            followTempo = true;
         } else if (link.empty() && !args[i].starts_with("--")) {
             link = args[i];
         } else {
@@ -70,7 +83,8 @@ int RunListenDrill(const std::vector<std::string>& args, const ReadOnlyDataFolde
     ListenedDrill listened;
     bool ran = false;
     const auto listen = [&](const TDataItem& profile) {
-        ran = ListenToDrill(link, profile, seed, audio, offsetMs / 1000.0, listened, error);
+        ran = ListenToDrill(link, profile, seed, audio, offsetMs / 1000.0, listened, error,
+                            followTempo);
     };
     // Without a user file the drill plays with the defaults of a new profile.
     if (!data.VisitCurrentProfile(listen)) {
@@ -80,8 +94,15 @@ int RunListenDrill(const std::vector<std::string>& args, const ReadOnlyDataFolde
         err << "kelwise: " << error << "\n";
         return 1;
     }
+    // A tempo change follows the line of the step whose round brought it.
+    auto change = listened.tempoChanges.begin();
     for (std::size_t i = 0; i < listened.verdicts.size(); ++i) {
-        out << StepLine(listened.timeline.steps[i], listened.verdicts[i]) << "\n";
+        const ExpectedStep& step = listened.timeline.steps[i];
+        out << StepLine(step, listened.verdicts[i]) << "\n";
+        for (; change != listened.tempoChanges.end() && change->afterStep <= step.number;
+             ++change) {
+            out << TempoLine(*change) << "\n";
+        }
     }
     out << ScoreLine(listened.score) << "\n";
     return 0;

@@ -1,7 +1,8 @@
 #pragma once
-// --listen-drill LINK --input FILE.wav [--offset MS] [--seed N]: runs the drill that LINK
-// starts off screen and silently, with the WAV file as the microphone (its first sample at the
-// first count-in click), and prints a line for every step that asks to play and the score last.
+// --listen-drill LINK --input FILE.wav [--offset MS] [--seed N] [--follow-tempo]: runs the drill
+// that LINK starts off screen and silently, with the WAV file as the microphone (its first sample
+// at the first count-in click), and prints a line for every step that asks to play and the score
+// last. With --follow-tempo the tempo follows the player round by round, each change a line.
 
 #include <ostream>
 #include <string>

@@ -148,6 +148,77 @@ TEST(DrillScore, TempoRisesAfterAGoodRoundFallsAfterAPoorOneWithinTheBounds) {
     }
 }
 
+// Rounds of four steps: a round all right rises, a silent one falls, one between 60 and 90 %
+// stays; the bounds hold; a round still being played decides nothing.
+TEST(TempoFollower, EachSettledRoundMovesTheTempoOnce) {
+    const auto round = [](int right, int heard) {
+        std::vector<StepVerdict> verdicts(4);
+        for (int i = 0; i < 4; ++i) {
+            verdicts[static_cast<std::size_t>(i)].heard = i < heard;
+            verdicts[static_cast<std::size_t>(i)].accepted = i < right;
+        }
+        return verdicts;
+    };
+    const FollowRule rule{4, 5, 60, 120};
+    struct Case {
+        int right;
+        int heard;
+        int tempo;
+        int next;
+    };
+    const Case cases[] = {
+        {4, 4, 100, 105},  // all right
+        {0, 0, 100, 95},   // silence
+        {3, 4, 100, 100},  // 75 %
+        {2, 4, 100, 95},   // 50 %: wrong chords count like silence
+        {4, 4, 118, 120},  // up to the top only
+        {0, 0, 62, 60},    // down to the bottom only
+    };
+    for (const Case& c : cases) {
+        TempoFollower follower(rule);
+        std::vector<StepVerdict> verdicts = round(c.right, c.heard);
+        const std::vector<StepVerdict> next = round(4, 4);
+        verdicts.insert(verdicts.end(), next.begin(), next.end());
+        EXPECT_FALSE(follower.NextRound(verdicts, 3, c.tempo).has_value()) << c.right;
+        EXPECT_EQ(follower.NextRound(verdicts, 4, c.tempo), c.next) << c.right;
+        EXPECT_FALSE(follower.NextRound(verdicts, 7, c.next).has_value()) << c.right;
+        EXPECT_EQ(follower.RoundsDone(), 1);
+    }
+
+    // Two rounds settled at once are taken one at a time; a partial round at the end never.
+    std::vector<StepVerdict> two = round(4, 4);
+    const std::vector<StepVerdict> silent = round(0, 0);
+    two.insert(two.end(), silent.begin(), silent.end());
+    two.resize(10);
+    TempoFollower follower(rule);
+    EXPECT_EQ(follower.NextRound(two, 10, 100), 105);
+    EXPECT_EQ(follower.NextRound(two, 10, 105), 100);
+    EXPECT_FALSE(follower.NextRound(two, 10, 100).has_value());
+    // Switched on with six steps settled: the first round is past, the second decides.
+    TempoFollower late(rule, 6);
+    EXPECT_EQ(late.NextRound(two, 8, 100), 95);
+}
+
+// A new plan after a tempo change keeps the verdicts of the steps settled before it.
+TEST(StepMatcher, KeepsTheSettledVerdictsOfAnEarlierPlan) {
+    StepMatcher earlier(ThreeSteps(), 0.0);
+    earlier.Offer({1.05, {}});
+    earlier.Offer({2.1, {}});
+    std::vector<ExpectedStep> moved = ThreeSteps();
+    moved[1].seconds = 1.9;
+    moved[2].seconds = 2.8;
+    StepMatcher replanned(moved, 0.0);
+    replanned.KeepSettled(earlier, 1);
+    EXPECT_TRUE(replanned.Verdicts()[0].heard);
+    EXPECT_NEAR(replanned.Verdicts()[0].timingMs, 50.0, 1e-9);
+    EXPECT_FALSE(replanned.Verdicts()[1].heard);  // judged again at its new time
+    EXPECT_EQ(replanned.Offer({1.05, {}}), -1);   // the same strum again changes nothing
+    EXPECT_EQ(replanned.Offer({2.1, {}}), 1);
+    EXPECT_NEAR(replanned.Verdicts()[1].timingMs, 200.0, 1e-9);
+    replanned.KeepSettled(earlier, 99);  // never past either plan's steps
+    EXPECT_EQ(replanned.Verdicts().size(), 3u);
+}
+
 TEST(DrillScore, StepLinesSayWhatWasHeard) {
     ExpectedStep step = ThreeSteps()[0];
     step.name = "Cmaj7";

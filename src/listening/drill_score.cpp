@@ -147,6 +147,19 @@ int FollowTempo(int tempo, const DrillScore& round, int step, int low, int high)
     return std::clamp(next, low, high);
 }
 
+std::optional<int> TempoFollower::NextRound(const std::vector<StepVerdict>& verdicts, int settled,
+                                            int tempo) {
+    const int size = std::max(1, rule_.roundSteps);
+    const int from = rounds_ * size;
+    const int to = from + size;
+    if (settled < to || static_cast<int>(verdicts.size()) < to) {
+        return std::nullopt;
+    }
+    ++rounds_;
+    const std::vector<StepVerdict> round(verdicts.begin() + from, verdicts.begin() + to);
+    return FollowTempo(tempo, ScoreDrill(round), rule_.step, rule_.low, rule_.high);
+}
+
 ListenScore ToListenScore(const DrillScore& score) {
     ListenScore stored;
     stored.right = score.right;

@@ -9,7 +9,9 @@
 //   Medium  at least 60 % right (or Easy's share with loose timing);
 //   Hard    below 60 % right, or nothing asked.
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,34 @@ std::string StepLine(const ExpectedStep& step, const StepVerdict& verdict);
 // The tempo after a time round: up by `step` with at least 90 % right, down by it under 60 %,
 // else the same; within [low, high].
 int FollowTempo(int tempo, const DrillScore& round, int step, int low, int high);
+
+// How the tempo follows the player through a run: the steps that ask to play taken in time rounds
+// of `roundSteps`, and `step` up or down after each within [low, high].
+struct FollowRule {
+    static constexpr int kDefaultStep = 5;
+    int roundSteps = 4;
+    int step = kDefaultStep;
+    int low = 60;
+    int high = 200;
+};
+
+// Follows one run's verdicts as they settle, one time round at a time.
+class TempoFollower {
+  public:
+    // `settled`: steps already settled when the tempo begins to follow; their rounds are past.
+    explicit TempoFollower(FollowRule rule, int settled = 0)
+        : rule_(rule), rounds_(settled / std::max(1, rule.roundSteps)) {}
+    // When the next time round lies within the `settled` leading steps: the tempo after it
+    // (FollowTempo of its score from `tempo`, possibly the same), and the round counts as
+    // done; none while it is still being played. Call again until none, a round at a time.
+    std::optional<int> NextRound(const std::vector<StepVerdict>& verdicts, int settled, int tempo);
+    int RoundsDone() const { return rounds_; }
+    const FollowRule& Rule() const { return rule_; }
+
+  private:
+    FollowRule rule_;
+    int rounds_ = 0;
+};
 
 // The score as the practice log keeps it.
 ListenScore ToListenScore(const DrillScore& score);

@@ -47,16 +47,61 @@ ExpectedChord ExpectedChordOf(const AtomPart& part, std::string_view tuning) {
     return expected;
 }
 
-DrillTimeline ExpectedSteps(const TDAXDrill& drill, BeatClock& clock, int tempo, int countInBeats,
-                            std::string_view tuning, int maxSteps) {
-    // A scratch clock started as a run starts, so the real one is left as it is.
+StepPlanner::StepPlanner(const TDAXDrill& drill, BeatClock& clock, int tempo, int countInBeats,
+                         std::string_view tuning)
+    : drill_(&drill),
+      start_(std::make_unique<BeatClock>()),
+      tempo_(tempo),
+      countInBeats_(countInBeats),
+      tuning_(tuning) {
+    auto from = clock.Lock();
+    auto to = start_->Lock();
+    *to = *from;
+}
+
+StepPlanner::~StepPlanner() = default;
+StepPlanner::StepPlanner(StepPlanner&&) noexcept = default;
+StepPlanner& StepPlanner::operator=(StepPlanner&&) noexcept = default;
+
+namespace {
+
+// The step the clock stands at, when its part asks for a chord.
+void AddStep(const TDAXDrill& drill, const BeatClock::State& s, std::string_view tuning,
+             double seconds, double beatSeconds, int tempo, DrillTimeline& timeline) {
+    const Step& step = s.steps[static_cast<std::size_t>(s.stepIndex)];
+    const TDAXAtom* atom = drill.Atom(step.atom);
+    const AtomPart* part = atom == nullptr  ? nullptr
+                           : step.kind == 2 ? &atom->Second
+                                            : &atom->First;
+    if (part == nullptr || part->Empty()) {
+        return;
+    }
+    ExpectedStep expected;
+    expected.number = static_cast<int>(timeline.steps.size()) + 1;
+    expected.stepIndex = s.stepIndex;
+    expected.atom = step.atom;
+    expected.kind = step.kind;
+    expected.seconds = seconds;
+    expected.beatSeconds = beatSeconds;
+    expected.tempo = tempo;
+    expected.name = part->DisplayName;
+    expected.chord = ExpectedChordOf(*part, tuning);
+    if (expected.chord.PlayedCount() > 0) {
+        timeline.steps.push_back(std::move(expected));
+    }
+}
+
+}  // namespace
+
+DrillTimeline StepPlanner::Plan(const std::vector<TempoShift>& shifts, int maxSteps) const {
+    // A scratch clock started as a run starts, so the kept state is left as it is.
     auto scratch = std::make_unique<BeatClock>();
     {
-        auto from = clock.Lock();
+        auto from = start_->Lock();
         auto to = scratch->Lock();
         *to = *from;
     }
-    scratch->SetTempo(tempo);
+    scratch->SetTempo(tempo_);
     scratch->Reset();
     scratch->LoadCurrentNotes();
     bool freeRunning = false;
@@ -73,16 +118,32 @@ DrillTimeline ExpectedSteps(const TDAXDrill& drill, BeatClock& clock, int tempo,
     // starts one sub-beat late.
     std::int64_t firstClick = 0;
     std::int64_t now = startSubBeat;
+    int countInPasses = 0;
     if (!freeRunning) {
-        const int passes = std::max(0, countInBeats) * start.subStepsPerBeat;
-        const bool clicks = passes > 1 && start.subStepsPerBeat > 1;
+        countInPasses = std::max(0, countInBeats_) * start.subStepsPerBeat;
+        const bool clicks = countInPasses > 1 && start.subStepsPerBeat > 1;
         firstClick = clicks ? (startSubBeat + 5) / 10 : 0;
-        now = passes * startSubBeat;
+        now = 0;
     }
     timeline.firstClickSeconds = Seconds(firstClick);
 
+    // Every sub-beat takes the tempo that holds when it starts.
+    auto shift = shifts.begin();
+    const auto takeShifts = [&] {
+        for (; shift != shifts.end() && shift->seconds <= Seconds(now - firstClick); ++shift) {
+            if (shift->tempo > 0) {
+                scratch->SetTempo(shift->tempo);
+            }
+        }
+    };
+    for (int pass = 0; pass < countInPasses; ++pass) {
+        takeShifts();
+        now += SubBeatNs(scratch->CurrentPace());
+    }
+
     int visits = 0;
     for (;;) {
+        takeShifts();
         const BeatClock::Pace pace = scratch->CurrentPace();
         const std::int64_t subBeat = SubBeatNs(pace);
         {
@@ -92,28 +153,9 @@ DrillTimeline ExpectedSteps(const TDAXDrill& drill, BeatClock& clock, int tempo,
             if (firstOfStep && ++visits > maxSteps) {
                 break;
             }
-            const auto index = static_cast<std::size_t>(s->stepIndex);
             if (firstOfStep && AsksToPlay(*s) && s->stepIndex < s->stepCount) {
-                const Step& step = s->steps[index];
-                const TDAXAtom* atom = drill.Atom(step.atom);
-                const AtomPart* part = atom == nullptr  ? nullptr
-                                       : step.kind == 2 ? &atom->Second
-                                                        : &atom->First;
-                if (part != nullptr && !part->Empty()) {
-                    ExpectedStep expected;
-                    expected.number = static_cast<int>(timeline.steps.size()) + 1;
-                    expected.stepIndex = s->stepIndex;
-                    expected.atom = step.atom;
-                    expected.kind = step.kind;
-                    expected.seconds = Seconds(now - firstClick);
-                    expected.beatSeconds = Seconds(subBeat * pace.subStepsPerBeat);
-                    expected.tempo = pace.tempo;
-                    expected.name = part->DisplayName;
-                    expected.chord = ExpectedChordOf(*part, tuning);
-                    if (expected.chord.PlayedCount() > 0) {
-                        timeline.steps.push_back(std::move(expected));
-                    }
-                }
+                AddStep(*drill_, *s, tuning_, Seconds(now - firstClick),
+                        Seconds(subBeat * pace.subStepsPerBeat), pace.tempo, timeline);
             }
         }
         scratch->Tick();
@@ -124,6 +166,23 @@ DrillTimeline ExpectedSteps(const TDAXDrill& drill, BeatClock& clock, int tempo,
     }
     timeline.endSeconds = Seconds(now - firstClick);
     return timeline;
+}
+
+void StepPlanner::HoldFollowedTempo(int fromStep) {
+    kelwise::HoldFollowedTempo(*start_, fromStep);
+}
+
+void HoldFollowedTempo(BeatClock& clock, int fromStep) {
+    auto s = clock.Lock();
+    const int count = std::clamp(s->stepCount, 0, BeatClock::kMaxSteps);
+    for (int i = std::max(1, fromStep); i < count; ++i) {
+        s->steps[static_cast<std::size_t>(i)].tempo = 0;
+    }
+}
+
+DrillTimeline ExpectedSteps(const TDAXDrill& drill, BeatClock& clock, int tempo, int countInBeats,
+                            std::string_view tuning, int maxSteps) {
+    return StepPlanner(drill, clock, tempo, countInBeats, tuning).Plan({}, maxSteps);
 }
 
 }  // namespace kelwise

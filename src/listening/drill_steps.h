@@ -13,6 +13,7 @@
 // starts), or from the first sub-beat when there is no count-in. Plain C++; any thread, as long
 // as the drill and the clock are not changed meanwhile.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,10 +51,49 @@ struct DrillTimeline {
 // music/tuning.h; empty for standard tuning).
 ExpectedChord ExpectedChordOf(const AtomPart& part, std::string_view tuning);
 
-// The steps that ask to play in the run the clock is loaded for (after TDAXDrill::CanStart and
-// the cycle settings), started at `tempo` with `countInBeats` clicks. The clock itself is not
-// changed (its lock is held only to copy its state). A clock that runs freely is followed for at
-// most `maxSteps` steps.
+// A tempo set while the run plays, `seconds` after the first click. The playback thread reads
+// the tempo at every sub-beat, so the change takes over from the first sub-beat at or after it.
+struct TempoShift {
+    double seconds = 0.0;
+    int tempo = 0;
+};
+
+// The run the clock is loaded for (after TDAXDrill::CanStart and the cycle settings), kept as it
+// stands before it starts, so that its steps can be planned again when the tempo changes while
+// it plays. The clock itself is not changed (its lock is held only to copy its state); the drill
+// must outlive the planner.
+class StepPlanner {
+  public:
+    StepPlanner(const TDAXDrill& drill, BeatClock& clock, int tempo, int countInBeats,
+                std::string_view tuning);
+    ~StepPlanner();
+    StepPlanner(StepPlanner&&) noexcept;
+    StepPlanner& operator=(StepPlanner&&) noexcept;
+
+    // The steps that ask to play, started at the tempo given with its count-in, with the tempo
+    // changes since (in time order). A clock that runs freely is followed for at most
+    // `maxSteps` steps.
+    DrillTimeline Plan(const std::vector<TempoShift>& shifts = {}, int maxSteps = 2000) const;
+    int StartTempo() const { return tempo_; }
+    // HoldFollowedTempo for the kept run, from step `fromStep` on (the steps before were played
+    // with their own tempos).
+    void HoldFollowedTempo(int fromStep);
+
+  private:
+    const TDAXDrill* drill_;
+    std::unique_ptr<BeatClock> start_;  // the clock's state as the run starts
+    int tempo_;
+    int countInBeats_;
+    std::string tuning_;
+};
+
+// A tempo that follows the player takes over from the tempos the steps carry (a progression's
+// planned rise): every step from `fromStep` on (the first keeps the start tempo) plays on at the
+// tempo that holds.
+void HoldFollowedTempo(BeatClock& clock, int fromStep = 1);
+
+// The steps that ask to play in the run the clock is loaded for, started at `tempo` with
+// `countInBeats` clicks and played at that tempo throughout: StepPlanner's plan without changes.
 DrillTimeline ExpectedSteps(const TDAXDrill& drill, BeatClock& clock, int tempo, int countInBeats,
                             std::string_view tuning, int maxSteps = 2000);
 

@@ -74,6 +74,13 @@ int StepMatcher::SettledBy(double seconds) const {
     return settled;
 }
 
+void StepMatcher::KeepSettled(const StepMatcher& earlier, int count) {
+    const auto n = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
+        count, 0, static_cast<std::ptrdiff_t>(std::min(steps_.size(), earlier.steps_.size()))));
+    std::copy_n(earlier.verdicts_.begin(), n, verdicts_.begin());
+    std::copy_n(earlier.matchedDistance_.begin(), n, matchedDistance_.begin());
+}
+
 const ExpectedChord* StepChordChooser::ChordForOnset(std::int64_t onsetSample) const {
     if (sampleRate_ <= 0) {
         return nullptr;

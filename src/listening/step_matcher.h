@@ -57,6 +57,9 @@ class StepMatcher {
     // Steps whose window has closed by `seconds` (input time): their verdicts are final. The
     // number of leading steps settled.
     int SettledBy(double seconds) const;
+    // The verdicts of the first `count` steps taken from `earlier`, a matcher of the same run
+    // planned before a tempo change whose steps up to there are the same.
+    void KeepSettled(const StepMatcher& earlier, int count);
 
   private:
     std::vector<ExpectedStep> steps_;

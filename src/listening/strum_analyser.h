@@ -39,6 +39,10 @@ struct StrumEvent {
 class StrumAnalyser {
   public:
     static constexpr double kSettleSeconds = 0.05;
+    // Every strum is reported within this of its onset: the settle time, the analysis window
+    // (0.17 s rounded up to a power of two samples: under 0.34 s at any rate) and the onset
+    // detector's look-ahead. A verdict judged sooner may still lack its strum.
+    static constexpr double kReportedWithinSeconds = 0.45;
 
     explicit StrumAnalyser(int sampleRate);
 

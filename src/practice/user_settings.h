@@ -85,7 +85,8 @@ inline constexpr BoolSetting kNylonStrings{"B#9"};
 inline constexpr BoolSetting kVariableTempo{"B#13"};
 inline constexpr BoolSetting kRotateTempo{"B#14"};
 // Named variables that older versions ignore.
-inline constexpr BoolSetting kListen{"Listen"};  // drills hear the guitar
+inline constexpr BoolSetting kListen{"Listen"};            // drills hear the guitar
+inline constexpr BoolSetting kFollowTempo{"FollowTempo"};  // a listening drill's tempo follows
 
 // Texts.
 inline constexpr TextSetting kTuningNotes{"S#0"};  // six notes, lowest string first

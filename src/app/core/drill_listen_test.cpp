@@ -14,8 +14,11 @@
 #include "listening/wav_reader.h"
 #include "playback/groove.h"
 #include "playback/midi_message.h"
+#include "playback/offline_player.h"
 #include "playback/playback_timing.h"
+#include "playback/random_source.h"
 #include "playback/synth_render.h"
+#include "playback/tempo.h"
 #include "practice/user_settings.h"
 #include "storage/item_tree.h"
 
@@ -303,6 +306,119 @@ TEST(DrillListen, SilenceAndAnInputThatStopsAreNotHeard) {
     EXPECT_EQ(half.score.right, 3);
     EXPECT_FALSE(half.verdicts[3].heard);
     EXPECT_FALSE(half.verdicts[4].heard);
+}
+
+// Seven questions: a round of four, then three more at the tempo it earned.
+constexpr std::string_view kFollowLink =
+    "ChordDrill@1Name=maj7;Chord=0-110-;Finger=2-341-;Root=4;MaxAtoms=7;";
+
+// A progression follows by its time rounds and its own rise, up to its end tempo; any other
+// drill by rounds of its chord list, at least four steps, 5 at a time over the slider's range.
+TEST(DrillListen, TheTempoFollowsByTimeRoundsAndTheRiseOfAProgression) {
+    const TDAXDrill none;
+    struct Case {
+        std::string link;
+        int startTempo;
+        int stepsAsked;
+        FollowRule rule;
+    };
+    const Case cases[] = {
+        {"Progression@Chords=ii7 V7 Imaj7;Key=Bb;Beats=4;MM=60;MMEnd=70;MMStep=5;",
+         60,
+         9,
+         {3, 5, kTempoLow, 70}},
+        {"Progression@Chords=ii7 V7 Imaj7;Key=Bb;MM=60;MMEnd=90;MMStep=10;",
+         60,
+         12,
+         {3, 10, kTempoLow, 90}},
+        // No rise: one round of the whole run, the default step, the slider's top.
+        {"Progression@Chords=ii7 V7 Imaj7;Key=Bb;MM=80;", 80, 6, {6, 5, kTempoLow, kTempoHigh}},
+        {std::string(kLink), 90, 5, {4, 5, kTempoLow, kTempoHigh}},
+    };
+    for (const Case& c : cases) {
+        const FollowRule rule = FollowRuleOf(c.link, none, c.startTempo, c.stepsAsked);
+        EXPECT_EQ(rule.roundSteps, c.rule.roundSteps) << c.link;
+        EXPECT_EQ(rule.step, c.rule.step) << c.link;
+        EXPECT_EQ(rule.low, c.rule.low) << c.link;
+        EXPECT_EQ(rule.high, c.rule.high) << c.link;
+    }
+}
+
+// The drill's own guitar with the tempo set to `tempo` at `seconds` after the first click, as
+// a learner followed by the program plays it.
+WavAudio PlayedWithTempoChange(const TDataItem& profile, double seconds, int tempo) {
+    PreparedDrill prepared;
+    std::string error;
+    EXPECT_TRUE(PrepareDrillOffline(kFollowLink, profile, kSeed, prepared, error)) << error;
+    BeatClock& clock = *prepared.clock;
+    HoldFollowedTempo(clock);
+    const StepPlanner planner(prepared.drill, clock, prepared.played.tempo,
+                              prepared.played.countInBeats, "");
+    const std::int64_t firstClick = Ns(planner.Plan().firstClickSeconds);
+    clock.SetTempo(prepared.played.tempo);
+    clock.Reset();
+    clock.LoadCurrentNotes();
+    clock.MarkAllPatchesDirty();
+    SeededRandom playing(kSeed + 1);
+    OfflinePlayer player(clock, nullptr, playing);
+    player.At(firstClick + Ns(seconds), [&clock, tempo] { clock.SetTempo(tempo); });
+    return GuitarPart(player.Play(prepared.played.countInBeats), firstClick);
+}
+
+// The tempo follows the player: a first round all right rises by the step from the moment its
+// last step settles, and the steps after are judged at the tempo the playback then plays; a
+// silent round falls.
+TEST(DrillListen, AFollowedTempoRisesAfterARightRoundAndTheStepsAfterAreJudgedAtIt) {
+    const Profile profile;
+    PreparedDrill prepared;
+    std::string error;
+    ASSERT_TRUE(PrepareDrillOffline(kFollowLink, profile, kSeed, prepared, error)) << error;
+    const int tempo = prepared.played.tempo;
+    const DrillTimeline planned =
+        StepPlanner(prepared.drill, *prepared.clock, tempo, prepared.played.countInBeats, "")
+            .Plan();
+    ASSERT_EQ(planned.steps.size(), 7u);
+    const FollowRule rule = FollowRuleOf(kFollowLink, prepared.drill, tempo, 7);
+    ASSERT_EQ(rule.roundSteps, 4);
+    ASSERT_EQ(rule.step, 5);
+    const ExpectedStep& last = planned.steps[3];
+    // The round's last strum has been reported: half a beat and the analysis after its beat.
+    const double change =
+        last.seconds + 0.5 * last.beatSeconds + StrumAnalyser::kReportedWithinSeconds;
+
+    const WavAudio faster = PlayedWithTempoChange(profile, change, tempo + 5);
+    ListenedDrill followed;
+    ASSERT_TRUE(ListenToDrill(kFollowLink, profile, kSeed, faster, 0.0, followed, error, true))
+        << error;
+    ASSERT_EQ(followed.tempoChanges.size(), 1u);
+    EXPECT_EQ(followed.tempoChanges[0].afterStep, 4);
+    EXPECT_NEAR(followed.tempoChanges[0].seconds, change, 1e-9);
+    EXPECT_EQ(followed.tempoChanges[0].from, tempo);
+    EXPECT_EQ(followed.tempoChanges[0].to, tempo + 5);
+    ASSERT_EQ(followed.verdicts.size(), 7u);
+    for (std::size_t i = 0; i < followed.verdicts.size(); ++i) {
+        const std::string line = StepLine(followed.timeline.steps[i], followed.verdicts[i]);
+        EXPECT_TRUE(followed.verdicts[i].accepted) << line;
+        EXPECT_LT(std::abs(followed.verdicts[i].timingMs), 40.0) << line;
+    }
+    EXPECT_EQ(followed.timeline.steps[4].tempo, tempo + 5);
+    EXPECT_LT(followed.timeline.steps[6].seconds, planned.steps[6].seconds);
+
+    // Judged at the start tempo throughout, the steps after the change miss their strums.
+    ListenedDrill fixed;
+    ASSERT_TRUE(ListenToDrill(kFollowLink, profile, kSeed, faster, 0.0, fixed, error));
+    EXPECT_FALSE(fixed.verdicts[6].heard);
+    EXPECT_LT(fixed.score.right, followed.score.right);
+
+    // Nothing played: the first round falls by the step, the rest plays at that tempo.
+    WavAudio silence;
+    silence.sampleRate = kRate;
+    silence.samples.assign(static_cast<std::size_t>(planned.endSeconds * kRate), 0.0f);
+    ListenedDrill silent;
+    ASSERT_TRUE(ListenToDrill(kFollowLink, profile, kSeed, silence, 0.0, silent, error, true));
+    ASSERT_EQ(silent.tempoChanges.size(), 1u);
+    EXPECT_EQ(silent.tempoChanges[0].to, tempo - 5);
+    EXPECT_EQ(silent.score.right, 0);
 }
 
 TEST(DrillListen, ALinkThatStartsNoDrillIsRefused) {

@@ -13,6 +13,8 @@ namespace kelwise {
 namespace {
 
 constexpr double kNsPerSecondF = 1e9;
+// Beyond the widest window (half a beat at the slowest tempo) and the longest round trip.
+constexpr double kKeptStrumSeconds = 10.0;
 
 // The stored offsets: one line per device, "milliseconds<TAB>device name".
 struct OffsetLine {
@@ -96,6 +98,21 @@ void StoreInputOffset(TDataItem& profile, const std::string& device, int offsetM
     Set(profile, setting::kInputOffsets, text);
 }
 
+std::optional<int> InputOffsetFor(const TDataItem& profile, const std::string& chosen,
+                                  const std::string& opened) {
+    if (!opened.empty()) {
+        if (const std::optional<int> stored = StoredInputOffset(profile, opened)) {
+            return stored;
+        }
+    }
+    return StoredInputOffset(profile, chosen);
+}
+
+void StoreInputOffsetFor(TDataItem& profile, const std::string& chosen, const std::string& opened,
+                         int offsetMs) {
+    StoreInputOffset(profile, opened.empty() ? chosen : opened, offsetMs);
+}
+
 void DrillListening::Open(const std::string& device) {
     matcher_.reset();
     listener_.SetExpected(std::nullopt);
@@ -108,13 +125,42 @@ void DrillListening::Begin(DrillTimeline timeline, std::int64_t runStartNs, doub
         runStartNs + static_cast<std::int64_t>(timeline.firstClickSeconds * kNsPerSecondF);
     // Strums heard before the run began answer nothing.
     listener_.TakeStrums();
+    heard_.clear();
     const Hearing hearing = listener_.Latest();
+    sampleRate_ = 0;
     if (hearing.firstSampleNs != 0 && hearing.sampleRate > 0) {
-        chooser_ = std::make_shared<StepChords>(timeline.steps, offsetSeconds, hearing.sampleRate,
-                                                SecondsAt(hearing.firstSampleNs));
+        sampleRate_ = hearing.sampleRate;
+        firstSampleSeconds_ = SecondsAt(hearing.firstSampleNs);
+    }
+    ChooseBy(timeline.steps, offsetSeconds);
+    matcher_.emplace(std::move(timeline.steps), offsetSeconds);
+}
+
+// The analysis thread keeps the chooser it holds until it takes the new one: each has steps of
+// its own.
+void DrillListening::ChooseBy(const std::vector<ExpectedStep>& steps, double offsetSeconds) {
+    if (sampleRate_ > 0) {
+        chooser_ =
+            std::make_shared<StepChords>(steps, offsetSeconds, sampleRate_, firstSampleSeconds_);
         listener_.SetChooser(chooser_);
     }
-    matcher_.emplace(std::move(timeline.steps), offsetSeconds);
+}
+
+void DrillListening::Replan(DrillTimeline timeline, std::int64_t changeNs) {
+    if (!matcher_) {
+        return;
+    }
+    // Strums the listener has found but not yet reported belong to the new plan.
+    TakeStrums();
+    const double offset = matcher_->OffsetSeconds();
+    const int settled = matcher_->SettledBy(SecondsAt(changeNs));
+    ChooseBy(timeline.steps, offset);
+    StepMatcher replanned(std::move(timeline.steps), offset);
+    replanned.KeepSettled(*matcher_, settled);
+    matcher_.emplace(std::move(replanned));
+    for (const HeardStrum& strum : heard_) {
+        matcher_->Offer(strum);
+    }
 }
 
 void DrillListening::Close() {
@@ -137,7 +183,11 @@ std::vector<int> DrillListening::TakeStrums() {
         return changed;
     }
     for (const TimedStrum& strum : strums) {
-        const int step = matcher_->Offer(HeardStrum{SecondsAt(strum.onsetNs), strum.levels});
+        heard_.push_back(HeardStrum{SecondsAt(strum.onsetNs), strum.levels});
+        const int step = matcher_->Offer(heard_.back());
+        // Older strums can only answer steps settled long ago, whose verdicts a new plan keeps.
+        const double keepFrom = heard_.back().seconds - kKeptStrumSeconds;
+        std::erase_if(heard_, [keepFrom](const HeardStrum& h) { return h.seconds < keepFrom; });
         if (step >= 0 && std::find(changed.begin(), changed.end(), step) == changed.end()) {
             changed.push_back(step);
         }

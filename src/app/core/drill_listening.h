@@ -29,6 +29,14 @@ bool InputPresent(Listener& listener, const TDataItem& profile);
 // The calibrated round trip of `device` in milliseconds; none when never calibrated.
 std::optional<int> StoredInputOffset(const TDataItem& profile, const std::string& device);
 void StoreInputOffset(TDataItem& profile, const std::string& device, int offsetMs);
+// The round trip of the input the profile chose (`chosen`; empty for the default input) and
+// the listener opened (`opened`; empty when not known): stored under the name of the device
+// opened, so that the default input keeps one value per device it stands for; else under the
+// choice, as earlier versions stored it.
+std::optional<int> InputOffsetFor(const TDataItem& profile, const std::string& chosen,
+                                  const std::string& opened);
+void StoreInputOffsetFor(TDataItem& profile, const std::string& chosen, const std::string& opened,
+                         int offsetMs);
 
 class DrillListening {
   public:
@@ -41,10 +49,17 @@ class DrillListening {
     // The clock is loaded and plays from `runStartNs` on (the playback's NowNs at its start):
     // the steps to listen for, with the input's round trip.
     void Begin(DrillTimeline timeline, std::int64_t runStartNs, double offsetSeconds);
+    // The tempo changed at `changeNs` while the run plays: the steps as planned again from the
+    // change on. The verdicts of the steps settled by then stay; the strums heard since are
+    // matched anew, so the steps after it are judged at their new times.
+    void Replan(DrillTimeline timeline, std::int64_t changeNs);
     // The listener stops; the verdicts stay for the rating page.
     void Close();
     // The verdicts of the last run are dropped.
-    void Forget() { matcher_.reset(); }
+    void Forget() {
+        matcher_.reset();
+        heard_.clear();
+    }
     bool Open() const { return open_; }
     bool Matching() const { return matcher_.has_value(); }
 
@@ -67,12 +82,19 @@ class DrillListening {
     std::int64_t FirstClickNs() const { return firstClickNs_; }
 
   private:
+    void ChooseBy(const std::vector<ExpectedStep>& steps, double offsetSeconds);
+
     Listener& listener_;
     bool open_ = false;
     std::optional<StepMatcher> matcher_;
     // The strum analyser's chooser of the chord each strum is judged against.
     std::shared_ptr<const ExpectedChordChooser> chooser_;
     std::int64_t firstClickNs_ = 0;
+    // What the chooser needs to be made again for new steps.
+    int sampleRate_ = 0;
+    double firstSampleSeconds_ = 0.0;
+    // Every strum of the run, for a new plan.
+    std::vector<HeardStrum> heard_;
 };
 
 }  // namespace kelwise

@@ -11,6 +11,7 @@
 #include "app/core/listening_test_support.h"
 #include "listening/latency_calibration.h"
 #include "music/mark_descriptor.h"
+#include "playback/tempo.h"
 #include "practice/practice_log.h"
 #include "practice/skill_records.h"
 #include "practice/user_settings.h"
@@ -49,9 +50,9 @@ struct ListeningFixture {
 
     // A quick finger-training drill with listening on, past its count-in: the steps it listens
     // for are known. This session's calibration is done (cancelled: no offset).
-    void LaunchListening() {
+    void LaunchListening(int tempo = 200) {
         Set(h.User(), setting::kListen, true);
-        SetItemTempo(h.User(), key, 200);
+        SetItemTempo(h.User(), key, tempo);
         h.User().SetDoubleTime(0, false);
         Runner().ApplyProfile();
         Runner().Recalibrate();
@@ -80,6 +81,30 @@ struct ListeningFixture {
 
     std::int64_t StepNs(const ExpectedStep& step) {
         return Listening().FirstClickNs() + static_cast<std::int64_t>(step.seconds * 1e9);
+    }
+
+    // The guitarist strums steps [from, to) right, on the beats the run now listens for.
+    void StrumSteps(std::size_t from, std::size_t to) {
+        const std::vector<ExpectedStep>& steps = Listening().Steps();
+        std::vector<std::pair<std::int64_t, Strum>> strums;
+        for (std::size_t i = from; i < std::min(to, steps.size()); ++i) {
+            Strum strum;
+            strum.notes = steps[i].chord.note;
+            strums.emplace_back(StepNs(steps[i]), strum);
+        }
+        guitarist.Play(strums);
+    }
+
+    // Every step heard on the beat the playback played it on.
+    void ExpectHeardOnTheBeats() {
+        const std::vector<StepVerdict>& verdicts = Listening().Verdicts();
+        int accepted = 0;
+        for (std::size_t i = 0; i < verdicts.size(); ++i) {
+            EXPECT_TRUE(verdicts[i].heard) << i;
+            EXPECT_LT(std::abs(verdicts[i].timingMs), 40.0) << i;
+            accepted += verdicts[i].accepted ? 1 : 0;
+        }
+        EXPECT_GE(accepted, static_cast<int>(verdicts.size()) * 8 / 10);
     }
 
     ScratchFolder folder;
@@ -129,6 +154,33 @@ TEST(DrillListening, InputOffsetsAreStoredPerDevice) {
     Set(profile, setting::kInputOffsets, "x\tA\n12\tB\nno tab\n");
     EXPECT_FALSE(StoredInputOffset(profile, "A").has_value());
     EXPECT_EQ(StoredInputOffset(profile, "B"), 12);
+}
+
+// The default input's value goes with the device it opened; a value stored under the choice
+// alone (as earlier versions did) still reads until that device is calibrated.
+TEST(DrillListening, TheDefaultInputsOffsetIsKeptForTheDeviceItOpened) {
+    TDataItem profile;
+    StoreInputOffset(profile, "", 40);  // an older profile's default input
+    struct Case {
+        std::string chosen;
+        std::string opened;
+        std::optional<int> offset;
+    };
+    const auto expect = [&](const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(InputOffsetFor(profile, c.chosen, c.opened), c.offset)
+                << "'" << c.chosen << "' '" << c.opened << "'";
+        }
+    };
+    expect({{"", "", 40}, {"", "ALSA: USB", 40}, {"ALSA: USB", "ALSA: USB", std::nullopt}});
+    StoreInputOffsetFor(profile, "", "ALSA: USB", 90);
+    StoreInputOffsetFor(profile, "", "", 45);  // the device opened unknown: by the choice
+    expect({
+        {"", "ALSA: USB", 90},
+        {"ALSA: USB", "ALSA: USB", 90},  // chosen by name later: the same device
+        {"", "Pulse: headset", 45},      // the default now stands for another device
+        {"", "", 45},
+    });
 }
 
 TEST(DrillListening, RightStrumsTurnGreenAMutedStringRedAndTheScoreComesOnTheRatingPage) {
@@ -251,6 +303,85 @@ TEST(DrillListening, SilenceOrAnInputThatGoesAwaySaysNotHeardAndTheDrillPlaysOn)
     EXPECT_FALSE(f.Runner().RatingShown());
 }
 
+// The tempo follows the player: a round of right strums earns the step on the slider, and the
+// strums after each change, on the beats the playback then plays, are heard on time.
+TEST(DrillListening, AFollowedTempoRisesAfterRightRoundsAndTheStepsAfterAreHeardOnTheirBeats) {
+    ListeningFixture f("kelwise-listen-follow");
+    Set(f.h.User(), setting::kFollowTempo, true);
+    constexpr int kStart = 150;
+    f.LaunchListening(kStart);
+    EXPECT_TRUE(f.Runner().Panel().FollowTempo);
+    EXPECT_EQ(f.Runner().Panel().MM, kStart);
+    // Rounds of four steps (the drill has a single chord).
+    constexpr std::size_t kRound = 4;
+    const std::size_t count = f.Listening().Steps().size();
+    std::size_t played = kRound;
+    f.StrumSteps(0, played);
+    // Each round is strummed once the one before has settled and the runner, its last strum
+    // analysed, has set the tempo it earned (well before the next beat).
+    std::int64_t settledAt = 0;
+    std::vector<int> tempos{kStart};
+    f.PlayToTheEnd([&] {
+        if (f.Runner().Panel().MM != tempos.back()) {
+            tempos.push_back(f.Runner().Panel().MM);
+        }
+        if (played >= count || f.Listening().SettledBy(f.NowNs()) < static_cast<int>(played)) {
+            return;
+        }
+        if (settledAt == 0) {
+            settledAt = f.NowNs();
+        } else if (f.NowNs() - settledAt > 700 * kMs) {
+            f.StrumSteps(played, played + kRound);
+            played += kRound;
+            settledAt = 0;
+        }
+    });
+    EXPECT_EQ(f.guitarist.Missed(), 0u);
+    f.ExpectHeardOnTheBeats();
+    // Each round's verdicts moved the tempo by the rule, from the step after it on: the slider
+    // showed it and the steps were listened for at it. (A round may miss a quiet string now and
+    // then and keep its tempo.)
+    const std::vector<StepVerdict>& verdicts = f.Listening().Verdicts();
+    const std::vector<ExpectedStep>& steps = f.Listening().Steps();
+    int tempo = kStart;
+    std::vector<int> expected{kStart};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].tempo, tempo) << "step " << i;
+        if (i % kRound == kRound - 1 && i + 1 < steps.size()) {
+            const std::vector<StepVerdict> round(
+                verdicts.begin() + static_cast<long>(i + 1 - kRound),
+                verdicts.begin() + static_cast<long>(i + 1));
+            const int next = FollowTempo(tempo, ScoreDrill(round), 5, kTempoLow, kTempoHigh);
+            if (next != tempo) {
+                expected.push_back(next);
+            }
+            tempo = next;
+        }
+    }
+    EXPECT_EQ(tempos, expected);
+    EXPECT_GE(tempos.size(), 2u);
+}
+
+// The learner moves the tempo mid-run: the steps after are listened for at the new tempo.
+TEST(DrillListening, ATempoMovedByTheLearnerMovesTheStepsStillToCome) {
+    ListeningFixture f("kelwise-listen-slider");
+    f.LaunchListening(150);
+    const std::vector<ExpectedStep> planned = f.Listening().Steps();
+    f.StrumSteps(0, 2);
+    bool moved = false;
+    f.PlayToTheEnd([&] {
+        if (!moved && f.Listening().SettledBy(f.NowNs()) >= 2) {
+            f.Runner().MMClick(120);
+            f.StrumSteps(2, planned.size());
+            moved = true;
+        }
+    });
+    ASSERT_TRUE(moved);
+    EXPECT_GT(f.Listening().Steps().back().seconds, planned.back().seconds + 1.0);
+    EXPECT_EQ(f.Listening().Steps().back().tempo, 120);
+    f.ExpectHeardOnTheBeats();
+}
+
 // Strums `delayMs` after each of the calibration's clicks, which start when it does.
 std::vector<std::pair<std::int64_t, Strum>> StrumsAfterClicks(std::int64_t startNs, int delayMs,
                                                               const ExpectedChord& chord) {
@@ -281,8 +412,10 @@ TEST(DrillListening, CalibrationMeasuresTheInputsDelayAndStoresItForTheDevice) {
     EXPECT_FALSE(progress.running);
     EXPECT_EQ(progress.clicks, kCalibrationClicks);
     EXPECT_TRUE(progress.measured);
-    const std::optional<int> stored = StoredInputOffset(f.h.User(), "");
+    // Stored for the device the default input opened.
+    const std::optional<int> stored = StoredInputOffset(f.h.User(), "Test: microphone");
     ASSERT_TRUE(stored.has_value());
+    EXPECT_FALSE(StoredInputOffset(f.h.User(), "").has_value());
     EXPECT_NEAR(*stored, 80, 5);
     EXPECT_NE(progress.message.find(std::to_string(*stored) + " ms"), std::string::npos);
     // The clicks went through the ordinary output, one every kClickMs.

@@ -74,6 +74,7 @@ void DrillRunner::ApplyProfile() {
     panel_.DoubleA = Get(user, setting::kDoubleAnswer);
     panel_.Show = InRangeOr(0, Get(user, setting::kDrillShow), 2, 0);
     panel_.Listen = Get(user, setting::kListen);
+    panel_.FollowTempo = Get(user, setting::kFollowTempo);
     panel_.ListenShown = InputPresent(context_.listener, user);
     panel_.DrillTime = InRangeOr(0, Get(user, setting::kGrooveSlot), kMetreCount - 1, 0);
     context_.patterns.SelectPattern(panel_.DrillTime);
@@ -343,6 +344,7 @@ void DrillRunner::MMSlideChange(int position) {
     baseTempo_ = 0;
     if (context_.drill.Running) {
         context_.beatClock.SetTempo(position);
+        TempoSet(position);
         if (DrillOrigin == 2) {
             SetItemTempo(context_.CurrentUser(), drillKey_, position);
         }
@@ -358,6 +360,7 @@ void DrillRunner::MMClick(int position) {
     if (context_.drill.Running) {
         context_.drill.Tempo = position;
         context_.beatClock.SetTempo(position);
+        TempoSet(position);
     }
 }
 
@@ -389,6 +392,7 @@ void DrillRunner::VariableTempo() {
     panel_.MM = tempo;
     context_.drill.Tempo = tempo;
     context_.beatClock.SetTempo(tempo);
+    TempoSet(tempo);
     PanelChanged();
     mmTag_ = 0;
 }
@@ -399,6 +403,9 @@ void DrillRunner::RestoreTempo() {
         panel_.MM = baseTempo_;
         context_.drill.Tempo = baseTempo_;
         context_.beatClock.SetTempo(baseTempo_);
+        if (context_.drill.Running) {
+            TempoSet(baseTempo_);
+        }
         PanelChanged();
         mmTag_ = 0;
     }

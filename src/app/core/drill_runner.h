@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,8 @@ struct DrillPanelState {
     // Drills hear the guitar; offered only while an input device is there to listen to.
     bool Listen = false;
     bool ListenShown = false;
+    // While listening, the tempo follows the player round by round; shown with "Listen".
+    bool FollowTempo = false;
     int MM = 91;  // the tempo slider
     // The left column laid out for a running drill: Stop, the slider, the strip, "Show",
     // "Double time" and "All voicings"; "Loop" for the play-along, the doubles for question
@@ -167,6 +170,7 @@ class DrillRunner {
     void cbDoubleAClick(bool on);
     void cbTuneLoopClick(bool on);
     void cbListenClick(bool on);
+    void cbFollowTempoClick(bool on);
     void rgFbdDisplayClick(int position) { SetShowChoice(position); }
 
     // The pattern test's run: it starts playback after the lead-in like a drill, without a
@@ -229,6 +233,13 @@ class DrillRunner {
     void ShowHeard(const std::vector<int>& steps);
     void ShowSettled();
     void ShowVerdictOnGuitar(const ExpectedStep& step, const StepVerdict& verdict);
+    // The tempo was set while the run plays: the steps still to come are listened for at it.
+    void TempoSet(int tempo);
+    // After each time round settled, the tempo the player earned.
+    void FollowPlayer(int settled);
+    void StartFollowing(int settled);
+    // The playback's clock now, as the listening places strums on it.
+    std::int64_t NowNs() const;
 
     AppContext& context_;
     MainView& view_;
@@ -263,6 +274,10 @@ class DrillRunner {
     bool calibrated_ = false;  // this session
     DrillTimeline plannedTimeline_;
     bool timelinePlanned_ = false;
+    // The run as it started, planned again with every tempo set since.
+    std::optional<StepPlanner> planner_;
+    std::vector<TempoShift> tempoShifts_;
+    std::optional<TempoFollower> follower_;
     int settledShown_ = 0;  // steps whose "not heard" has been said
 };
 

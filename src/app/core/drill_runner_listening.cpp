@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/core/app_context.h"
+#include "app/core/drill_listen.h"
 #include "app/core/drill_runner.h"
 #include "base/day_numbers.h"
 #include "music/mark_descriptor.h"
@@ -59,6 +60,24 @@ void DrillRunner::cbListenClick(bool on) {
         } else {
             CloseListening();
         }
+    }
+    PanelChanged();
+}
+
+std::int64_t DrillRunner::NowNs() const {
+    return context_.platform.clock.TickMs() * 1'000'000;
+}
+
+void DrillRunner::cbFollowTempoClick(bool on) {
+    panel_.FollowTempo = on;
+    Set(context_.CurrentUser(), setting::kFollowTempo, on);
+    follower_.reset();
+    if (on && context_.drill.Running && listening_.Matching() && planner_) {
+        // From the next step on, the tempo is the player's; the steps played keep theirs.
+        const int from = context_.beatClock.Lock()->stepIndex + 1;
+        HoldFollowedTempo(context_.beatClock, from);
+        planner_->HoldFollowedTempo(from);
+        StartFollowing(listening_.SettledBy(NowNs()));
     }
     PanelChanged();
 }
@@ -125,13 +144,21 @@ void DrillRunner::OpenListening() {
 
 void DrillRunner::PlanListening() {
     timelinePlanned_ = false;
+    planner_.reset();
+    tempoShifts_.clear();
+    follower_.reset();
     if (!listening_.Open()) {
         return;
     }
+    if (panel_.FollowTempo) {
+        // The tempo the player earns replaces a progression's planned rise.
+        HoldFollowedTempo(context_.beatClock, context_.beatClock.Lock()->stepIndex + 1);
+    }
     const TDAXUser& user = context_.CurrentUser();
-    plannedTimeline_ = ExpectedSteps(context_.drill, context_.beatClock, panel_.MM,
-                                     context_.grooveGrid.Groove().Beats(),
-                                     NormaliseTuning(Get(user, setting::kTuningNotes)));
+    planner_.emplace(context_.drill, context_.beatClock, panel_.MM,
+                     context_.grooveGrid.Groove().Beats(),
+                     NormaliseTuning(Get(user, setting::kTuningNotes)));
+    plannedTimeline_ = planner_->Plan();
     timelinePlanned_ = true;
 }
 
@@ -141,9 +168,57 @@ void DrillRunner::BeginListening() {
         return;
     }
     const std::string device = Get(context_.CurrentUser(), setting::kInputDevice);
-    const int offsetMs = StoredInputOffset(context_.CurrentUser(), device).value_or(0);
+    const int offsetMs =
+        InputOffsetFor(context_.CurrentUser(), device, context_.listener.Latest().device)
+            .value_or(0);
     listening_.Begin(std::move(plannedTimeline_), runStart, offsetMs / 1000.0);
     timelinePlanned_ = false;
+    if (panel_.FollowTempo) {
+        StartFollowing(0);
+    }
+}
+
+void DrillRunner::StartFollowing(int settled) {
+    if (!planner_) {
+        return;
+    }
+    follower_.emplace(
+        FollowRuleOf(ProgressionRunning() ? progressionLink_ : std::string(), context_.drill,
+                     planner_->StartTempo(), static_cast<int>(listening_.Steps().size())),
+        settled);
+}
+
+void DrillRunner::TempoSet(int tempo) {
+    if (!listening_.Matching() || !planner_) {
+        return;
+    }
+    // Planned from the clock as the run started, with every tempo set since at its moment: the
+    // steps before stay where they were, those after move to the new tempo.
+    const std::int64_t now = NowNs();
+    tempoShifts_.push_back({listening_.SecondsAt(now), tempo});
+    listening_.Replan(planner_->Plan(tempoShifts_), now);
+}
+
+void DrillRunner::FollowPlayer(int settled) {
+    if (!follower_ || !context_.drill.Running) {
+        return;
+    }
+    while (const std::optional<int> next =
+               follower_->NextRound(listening_.Verdicts(), settled, panel_.MM)) {
+        if (*next == panel_.MM) {
+            continue;
+        }
+        mmTag_ = 1;
+        panel_.MM = *next;
+        context_.drill.Tempo = *next;
+        if (baseTempo_ > 0) {
+            baseTempo_ = *next;  // variable tempo varies around the tempo earned
+        }
+        context_.beatClock.SetTempo(*next);
+        TempoSet(*next);
+        PanelChanged();
+        mmTag_ = 0;
+    }
 }
 
 void DrillRunner::CloseListening() {
@@ -165,7 +240,7 @@ void DrillRunner::ShowHeard(const std::vector<int>& steps) {
     int current = -1;
     if (context_.drill.Running) {
         const int stepIndex = context_.beatClock.Lock()->stepIndex;
-        current = listening_.StepAt(stepIndex, context_.platform.clock.TickMs() * 1'000'000);
+        current = listening_.StepAt(stepIndex, NowNs());
     }
     for (int step : steps) {
         const auto i = static_cast<std::size_t>(step);
@@ -196,7 +271,7 @@ void DrillRunner::ShowSettled() {
     if (!listening_.Matching()) {
         return;
     }
-    const int settled = listening_.SettledBy(context_.platform.clock.TickMs() * 1'000'000);
+    const int settled = listening_.SettledBy(NowNs());
     const std::vector<StepVerdict>& verdicts = listening_.Verdicts();
     bool changed = false;
     for (; settledShown_ < settled; ++settledShown_) {
@@ -212,6 +287,9 @@ void DrillRunner::ShowSettled() {
         PanelChanged();
         Repaint();
     }
+    // A round is judged once the strum of its last step has surely been reported.
+    FollowPlayer(listening_.SettledBy(
+        NowNs() - static_cast<std::int64_t>(StrumAnalyser::kReportedWithinSeconds * 1e9)));
 }
 
 void DrillRunner::ShowVerdictOnGuitar(const ExpectedStep& step, const StepVerdict& verdict) {

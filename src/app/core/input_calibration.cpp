@@ -35,7 +35,8 @@ void InputCalibration::Start(std::function<void()> done) {
     strumSeconds_.clear();
     progress_ = {};
     progress_.running = true;
-    progress_.offsetMs = StoredInputOffset(user, device_).value_or(0);
+    progress_.offsetMs =
+        InputOffsetFor(user, device_, context_.listener.Latest().device).value_or(0);
     progress_.message =
         "Strum any chord with each of the " + std::to_string(kCalibrationClicks) + " clicks.";
     context_.midiOut.PrepareMidiOut(Get(user, setting::kMidiDevice),
@@ -85,11 +86,15 @@ void InputCalibration::Finish(int generation) {
         return;
     }
     ListenerWoke();
+    // The value belongs to the device the choice stood for: the default input may be another
+    // device tomorrow.
+    const std::string opened = context_.listener.Latest().device;
+    progress_.offsetMs = InputOffsetFor(context_.CurrentUser(), device_, opened).value_or(0);
     const std::optional<double> offset = CalibrationOffset(clickSeconds_, strumSeconds_);
     if (offset) {
         progress_.offsetMs = static_cast<int>(std::lround(*offset * 1000.0));
         progress_.measured = true;
-        StoreInputOffset(context_.CurrentUser(), device_, progress_.offsetMs);
+        StoreInputOffsetFor(context_.CurrentUser(), device_, opened, progress_.offsetMs);
         progress_.message = "Done: the input hears " + OffsetText(progress_.offsetMs) +
                             " after the click. Drills allow for it.";
     } else {

@@ -135,8 +135,11 @@ DrillPanel::DrillPanel(Scheduler& scheduler, QWidget* parent) : QWidget(parent) 
     cbDoubleA = new QCheckBox("Double answer", pnlDrillLeft);
     cbListen = new QCheckBox("Listen", pnlDrillLeft);
     cbListen->setToolTip("Hear the guitar: each chord checked as you play it, with a score");
+    cbFollowTempo = new QCheckBox("Follow my tempo", pnlDrillLeft);
+    cbFollowTempo->setToolTip(
+        "While listening: faster after a round with 90 % right, slower after one under 60 %");
     for (QCheckBox* box : {cbVarTime, cbRotateTempo, cbDoubleTime, cbTuneLoop, cbSpread, cbDoubleQ,
-                           cbDoubleA, cbListen}) {
+                           cbDoubleA, cbListen, cbFollowTempo}) {
         left->addWidget(box);
     }
     auto* show = new QGroupBox("Show", pnlDrillLeft);
@@ -242,6 +245,11 @@ void DrillPanel::Attach(DrillRunner& runner) {
             r->cbListenClick(on);
         }
     });
+    connect(cbFollowTempo, &QCheckBox::toggled, this, [this, r](bool on) {
+        if (!showing_) {
+            r->cbFollowTempoClick(on);
+        }
+    });
     for (int i = 0; i < 3; ++i) {
         connect(rbShow[i], &QRadioButton::toggled, this, [this, r, i](bool on) {
             if (on && !showing_) {
@@ -269,6 +277,8 @@ void DrillPanel::ShowPanelState(const DrillPanelState& state) {
     cbDoubleQ->setChecked(state.DoubleQ);
     cbDoubleA->setChecked(state.DoubleA);
     cbListen->setChecked(state.Listen);
+    cbFollowTempo->setChecked(state.FollowTempo);
+    cbFollowTempo->setEnabled(state.Listen);  // it follows what was heard
     rbShow[std::clamp(state.Show, 0, 2)]->setChecked(true);
     if (MM->Position() != state.MM && !MM->Dragging()) {
         MM->SetPosition(state.MM);
@@ -289,6 +299,7 @@ void DrillPanel::ShowPanelState(const DrillPanelState& state) {
     cbDoubleQ->setVisible(state.QAShown);
     cbDoubleA->setVisible(state.QAShown);
     cbListen->setVisible(running && state.ListenShown);
+    cbFollowTempo->setVisible(running && state.ListenShown);
     btnStopDrill->setEnabled(state.StopEnabled);
     lbStatus->setText(QString::fromStdString(state.Status));
     lbStatus->setVisible(!state.Status.empty());

@@ -77,6 +77,7 @@ class DrillPanel final : public QWidget, public DrillPanelView {
     QCheckBox* cbDoubleQ;
     QCheckBox* cbDoubleA;
     QCheckBox* cbListen;
+    QCheckBox* cbFollowTempo;
     QWidget* rgFbdDisplay;
     QRadioButton* rbShow[3];
     QPushButton* btnExport;

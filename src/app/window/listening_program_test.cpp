@@ -59,9 +59,13 @@ TEST(ListeningProgram, TheListenSwitchShowsOnlyWithAnInputDevice) {
         ASSERT_TRUE(p.Runner().Running());
         DrillPanel& panel = p.run.Window().Drill();
         EXPECT_EQ(panel.cbListen->isVisible(), device);
+        EXPECT_EQ(panel.cbFollowTempo->isVisible(), device);
         if (device) {
             panel.cbListen->click();
             EXPECT_TRUE(Get(p.run.User(), setting::kListen));
+            panel.cbFollowTempo->click();
+            EXPECT_TRUE(Get(p.run.User(), setting::kFollowTempo));
+            p.run.Shot("listen-follow-switch");
         }
         p.run.Key(Qt::Key_Escape);
         p.run.Pump(50);
