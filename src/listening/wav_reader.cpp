@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <system_error>
+
+#include "storage/byte_stream.h"
+#include "storage/safe_file.h"
 
 namespace kelwise {
 
@@ -25,14 +27,6 @@ constexpr int kMaxChannels = 64;
 constexpr int kLowestRate = 8000;
 constexpr int kHighestRate = 384000;
 
-std::uint32_t Little(std::string_view bytes, std::size_t at, std::size_t count) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-    }
-    return value;
-}
-
 struct Format {
     int code = 0;
     int channels = 0;
@@ -42,18 +36,28 @@ struct Format {
 };
 
 bool ReadFormat(std::string_view chunk, Format& format, std::string& error) {
-    if (chunk.size() < 16) {
+    ByteReader in(chunk);
+    std::uint16_t code = 0;
+    std::uint16_t channels = 0;
+    std::uint32_t rate = 0;
+    std::uint16_t blockAlign = 0;
+    std::uint16_t bits = 0;
+    // The byte rate between the rate and the block size follows from them; it is not read.
+    if (!in.ReadU16(code) || !in.ReadU16(channels) || !in.ReadU32(rate) || !in.Skip(4) ||
+        !in.ReadU16(blockAlign) || !in.ReadU16(bits)) {
         error = "damaged WAV file (format chunk too short)";
         return false;
     }
-    format.code = static_cast<int>(Little(chunk, 0, 2));
-    format.channels = static_cast<int>(Little(chunk, 2, 2));
-    const std::uint32_t rate = Little(chunk, 4, 4);
-    format.blockAlign = Little(chunk, 12, 2);
-    format.bits = static_cast<int>(Little(chunk, 14, 2));
-    if (format.code == kFormatExtensible && chunk.size() >= 26) {
-        format.code = static_cast<int>(Little(chunk, 24, 2));
+    // The extensible format names the real one in the first two bytes of its sub-format,
+    // after the extension's size, the valid bits and the channel mask.
+    std::uint16_t subFormat = 0;
+    if (code == kFormatExtensible && in.Skip(8) && in.ReadU16(subFormat)) {
+        code = subFormat;
     }
+    format.code = code;
+    format.channels = channels;
+    format.blockAlign = blockAlign;
+    format.bits = bits;
     if (format.code != kFormatPcm && format.code != kFormatFloat) {
         error = "unsupported WAV format " + std::to_string(format.code) +
                 " (only PCM or 32-bit float samples are read)";
@@ -83,19 +87,31 @@ bool ReadFormat(std::string_view chunk, Format& format, std::string& error) {
     return true;
 }
 
-float Sample(std::string_view data, std::size_t at, const Format& format) {
+// The next sample; the caller has made sure that a whole frame remains.
+float Sample(ByteReader& in, const Format& format) {
     switch (format.bits) {
-        case 8:
-            return (static_cast<float>(static_cast<unsigned char>(data[at])) - 128.0f) / 128.0f;
-        case 16:
-            return static_cast<float>(static_cast<std::int16_t>(Little(data, at, 2))) / 32768.0f;
+        case 8: {
+            std::uint8_t raw = 0;
+            in.ReadU8(raw);
+            return (static_cast<float>(raw) - 128.0f) / 128.0f;
+        }
+        case 16: {
+            std::int16_t value = 0;
+            in.ReadI16(value);
+            return static_cast<float>(value) / 32768.0f;
+        }
         case 24: {
-            const std::uint32_t raw = Little(data, at, 3);
+            std::uint8_t low = 0;
+            std::uint16_t high = 0;
+            in.ReadU8(low);
+            in.ReadU16(high);
+            const auto raw = static_cast<std::uint32_t>(low) | (std::uint32_t{high} << 8);
             const std::int32_t value = static_cast<std::int32_t>(raw << 8) >> 8;
             return static_cast<float>(value) / 8388608.0f;
         }
         default: {
-            const std::uint32_t raw = Little(data, at, 4);
+            std::uint32_t raw = 0;
+            in.ReadU32(raw);
             if (format.code == kFormatFloat) {
                 float value = 0.0f;
                 std::memcpy(&value, &raw, sizeof value);
@@ -109,13 +125,12 @@ float Sample(std::string_view data, std::size_t at, const Format& format) {
 
 void Decode(std::string_view data, const Format& format, WavAudio& audio) {
     const std::size_t frames = data.size() / format.blockAlign;
-    const std::size_t sampleBytes = static_cast<std::size_t>(format.bits / 8);
+    ByteReader in(data);
     audio.samples.assign(frames, 0.0f);
     for (std::size_t f = 0; f < frames; ++f) {
         float sum = 0.0f;
         for (int c = 0; c < format.channels; ++c) {
-            sum += Sample(data, f * format.blockAlign + static_cast<std::size_t>(c) * sampleBytes,
-                          format);
+            sum += Sample(in, format);
         }
         audio.samples[f] = sum / static_cast<float>(format.channels);
     }
@@ -125,19 +140,22 @@ void Decode(std::string_view data, const Format& format, WavAudio& audio) {
 
 bool ReadWav(std::string_view bytes, WavAudio& audio, std::string& error) {
     audio = WavAudio{};
-    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
+    ByteReader in(bytes);
+    std::string_view riff;
+    std::string_view wave;
+    if (!in.ReadBytes(4, riff) || !in.Skip(4) || !in.ReadBytes(4, wave) || riff != "RIFF" ||
+        wave != "WAVE") {
         error = "not a WAV file (no RIFF/WAVE header)";
         return false;
     }
     Format format;
     bool haveFormat = false;
-    std::size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        const std::string_view id = bytes.substr(at, 4);
-        const std::size_t size = Little(bytes, at + 4, 4);
-        const std::size_t start = at + 8;
-        const std::size_t available = std::min(size, bytes.size() - start);
-        const std::string_view body = bytes.substr(start, available);
+    std::string_view id;
+    std::uint32_t size = 0;
+    while (in.ReadBytes(4, id) && in.ReadU32(size)) {
+        const std::size_t available = std::min<std::size_t>(size, in.Remaining());
+        std::string_view body;
+        in.ReadBytes(available, body);
         if (id == "fmt ") {
             if (!ReadFormat(body, format, error)) {
                 return false;
@@ -162,7 +180,9 @@ bool ReadWav(std::string_view bytes, WavAudio& audio, std::string& error) {
             break;
         }
         // Chunks are padded to an even length.
-        at = start + size + (size % 2);
+        if (size % 2 != 0 && !in.Skip(1)) {
+            break;
+        }
     }
     error = haveFormat ? "the WAV file holds no samples" : "damaged WAV file (no format chunk)";
     return false;
@@ -179,9 +199,9 @@ bool ReadWavFile(const std::filesystem::path& path, WavAudio& audio, std::string
         error = Quoted(path) + " is too large to read";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+    // The shared reader never blocks on a FIFO or a device named in place of a file.
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
         error = "cannot read " + Quoted(path);
         return false;
     }

@@ -44,12 +44,21 @@ bool ByteReader::ReadU8(std::uint8_t& value) {
     return true;
 }
 
-bool ByteReader::ReadI16(std::int16_t& value) {
+bool ByteReader::ReadU16(std::uint16_t& value) {
     std::string_view bytes;
     if (!ReadBytes(2, bytes)) {
         return false;
     }
-    value = static_cast<std::int16_t>(static_cast<std::uint16_t>(LittleEndian(bytes)));
+    value = static_cast<std::uint16_t>(LittleEndian(bytes));
+    return true;
+}
+
+bool ByteReader::ReadI16(std::int16_t& value) {
+    std::uint16_t raw = 0;
+    if (!ReadU16(raw)) {
+        return false;
+    }
+    value = static_cast<std::int16_t>(raw);
     return true;
 }
 

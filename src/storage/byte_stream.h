@@ -18,6 +18,7 @@ class ByteReader {
     bool AtEnd() const { return position_ == data_.size(); }
 
     bool ReadU8(std::uint8_t& value);
+    bool ReadU16(std::uint16_t& value);
     bool ReadI16(std::int16_t& value);
     bool ReadI32(std::int32_t& value);
     bool ReadU32(std::uint32_t& value);
